@@ -59,6 +59,6 @@ function(pravex_test area)
   target_link_libraries(${target} PRIVATE ${T_LIBS} ${main_lib} GTest::gtest GTest::gmock pravex_testsupport)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PRAVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT ${T_TIMEOUT} LABELS ${area})
 endfunction()
