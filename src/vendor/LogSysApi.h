@@ -22,6 +22,7 @@
 // Known secrets (see AddSecret) and values of "password=", "pwd:", "密码=" and
 // similar key/value pairs are masked before a line reaches the file.
 #include <exception>
+#include <utility>
 
 namespace pravex {
 
@@ -40,15 +41,34 @@ public:
     virtual void WriteException(const std::exception& error, const char* className, const char* methodName) = 0;
 
     // Extensions after the slots above.
-    // Registers a secret (password, key) that must never appear in a line; every
-    // occurrence is masked. Empty texts are ignored.
+    // Registers a secret (password, key) that must never appear in any line of
+    // any log of this process; every occurrence is masked. Empty texts are ignored.
     virtual void AddSecret(const char* secret) = 0;
     virtual void RemoveSecret(const char* secret) = 0;
     // Writes buffered lines to disk now.
     virtual void Flush() = 0;
 
 protected:
-    ~ILogSys() = default;  // only Release() destroys
+    virtual ~ILogSys() = default;  // only Release() destroys
+};
+
+// Owning reference: releases on destruction.
+class LogSysPtr {
+public:
+    LogSysPtr() = default;
+    explicit LogSysPtr(ILogSys* adopted) : p_(adopted) {}  // takes over one reference
+    LogSysPtr(const LogSysPtr& o) : p_(o.p_) { if (p_) p_->AddRef(); }
+    LogSysPtr(LogSysPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    LogSysPtr& operator=(LogSysPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ~LogSysPtr() { if (p_) p_->Release(); }
+    ILogSys* get() const { return p_; }
+    ILogSys* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    void reset() { LogSysPtr().swap(*this); }
+    void swap(LogSysPtr& o) noexcept { std::swap(p_, o.p_); }
+
+private:
+    ILogSys* p_ = nullptr;
 };
 
 }  // namespace pravex
