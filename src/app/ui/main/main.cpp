@@ -1,0 +1,106 @@
+// The pravex executable: resolves the home folder, creates the process-wide
+// objects in their order and shows the main window.
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QMessageBox>
+
+#include "app/ShutdownRoutine.h"
+#include "app/nexImpl.h"
+#include "app/ui/Application.h"
+#include "app/ui/TerminationSignals.h"
+#include "app/ui/ToolkitUnscrambler.h"
+#include "app/ui/ufrmMain.h"
+#include "base/BuildInfo.h"
+#include "base/Home.h"
+#include "config/LoadIniFile_Impl.h"
+#include "data/toolkit/ToolKit.h"
+#include "i18n/LanguageSetting.h"
+#include "i18n/Translation.h"
+#include "logsys/AppLog.h"
+
+namespace {
+
+using namespace pravex;
+
+// Default files (Client.ini, UserInfo.ini) copied into a new home.
+QString templateDir() {
+    const QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/res"),
+                                 QString::fromUtf8(build::kSourceDir) + QStringLiteral("/res")};
+    for (const QString& dir : candidates)
+        if (QFileInfo::exists(dir + QStringLiteral("/Client.ini"))) return dir;
+    return QString();
+}
+
+// The folders the program needs below its home; the error names the folder.
+bool makeFolder(const QString& path) {
+    if (QDir().mkpath(path)) return true;
+    QMessageBox::critical(nullptr, QStringLiteral("错误信息"), QDir::toNativeSeparators(path));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Application application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pravex"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(build::kVersion));
+    QApplication::setQuitOnLastWindowClosed(false);  // only the shutdown routine ends the program
+
+    const QString home = Home::resolve(QCoreApplication::arguments().mid(1), QCoreApplication::applicationDirPath());
+    Home::set(home);
+
+    QFont font(QStringLiteral("SimSun"));
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+
+    if (!makeFolder(Home::path(QStringLiteral("Log"))) || !makeFolder(Home::path(QStringLiteral("res")))) return 1;
+
+    // Language first: the configured caption is reduced to it.
+    logsys::guarded("TfrmMain", "LoadLanguageSetting",
+                    [&] { i18n::initTranslation(home, i18n::defaultLocalesDir()); });
+
+    ConfigOptions options;
+    options.programDir = home;
+    options.templateDir = templateDir();
+    options.logException = [](const QString& cls, const QString& method, const QString& what) {
+        logsys::logException(std::runtime_error(what.toStdString()), cls.toUtf8().constData(),
+                             method.toUtf8().constData());
+    };
+    options.selectCaption = [](const QString& text) { return SelectCaptionByLanguage(text); };
+    options.translate = [](const QString& text) { return GetTransInfo(text); };
+    options.unscramble = [](const QString& text) { return TToolKit::UnscrambleText(text); };
+    TLoadIniFile_Impl config(options);
+    config.LoadIniFile();
+
+    app::NexOptions nexOptions;
+    nexOptions.homeDir = home;
+    nexOptions.Debug = config.Debug;
+    nexOptions.LogLevel = config.LogLevel;
+    nexOptions.ConditionAdress = config.ConditionAdress;
+    app::TnexImpl nex(nexOptions);
+    nex.WriteLog(QStringLiteral("程序启动"), 1);
+    nex.ReadCommKey();
+
+    app::ShutdownRoutine shutdown(app::MakeQtProcessControl());
+    app::ToolkitUnscrambler unscrambler;
+    app::MainFormDeps deps;
+    deps.config = &config;
+    deps.nex = &nex;
+    deps.shutdown = &shutdown;
+    deps.homeDir = home;
+    deps.version = QStringLiteral("%1.%2.%3.%4")
+                       .arg(build::kVersionMajor)
+                       .arg(build::kVersionMinor)
+                       .arg(build::kVersionPatch)
+                       .arg(build::kVersionTweak);
+    deps.unscrambler = &unscrambler;
+
+    app::TfrmMain frmMain(deps);
+    app::TerminationSignals terminationSignals([&](int) { shutdown.RequestShutdown(app::ShutdownReason::Terminated, false); });
+    frmMain.show();
+    const int code = QApplication::exec();
+    return code;
+}
