@@ -59,6 +59,7 @@ function(pravex_test area)
   target_link_libraries(${target} PRIVATE ${T_LIBS} ${main_lib} GTest::gtest GTest::gmock pravex_testsupport)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${area}."
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT ${T_TIMEOUT} LABELS ${area})
 endfunction()
