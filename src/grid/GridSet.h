@@ -1,0 +1,68 @@
+#pragma once
+// The main window's business grids as models, the renderer that fills them,
+// and the hand-over from the refresh queue: the session's refresh handlers
+// call RefreshGrid / Notify (GUI thread), a pushed order changes its row in
+// place and full refills come through the throttled refresh requests.
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "grid/CellColorRules.h"
+#include "grid/GridModel.h"
+#include "grid/GridStyleFile.h"
+#include "grid/OtherGrids.h"
+#include "grid/RCCommnGrid.h"
+#include "session/SessionPorts.h"
+
+namespace pravex::grid {
+
+class TGridSet : public session::IGridView {
+public:
+    TGridSet(data::TBasicInfo_Impl& store, QString userDir);
+
+    TRCCommnGrid& renderer() { return renderer_; }
+    TGridModel& Entrust() { return *entrust_; }          // "AdvGridEntrust"
+    TGridModel& QueryEntrust() { return *query_; }       // "AdvGridQueryEntrust"
+    TGridModel& QueryBusin() { return *busin_; }         // "AdvGridQueryBusin"
+    TGridModel& QueryHold() { return *hold_; }           // "AdvGridQueryHold"
+    TGridModel& QueryHoldF() { return *holdF_; }         // "AdvGridQueryHoldF"
+    TGridModel& QueryFund() { return *fund_; }           // "AdvGridQueryFund"
+    TGridModel& QueryCurrent() { return *journal_; }     // "AdvGridQueryCurrent"
+    TGridModel& BankReq() { return *bank_; }             // "AdvGridBankReq"
+    TGridModel& CombHold() { return *combHold_; }        // "AdvGridCombHold"
+    TGridModel& CombEntrust() { return *combEntrust_; }  // "AdvGridCombEntrust"
+    TGridModel& EmergencyHold() { return *emergency_; }  // "AdvGridEmergencyHold"
+    TGridModel& QueryArbitHold() { return *arbitHold_; } // "AdvGridQueryArbitHold"
+    // A model by grid name, null when not part of the set.
+    TGridModel* model(const QString& gridName) const;
+
+    // Styles every grid from its layout file (created when missing).
+    void ApplyStyles(const StyleOptions& options);
+    // Writes every grid's layout file; false when one could not be written.
+    bool SaveStyles() const;
+    void SetColors(const ColorContext& colors);
+    // Where "『查成交』返回成功！" and "『查持仓』返回成功！" go; none: not shown.
+    void SetOutputLines(session::IOutputLines* lines) { lines_ = lines; }
+
+    // ---- session::IGridView
+    void RefreshGrid(session::Grid grid) override;
+    void Notify(session::WindowEvent event, const QByteArray& data) override;
+
+    // In-place update of both order grids from the store's copy of the order.
+    void RefreshOrderRow(std::int32_t entrustNo);
+
+private:
+    data::TBasicInfo_Impl& store_;
+    TRCCommnGrid renderer_;
+    OtherGridOptions otherOptions() const;
+    std::vector<TGridModel*> all() const;
+    std::vector<TGridModel*> styled() const;
+
+    std::unique_ptr<TGridModel> entrust_, query_, busin_, hold_, holdF_, fund_;
+    std::unique_ptr<TGridModel> journal_, bank_, combHold_, combEntrust_, emergency_, arbitHold_;
+    bool english_ = false;
+    session::IOutputLines* lines_ = nullptr;
+};
+
+}  // namespace pravex::grid

@@ -1,0 +1,128 @@
+#include "grid/ui/GridView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "logsys/AppLog.h"
+
+namespace pravex::grid {
+namespace {
+
+QColor qcolor(uint bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+QFont fontOf(const GridFont& font) {
+    QFont f(font.name);
+    f.setPointSize(font.size > 0 ? font.size : 9);
+    f.setBold(font.style == 1 || font.style == 3);
+    f.setItalic(font.style == 2 || font.style == 3);
+    return f;
+}
+
+}  // namespace
+
+void TGridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant fg = index.data(TGridModel::ForegroundColorRole);
+    if (fg.isValid()) option->palette.setColor(QPalette::Text, qcolor(fg.toUInt()));
+    const QVariant bg = index.data(TGridModel::BackgroundColorRole);
+    if (bg.isValid()) option->backgroundBrush = QBrush(qcolor(bg.toUInt()));
+}
+
+TGridView::TGridView(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new TGridCellDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);  // the header click drives the model's own cycle
+    setWordWrap(false);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TGridView::onSectionClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TGridView::onSectionMoved);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TGridView::onSectionResized);
+}
+
+void TGridView::setGridModel(TGridModel* model) {
+    model_ = model;
+    setModel(model);
+    if (model) connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { applyLayout(); });
+    applyLayout();
+}
+
+void TGridView::applyLayout() {
+    if (!model_) return;
+    logsys::guarded("TGridView", "applyLayout", [&] {
+        applying_ = true;
+        const TGridLayout& L = model_->layout();
+        QHeaderView* h = horizontalHeader();
+        for (int visual = 0; visual < L.columnCount(); ++visual) {
+            const int logical = L.logicalAt(visual);
+            const int current = h->visualIndex(logical);
+            if (current != visual) h->moveSection(current, visual);
+        }
+        for (int l = 0; l < L.columnCount(); ++l) {
+            const TGridColumn& c = L.column(l);
+            h->setSectionHidden(l, !c.visible());
+            if (c.visible()) h->resizeSection(l, c.Width);
+        }
+        // The fund grid is a label/value table without a header row.
+        h->setVisible(L.gridName() != u"AdvGridQueryFund");
+        if (L.columnCount() > 0) {
+            const TGridColumn& first = L.column(L.logicalAt(0));
+            setFont(fontOf(first.Font));
+            h->setFont(fontOf(first.HeaderFont));
+            verticalHeader()->setDefaultSectionSize(L.common().RowHeight);
+            h->setFixedHeight(L.common().HeaderRowHeight);
+        }
+        applying_ = false;
+        updateSortIndicator();
+    });
+}
+
+int TGridView::selectedRow() const {
+    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void TGridView::keyPressEvent(QKeyEvent* event) {
+    const bool paging = event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp;
+    const bool onLast = model_ && model_->rowCount() > 0 && currentIndex().row() == model_->rowCount() - 1;
+    QTableView::keyPressEvent(event);
+    if (paging && onLast) emit nextPageRequested();
+}
+
+void TGridView::onSectionClicked(int logical) {
+    if (!model_) return;
+    logsys::guarded("TGridView", "onSectionClicked", [&] {
+        model_->clickHeader(logical);
+        updateSortIndicator();
+    });
+}
+
+void TGridView::onSectionMoved(int, int, int) {
+    if (!model_ || applying_) return;
+    logsys::guarded("TGridView", "onSectionMoved", [&] {
+        const QHeaderView* h = horizontalHeader();
+        std::vector<int> order;
+        for (int v = 0; v < h->count(); ++v) order.push_back(h->logicalIndex(v));
+        model_->layout().setOrder(order);
+    });
+}
+
+void TGridView::onSectionResized(int logical, int, int newSize) {
+    if (!model_ || applying_ || logical >= model_->layout().columnCount()) return;
+    if (horizontalHeader()->isSectionHidden(logical)) return;
+    model_->layout().column(logical).Width = newSize;
+}
+
+void TGridView::updateSortIndicator() {
+    if (!model_) return;
+    const SortState& s = model_->sortState();
+    QHeaderView* h = horizontalHeader();
+    h->setSortIndicatorShown(s.active());
+    if (s.active()) h->setSortIndicator(s.column, s.direction == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+}  // namespace pravex::grid

@@ -1,0 +1,53 @@
+#pragma once
+// TGridView: the table view of a business grid. Header sections can be
+// dragged (the layout keeps the new order), resized (the layout keeps the
+// width) and clicked (sort cycling ascending, descending, off). Cells are
+// painted with the model's colour roles. In-place row updates keep the
+// selection; refills keep the selected row position.
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "grid/GridModel.h"
+
+namespace pravex::grid {
+
+// Paints the 0x00BBGGRR colours of the model's colour roles.
+class TGridCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+class TGridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit TGridView(QWidget* parent = nullptr);
+
+    void setGridModel(TGridModel* model);
+    TGridModel* gridModel() const { return model_; }
+    // Re-applies widths, order, fonts and row heights from the model's layout.
+    void applyLayout();
+    // Logical row of the current selection, -1 when none.
+    int selectedRow() const;
+
+signals:
+    // Page Down or Page Up on the last row: the owner shows 1,000 more rows.
+    void nextPageRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void onSectionClicked(int logical);
+    void onSectionMoved(int logical, int oldVisual, int newVisual);
+    void onSectionResized(int logical, int oldSize, int newSize);
+    void updateSortIndicator();
+
+    TGridModel* model_ = nullptr;
+    bool applying_ = false;
+};
+
+}  // namespace pravex::grid
