@@ -49,6 +49,12 @@ Frame Frame::answer(std::uint32_t functionId, std::int32_t requestId, const void
     return f;
 }
 
+Frame Frame::answerTo(const Frame& request, const void* data, std::size_t size, const AnswerInfo& info, bool last) {
+    Frame f = answer(request.functionId, request.requestId, data, size, info, last);
+    f.sync = request.sync;
+    return f;
+}
+
 Frame Frame::push(std::uint32_t functionId, const void* data, std::size_t size) {
     return makeFrame(FrameKind::Push, functionId, 0, data, size);
 }
@@ -68,7 +74,8 @@ void encodeFrame(const Frame& frame, QByteArray& out) {
     p[6] = static_cast<std::uint8_t>(frame.kind);
     // Requests and pushes are always single records; only answers may continue.
     const bool last = frame.kind == FrameKind::Answer ? frame.last : true;
-    p[7] = std::uint8_t((last ? FlagLast : 0) | (frame.hasRecord ? FlagHasRecord : 0));
+    const bool sync = frame.kind != FrameKind::Push && frame.sync;
+    p[7] = std::uint8_t((last ? FlagLast : 0) | (frame.hasRecord ? FlagHasRecord : 0) | (sync ? FlagSync : 0));
     putU32(p + 8, frame.functionId);
     putU32(p + 12, static_cast<std::uint32_t>(frame.requestId));
     putU32(p + 16, static_cast<std::uint32_t>(recordLength));

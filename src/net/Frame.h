@@ -32,8 +32,9 @@ inline constexpr std::uint32_t kDefaultMaxRecordLength = 1u << 20;
 enum FrameFlag : std::uint8_t {
     FlagLast = 0x01,       // final record of an answer (always set on requests and pushes)
     FlagHasRecord = 0x02,  // a record follows (clear = the null record of an empty answer)
+    FlagSync = 0x04,       // synchronous request; the answer echoes it and goes to the waiting caller
 };
-inline constexpr std::uint8_t kKnownFlags = FlagLast | FlagHasRecord;
+inline constexpr std::uint8_t kKnownFlags = FlagLast | FlagHasRecord | FlagSync;
 
 // The 260-byte answer information: ErrorID (32-bit, 0 = success) and
 // ErrorMsg (256 bytes, GBK, zero-terminated when shorter).
@@ -54,12 +55,15 @@ struct Frame {
     std::int32_t requestId = 0;
     bool last = true;
     bool hasRecord = false;
+    bool sync = false;  // see FlagSync
     AnswerInfo info;    // carried on the wire by answers only
     QByteArray record;  // empty with hasRecord false = null record
 
     static Frame request(std::uint32_t functionId, std::int32_t requestId, const void* data, std::size_t size);
     static Frame answer(std::uint32_t functionId, std::int32_t requestId, const void* data, std::size_t size,
                         const AnswerInfo& info, bool last);
+    // An answer to `request`: function id, request number and sync mark echoed unchanged.
+    static Frame answerTo(const Frame& request, const void* data, std::size_t size, const AnswerInfo& info, bool last);
     static Frame push(std::uint32_t functionId, const void* data, std::size_t size);
 
     const char* recordData() const { return hasRecord ? record.constData() : nullptr; }

@@ -94,8 +94,10 @@ std::optional<Frame> FrameDecoder::next() {
     }
     Frame f;
     f.kind = kind;
-    f.last = (h[7] & FlagLast) != 0;
+    // Only answers continue over several frames; requests and pushes are complete.
+    f.last = kind != FrameKind::Answer || (h[7] & FlagLast) != 0;
     f.hasRecord = (h[7] & FlagHasRecord) != 0;
+    f.sync = kind != FrameKind::Push && (h[7] & FlagSync) != 0;
     f.functionId = getU32(h + 8);
     f.requestId = static_cast<std::int32_t>(getU32(h + 12));
     const auto* body = h + kHeaderSize;
