@@ -1,0 +1,230 @@
+#pragma once
+// CTraderMode: the terminal's one trading session. It owns the trader-API
+// instance, connects and logs in, sends the requests the windows and the
+// login sequence need, and implements every trader callback slot.
+//
+// Threads: operations may be called from any thread (normally the GUI
+// thread). Callbacks arrive on the API's network thread; they never touch
+// windows or walk store lists: records are copied into the refresh queue,
+// and short results (lines, sounds, prompts, store writes of small answers)
+// are queued to the GUI thread, where the ports are called in order.
+// Every answer and push with behaviour is forwarded to the plug-in host,
+// also when the session's own handling failed.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "base/Clock.h"
+#include "session/QueryPaging.h"
+#include "session/SessionPorts.h"
+#include "vendor/FunctionTable.h"
+#include "vendor/KestrinTraderApi.h"
+
+namespace pravex::data {
+class TBasicInfo_Impl;
+}
+
+namespace pravex::session {
+
+class CRefreshThd;
+
+// What the login answer told the session (copies; any thread).
+struct TradeSessionInfo {
+    QString FundAccount;
+    QString ClientName;
+    QString LoginAccount;
+    QString CounterVersion;
+    QString LoginKind;
+    QString Rights;
+    QString SessionNo;         // kept as text for the logout
+    QString LoginActionValue;  // kept as text for the login action
+    QString BillDate;          // statement date (login action)
+    char NeedConfirmBill = 0;
+    int TradeDate = 0;
+    QString LastLoginError;
+    QString ClientInfo1, ClientInfo2;  // client-information text split at ";"
+    QString LoginNotice;
+
+    bool HasRight(QChar c) const { return Rights.contains(c); }
+    bool IsCounter20() const { return CounterVersion.trimmed() == QLatin1String("2.0"); }
+};
+
+// Creates a trader-API instance (tests may count or replace it).
+using TraderApiFactory = std::function<IKestrinTraderApi*(const QByteArray& logDir, int logLevel)>;
+
+class CTraderMode : public IKestrinTraderSpi {
+public:
+    struct Options {
+        QByteArray logDir;   // UserDir/Log/ (empty: no library log)
+        int logLevel = 0;
+        TProxyInfo proxy{};
+        CSafeLevelInfo safeLevel{};
+        TraderApiFactory factory;  // default: CreateKestrinTraderApi
+        const IClock* clock = nullptr;
+    };
+
+    // Lives on the thread that creates it (the GUI thread): queued UI work
+    // runs there.
+    CTraderMode(SessionPorts ports, data::TBasicInfo_Impl* store, CRefreshThd* queue, Options options);
+    ~CTraderMode();
+    CTraderMode(const CTraderMode&) = delete;
+    CTraderMode& operator=(const CTraderMode&) = delete;
+
+    // ---- connection
+    void SetFrontAddress(const QString& address);
+    QString FrontAddress() const;
+    void ConnectTrade();
+    void DisconnectTrade();
+    void ReleaseTrade() { DisconnectTrade(); }
+    bool IsConnected() const;
+    QString DisconnectReason() const;
+    void LoginTrade();
+    void LoginOutTrade();
+    void SetLoginPassword(const QByteArray& encoded16);
+    QByteArray GetLoginPassword() const;
+
+    // ---- requests (nothing happens without an API instance; 0 or a KestrinResult)
+    int ReqFuncSysLogin();
+    int QryOrder();
+    int QryTrade();
+    int QryInvestorposition(bool byHedge);
+    int QryInvestorpositiondetail();
+    int QryTradingaccount();
+    int QryExchangetime();
+    int QryTradingcode();
+    int QryFutuContractbail(const QByteArray& position);
+    int QryInstrumentmarginrate(const QString& product, const QString& contract);
+    int QryInstrumentcommissionrate(const QString& product);
+    void QryMarginRate();
+    int QryArginstrument(const QString& exchange, const QString& code);
+    int QryArgquote(const QString& code);
+    int QryFutuContracthq(const QString& code);
+    int QryFutuMarginCombinationLeg(const QString& exchange, int requestId);
+    int QryFutuComholeinfo();
+    int QryFutuComentrustinfo();
+    int QryFutuProxyClient();
+    int QryExpireinvestorposition();
+    int QryFutuExpireserial();
+    int QryOptFund();
+    int QryFutuSwapinfo();
+    int QryFutuTradeDateQry();
+    int QryMessageNotification();
+    int QryCfmmctradingaccountkey();
+    int QryFutuIdentityInfo();
+    int CombPositionQry();
+    int ClientSPBMDetailQry();
+    int SPMMTeamMarginQry();
+    int SPMMGrpMarginQry();
+    int RULEMarginDetailQry();
+    int RCAMSMarginDetailQry();
+    int QryFuncMarginPreference();
+    int ReqReqFuncFuemgholdSumQry();
+    int QryClientBankacct();
+    int QryFundFutuBankinfo();
+    int QryInvestorpositioninit();
+    int FutuLoginAction();
+    int FutuLoginLogInsert(char kind, const QString& text);
+    int FuncClientPwdChk(const QByteArray& password);
+    // Returns the request's result; the order number comes with the answer.
+    int Orderinsert(const QString& tradingCode, const QString& contract, char direction, char offset, char hedge,
+                    int volume, double price, const QString& priceMarker);
+    int Maxordervolume(const QString& contract, char direction, char offset, double price, char hedge);
+    int Orderaction(int entrustNo);
+    // Any request of the table by its record (plug-ins, later windows).
+    int SendFuncRequest(int functionId, const void* record, int length, int requestId);
+    // A typed request built by the caller, sent like the operations above:
+    //   trader.Call("QrySettlementinfo", [&](IKestrinTraderApi& api) {
+    //       return api.ReqFuncSettlementinfoQry(&record, 0); });
+    int Call(const char* operation, const std::function<int(IKestrinTraderApi&)>& request);
+
+    // ---- state
+    TradeSessionInfo Info() const;
+    QueryPaging& Paging() { return paging_; }
+    bool ComboLoaded() const { return comboLoaded_; }
+    // A new login: positions, gates and flags back to the start.
+    void ResetDay();
+    // Option expiry warning (refresh timer): once per process.
+    void CheckOptionExpiry(bool messageWindowBusy);
+    int RequestCount() const { return requests_; }
+
+    // ---- callbacks (network thread)
+    void OnFrontConnected() override;
+    void OnFrontDisconnected(int reason, const char* text) override;
+#define PRAVEX_OVERRIDE_RSP(slot, Name, Record) \
+    void Name(const Record* record, const TRspInfo* info, int requestId, bool isLast) override;
+#define PRAVEX_OVERRIDE_RTN(slot, Name, Record) void Name(const Record* record) override;
+    KESTRIN_TRADER_SLOTS(PRAVEX_OVERRIDE_RSP, PRAVEX_OVERRIDE_RTN)
+#undef PRAVEX_OVERRIDE_RSP
+#undef PRAVEX_OVERRIDE_RTN
+
+private:
+    struct Answer {
+        int slot;
+        const void* record;
+        const TRspInfo* info;
+        int requestId;
+        bool isLast;
+        int error() const { return info ? info->ErrorID : 0; }
+        QString counterText() const;
+    };
+
+    void onAnswer(const Answer& a);
+    void onPush(int slot, const void* record);
+    void handleAnswer(const Answer& a);   // may throw; onAnswer catches
+    void handleCustom(const Answer& a, const TraderFunctionInfo& fn);
+    void applyRule(const Answer& a, const TraderFunctionInfo& fn, bool queue);
+    void queueRecord(const TraderFunctionInfo& fn, const Answer& a);
+    void forward(const TraderFunctionInfo& fn, const void* record, const TRspInfo* info, int requestId, bool isLast);
+
+    // UI work runs on the GUI thread in the order it was queued.
+    void ui(std::function<void()> work);
+    void showLine(Line line, const QString& text, bool ok);
+    void showHint(const QString& text, bool ok);
+    void post(Window target, int message, std::intptr_t lParam = 0);
+    QString errorText(const Answer& a) const;
+    QString refusedOrderText(const Answer& a) const;
+    QString stamp() const;
+
+    void onLogin(const Answer& a);
+    void onSysLogin(const Answer& a);
+    void onOrderQry(const Answer& a);
+    void onTradeQry(const Answer& a);
+    void onContractbail(const Answer& a);
+    void onExchangetime(const Answer& a);
+    void onOrderinsert(const Answer& a);
+    void onContracthq(const Answer& a);
+
+    template <class Record, class Op>
+    int send(Op op, Record& record, int requestId, const char* name);
+
+    SessionPorts ports_;
+    data::TBasicInfo_Impl* store_;
+    CRefreshThd* queue_;
+    Options options_;
+    const IClock& clock_;
+    QObject guiContext_;
+
+    mutable std::mutex apiMutex_;
+    IKestrinTraderApi* api_ = nullptr;
+    QString frontAddress_;
+    std::atomic<bool> connected_{false};
+
+    mutable std::mutex infoMutex_;
+    TradeSessionInfo info_;
+    QString disconnectReason_;
+
+    QueryPaging paging_;
+    std::atomic<bool> comboLoaded_{false};
+    std::atomic<bool> expiryWarned_{false};
+    std::atomic<bool> statementChecked_{false};
+    std::atomic<int> requests_{0};
+    // Trade-date records of a running trade-date answer (network thread).
+    std::vector<std::int32_t> tradeDates_;
+    std::atomic<bool> bankAccountSeen_{false};
+};
+
+}  // namespace pravex::session

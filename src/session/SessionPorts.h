@@ -1,0 +1,159 @@
+#pragma once
+// The narrow interfaces through which the sessions and the refresh handlers
+// reach windows, grids, sounds, prompts and the plug-in host. The session
+// code never sees a widget: the main window (or a test) implements these.
+//
+// Threads: every port is called on the GUI thread, except IWindowMessages
+// (posting is safe from any thread) and IPluginForward (the plug-in host
+// copies the record before returning).
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "vendor/KestrinCommon.h"
+
+namespace pravex::session {
+
+// Private message numbers the sessions post (WM_USER based).
+namespace msg {
+inline constexpr int kUser = 0x0400;
+inline constexpr int LoginResult = kUser + 7;              // lParam 0 accepted, -1 refused
+inline constexpr int AfterLogin = kUser + 0x320;           // next after-login step
+inline constexpr int FundPassChecked = kUser + 0x329;      // fund password accepted
+inline constexpr int ReloginFailed = kUser + 0x32F;        // re-login refused for the credentials
+inline constexpr int FrontReconnected = kUser + 0x330;     // to the password window
+inline constexpr int WeakPassword = kUser + 0x331;         // the password must be changed first
+inline constexpr int TradeDisconnected = kUser + 0x334;    // lParam: disconnect reason
+}  // namespace msg
+
+// Windows a message can go to.
+enum class Window { Main, Login, LoginTarget, Password };
+
+// The two output lines of the main window (and the mini order window's).
+enum class Line { Answer, EntrustHint, MiniEntrust };
+
+class IOutputLines {
+public:
+    virtual ~IOutputLines() = default;
+    // `text` is final (translated; hint lines carry their time stamp). ok:
+    // green, else red. The order hint line is mirrored to the order log
+    // (level 5 accepted, 6 refused) by the implementation.
+    virtual void ShowLine(Line line, const QString& text, bool ok) = 0;
+    // The message panel's event line (order and trade pushes).
+    virtual void EventLine(const QString& text, bool error) = 0;
+};
+
+class IWindowMessages {
+public:
+    virtual ~IWindowMessages() = default;
+    // Queues the message (with the message marker) to the window; any thread.
+    virtual void Post(Window target, int message, std::intptr_t lParam) = 0;
+};
+
+class ISoundPlayer {
+public:
+    virtual ~ISoundPlayer() = default;
+    virtual void PlayEntrustSound(char status) = 0;  // order-status sound
+    virtual void PlaySound(int soundId) = 0;         // numbered sound (57: refused order)
+};
+
+enum class PromptIcon { Information, Warning, Error };
+
+class IPrompt {
+public:
+    virtual ~IPrompt() = default;
+    virtual void MessageBox(const QString& text, const QString& caption, PromptIcon icon) = 0;
+    // The program must end (unified authentication refused).
+    virtual void Terminate() = 0;
+};
+
+// One answer or push handed to the plug-in host.
+struct PluginPacket {
+    std::int32_t functionId = 0;
+    QByteArray record;       // exactly `size` bytes (zero-padded), empty for size 0
+    bool isLast = true;
+    int requestId = 0;
+    TRspInfo info{};
+};
+
+class IPluginForward {
+public:
+    virtual ~IPluginForward() = default;
+    virtual void Forward(const PluginPacket& packet) = 0;
+};
+
+// Grids and windows that the refresh handlers update.
+enum class Grid {
+    Orders, Trades, Positions, Funds, FundJour, HisOrders, HisTrades, HisTransfer, ExerciseFlow,
+    OptionHolds, Transfer, CombHolds, CombOrders, Margin, Fee, ContractBoards, OptOffsetSet,
+    OptOffsetSerial, FundAppoint, Swap, EmergencyHolds, SystemMessages, Statement, Quotes,
+    CombQuotes, BankList, MarginModel,
+};
+
+// Notifications to windows that are not grids; `data` is the record when one applies.
+enum class WindowEvent {
+    QuoteUpdated,          // kind 0: contract code in data
+    CombQuoteUpdated,      // kind 1
+    OrderRow,              // an order changed: entrust number in data (4 bytes)
+    TradeRow,              // a trade was added
+    MaxVolume,             // kind 18: the order panel's maximum volume
+    MonitorKey,            // kind 19
+    ProxyClientAdded,      // kind 25
+    PasswordWindowClose,   // kind 29
+    FutuBankInfo,          // kind 40
+    CheckCodeAnswer,       // kind 47
+    ClosingOrderPrefill,   // kind 3: a new trade for the order panel
+    BankPageRefresh,       // bank transfer answered
+    PasswordResult,        // password change: data "1" ok, else the error text
+    IdentityInfo,          // identity information answer
+    LoginNotice,           // login-action notice text
+    StatementCheck,        // the statement must be queried for confirmation
+    OptionHedgeRefresh,
+    CombinationPageRefresh,
+    LoginLogParts,         // login-log answer: the three ";"-separated parts
+    SystemMessageStep,     // one step of the system-message preparation done
+};
+
+class IGridView {
+public:
+    virtual ~IGridView() = default;
+    virtual void RefreshGrid(Grid grid) = 0;
+    virtual void Notify(WindowEvent event, const QByteArray& data) = 0;
+};
+
+// What the sessions need from the main window and the site component. The
+// queries (Is…, Active…, …Checked, ExchangeMillisOfDay) and SetExchangeOffset
+// may be called from any thread; the others run on the GUI thread.
+class ISessionHost {
+public:
+    virtual ~ISessionHost() = default;
+    virtual bool IsLoginWindowOpen() const = 0;
+    virtual bool IsPasswordWindowOpen() const = 0;
+    virtual void EnableReconnectTimer() = 0;
+    virtual void SetLinkPicture(bool trading, bool connected) = 0;
+    virtual void DisConnectSite() = 0;            // close the site-list connection
+    virtual void StopSiteAttempts() = 0;          // login accepted: no further attempts
+    virtual void ResetMdReconnectCounter() = 0;
+    virtual void SetExchangeOffset(const QString& exchange, std::int32_t offsetMs) = 0;
+    virtual std::int32_t ExchangeMillisOfDay(const QString& exchange) const = 0;
+    // A new trading day: the store has dropped the day's data; keep the date
+    // (CurrentTradeDate of Client.ini).
+    virtual void NewTradeDate(int tradeDate) = 0;
+    // The active trading page (0 orders, 1 order query, 2 trades, 3, 4 positions ...).
+    virtual int ActiveTradePage() const = 0;
+    virtual bool ShowHoldChecked() const = 0;     // "显示持仓" on the first page
+    virtual bool HoldByHedgeChecked() const = 0;  // "区分投机套保"
+};
+
+// The set of ports handed to a session; a null port is skipped.
+struct SessionPorts {
+    IOutputLines* lines = nullptr;
+    IWindowMessages* messages = nullptr;
+    ISoundPlayer* sounds = nullptr;
+    IPrompt* prompt = nullptr;
+    IPluginForward* plugins = nullptr;
+    IGridView* grids = nullptr;
+    ISessionHost* host = nullptr;
+};
+
+}  // namespace pravex::session

@@ -1,0 +1,319 @@
+// The refresh queue, the refresh throttle and the GUI-thread handlers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "SessionFixture.h"
+#include "base/Clock.h"
+#include "base/Gbk.h"
+#include "data/BasicInfoImpl.h"
+#include "session/RecordingPorts.h"
+#include "session/TRCThreadManager.h"
+#include "session/TRCThreadRefresh.h"
+#include "session/TRefreshHandlers.h"
+#include "support/TempHome.h"
+#include "vendor/FunctionTable.h"
+#include "vendor/records/KestrinRecords.h"
+
+namespace pravex::session::test {
+
+TEST(RefreshQueue, CopiesTheKindsSizeAndIgnoresUnknownKinds) {
+    ItemLog log;
+    CRefreshThd queue(log.handler());
+    std::vector<char> big(5000, 'x');
+    struct Case {
+        int kind;
+        bool accepted;
+        int size;
+    };
+    const Case cases[] = {{0, true, 360}, {2, true, 808}, {16, true, 4002}, {43, true, 0}, {4, false, 0}, {99, false, 0}, {-1, false, 0}};
+    for (const Case& c : cases) EXPECT_EQ(queue.AddBuffer(c.kind, big.data(), true), c.accepted) << c.kind;
+    ASSERT_TRUE(waitUntil([&] { return log.items.size() == 4; }));
+    int i = 0;
+    for (const Case& c : cases) {
+        if (!c.accepted) continue;
+        EXPECT_EQ(log.items[std::size_t(i)].kind, c.kind);
+        EXPECT_EQ(log.items[std::size_t(i)].record.size(), c.size);
+        ++i;
+    }
+}
+
+TEST(RefreshQueue, AShortRecordIsZeroPaddedNotOverRead) {
+    ItemLog log;
+    CRefreshThd queue(log.handler());
+    const char shortRecord[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    queue.AddBuffer(3, shortRecord, true, sizeof shortRecord);
+    ASSERT_TRUE(waitUntil([&] { return log.items.size() == 1; }));
+    const QByteArray& r = log.items[0].record;
+    ASSERT_EQ(r.size(), 552);
+    EXPECT_EQ(r.left(10), QByteArray(shortRecord, 10));
+    EXPECT_EQ(r.mid(10), QByteArray(542, '\0'));
+}
+
+// Two producers push while the GUI thread drains: every item arrives once,
+// each producer's items in its own order, and no wake-up is lost (the queue
+// empties without any further push).
+TEST(RefreshQueue, TwoProducersLoseNothingAndKeepOrder) {
+    constexpr int kPerProducer = 20000;
+    std::vector<std::pair<int, int>> seen;
+    CRefreshThd queue([&](const RefreshItem& item) {
+        int producer = 0, n = 0;
+        std::memcpy(&producer, item.record.constData(), 4);
+        std::memcpy(&n, item.record.constData() + 4, 4);
+        seen.emplace_back(producer, n);
+    });
+    queue.batchSize = 97;  // many drains, many chances to lose a wake-up
+    auto produce = [&](int producer) {
+        char rec[360] = {};
+        for (int n = 0; n < kPerProducer; ++n) {
+            std::memcpy(rec, &producer, 4);
+            std::memcpy(rec + 4, &n, 4);
+            queue.AddBuffer(0, rec, true);
+            if (n % 1000 == 0) std::this_thread::yield();
+        }
+    };
+    std::thread a(produce, 1), b(produce, 2);
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 2 * kPerProducer; }, 20000)) << seen.size();
+    a.join();
+    b.join();
+    settle();
+    EXPECT_EQ(seen.size(), std::size_t(2 * kPerProducer));
+    int next[3] = {0, 0, 0};
+    for (const auto& [p, n] : seen) {
+        ASSERT_EQ(n, next[p]) << "producer " << p;
+        ++next[p];
+    }
+    EXPECT_EQ(queue.Pending(), 0u);
+}
+
+TEST(RefreshQueue, AFailingItemDoesNotStopTheOthersAndStopFreesTheRest) {
+    int handled = 0;
+    CRefreshThd queue([&](const RefreshItem& item) {
+        ++handled;
+        if (item.kind == 8) throw std::runtime_error("bad record");
+    });
+    char rec[600] = {};
+    queue.AddBuffer(8, rec, true);
+    queue.AddBuffer(9, rec, true);
+    ASSERT_TRUE(waitUntil([&] { return handled == 2; }));
+
+    CRefreshThd stopped([&](const RefreshItem&) { ++handled; });
+    stopped.AddBuffer(9, rec, true);
+    stopped.AddBuffer(9, rec, true);
+    stopped.Stop();
+    EXPECT_EQ(stopped.Pending(), 0u);
+    EXPECT_FALSE(stopped.AddBuffer(9, rec, true));
+    settle();
+    EXPECT_EQ(handled, 2);
+}
+
+TEST(RefreshThreads, ClosingWithItemsQueuedFreesThemUnhandled) {
+    pravex::test::TempHome home;
+    data::TBasicInfo_Impl store;
+    RecordingPorts ports;
+    TRCThreadManager manager(store, ports.ports(), {[] { return QStringLiteral("10001"); }, [] { return 20260105; }});
+    manager.CreateThreads();
+    CInvestorpositionField h{};
+    setField(h.ContractCode, QStringLiteral("c2605"));
+    for (int i = 0; i < 10; ++i) manager.Queue().AddBuffer(9, &h, true);
+    EXPECT_EQ(manager.Queue().Pending(), 10u);
+    manager.FreeThreads();
+    EXPECT_EQ(manager.Queue().Pending(), 0u);
+    settle();
+    EXPECT_TRUE(store.HoldList().empty());
+    EXPECT_EQ(ports.countRefreshes(Grid::Positions), 0);
+}
+
+TEST(RefreshThrottle, RequestsWithinASecondAreServedOnceAfterIt) {
+    FakeClock clock;
+    std::vector<int> served;
+    TRCThreadRefresh throttle(clock, [&](int kind) { served.push_back(kind); });
+    throttle.RequestRefresh(1);
+    throttle.Poll();
+    EXPECT_TRUE(served.empty()) << "ignored until the main window is ready";
+
+    throttle.SetReady(true);
+    throttle.RequestRefresh(1);
+    throttle.Poll();
+    ASSERT_EQ(served, std::vector<int>{1});  // the first one at once
+    for (int i = 0; i < 10; ++i) {
+        clock.advanceMs(90);
+        throttle.RequestRefresh(1);
+        throttle.Poll();
+    }
+    EXPECT_EQ(served.size(), 1u);
+    EXPECT_TRUE(throttle.IsPending(1));
+    clock.advanceMs(200);
+    throttle.Poll();
+    EXPECT_EQ(served, (std::vector<int>{1, 1}));
+    EXPECT_FALSE(throttle.IsPending(1));
+    // The kinds are throttled apart.
+    throttle.RequestRefresh(0);
+    throttle.Poll();
+    EXPECT_EQ(served.back(), 0);
+}
+
+// ---- handlers ------------------------------------------------------------------
+
+class Handlers : public ::testing::Test {
+protected:
+    Handlers()
+        : handlers(store, ports.ports(), {[this] { return account; }, [] { return 20260105; }}),
+          throttle(clock, [this](int kind) { handlers.ServeRefresh(kind); }) {
+        throttle.SetReady(true);
+        handlers.SetThrottle(&throttle);
+    }
+
+    template <class T>
+    RefreshItem item(int kind, const T& rec, bool last = true) {
+        RefreshItem i;
+        i.kind = std::uint8_t(kind);
+        i.isLast = last;
+        i.record = QByteArray(reinterpret_cast<const char*>(&rec), int(sizeof rec));
+        return i;
+    }
+
+    static CQhEntrustPushField orderPush(int no, char status, const char* acct = "10001") {
+        CQhEntrustPushField p{};
+        p.EntrustNo = no;
+        setField(p.FundAccount, QString::fromLatin1(acct));
+        setField(p.ContractCode, QStringLiteral("c2605"));
+        setField(p.ExchType, QStringLiteral("F2"));
+        setField(p.LocalNo, QStringLiteral("L%1").arg(no));
+        p.EntrustBS = '1';
+        p.EntrustKP = '1';
+        p.Hedge = '0';
+        p.EntrustAmount = 5;
+        p.EntrustPrice = 2500;
+        p.Status = status;
+        return p;
+    }
+    static CQhRealPushField tradePush(int no, const char* tradeId, int vol, int total, char status) {
+        CQhRealPushField p{};
+        p.EntrustNo = no;
+        setField(p.FundAccount, QStringLiteral("10001"));
+        setField(p.ContractCode, QStringLiteral("c2605"));
+        setField(p.ExchType, QStringLiteral("F2"));
+        setField(p.RealNo, QString::fromLatin1(tradeId));
+        p.EntrustBS = '1';
+        p.EntrustKP = '1';
+        p.Hedge = '0';
+        p.RealAmount = vol;
+        p.TotalRealAmount = total;
+        p.RealPrice = 2500;
+        p.Status = status;
+        return p;
+    }
+
+    pravex::test::TempHome home;
+    FakeClock clock;
+    data::TBasicInfo_Impl store;
+    RecordingPorts ports;
+    QString account = QStringLiteral("10001");
+    TRefreshHandlers handlers;
+    TRCThreadRefresh throttle;
+};
+
+TEST_F(Handlers, OrderPushForAnotherAccountLeavesTheStoreAlone) {
+    handlers.Handle(item(2, orderPush(7, '2', "20002")));
+    EXPECT_EQ(store.OrderCount(), 0u);
+    EXPECT_TRUE(ports.eventLines().empty());
+    handlers.Handle(item(2, orderPush(7, '2')));
+    EXPECT_EQ(store.OrderCount(), 1u);
+    ASSERT_EQ(ports.eventLines().size(), 1u);
+    EXPECT_TRUE(ports.eventLines()[0].contains(QStringLiteral("委托号：[7] 下单成功：[本地单号：L7]")));
+    EXPECT_EQ(ports.sounds(), std::vector<QString>{QStringLiteral("entrust:2")});
+}
+
+TEST_F(Handlers, OrderEventTexts) {
+    struct Case {
+        char status;
+        const char* text;
+        bool error;
+    };
+    const Case cases[] = {{'0', "委托号：[3] 下单未报", false},
+                          {'5', "委托号：[3] 撤单成功：[撤单数量：2][本地单号:L3]", false},
+                          {'D', "委托号：[3] 撤单废单：[本地单号：L3]", false},
+                          {'9', "委托号：[3] 下单废单：[本地单号：L3]", true},
+                          {'1', "", false}};
+    for (const Case& c : cases) {
+        ports.clear();
+        auto p = orderPush(3, c.status);
+        p.WithdrawAmount = 2;
+        handlers.Handle(item(2, p));
+        const auto lines = ports.eventLines();
+        if (!*c.text) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].startsWith(c.error ? QStringLiteral("E|") : QStringLiteral("I|")));
+        EXPECT_TRUE(lines[0].endsWith(QString::fromUtf8(c.text))) << lines[0].toStdString();
+    }
+}
+
+TEST_F(Handlers, ARepeatedTradePushWritesItsLineButChangesNothing) {
+    handlers.Handle(item(2, orderPush(9, '2')));
+    handlers.Handle(item(3, tradePush(9, "T1", 2, 2, '7')));
+    ASSERT_EQ(store.TradeCount(), 1u);
+    ASSERT_EQ(store.GetOrderInfo(9)->RealAmount, 2);
+    int prefills = 0;
+    for (const auto& e : ports.events()) prefills += e.event == WindowEvent::ClosingOrderPrefill;
+    EXPECT_EQ(prefills, 1);
+
+    ports.clear();
+    handlers.Handle(item(3, tradePush(9, "T1", 2, 2, '7')));
+    EXPECT_EQ(ports.eventLines().size(), 1u);
+    EXPECT_EQ(store.TradeCount(), 1u);
+    EXPECT_EQ(store.GetOrderInfo(9)->RealAmount, 2);
+    for (const auto& e : ports.events()) EXPECT_NE(e.event, WindowEvent::ClosingOrderPrefill);
+}
+
+TEST_F(Handlers, AMultiPiecePositionAnswerRedrawsOnceOnItsLastPiece) {
+    CInvestorpositionField h{};
+    setField(h.ContractCode, QStringLiteral("c2605"));
+    setField(h.ExchType, QStringLiteral("F2"));
+    h.EntrustBS = '1';
+    for (int i = 0; i < 5; ++i) handlers.Handle(item(9, h, i == 4));
+    EXPECT_EQ(ports.countRefreshes(Grid::Positions), 1);
+}
+
+TEST_F(Handlers, ExpiredContractsAreNotStored) {
+    CFutuContractbailField c{};
+    setField(c.ExchType, QStringLiteral("F2"));
+    setField(c.ContractCode, QStringLiteral("c2601"));
+    c.LastTradeDate = 20260102;  // before the trading day
+    handlers.Handle(item(30, c, false));
+    setField(c.ContractCode, QStringLiteral("c2605"));
+    c.LastTradeDate = 20260515;
+    handlers.Handle(item(30, c, false));
+    setField(c.ContractCode, QStringLiteral("c0000"));
+    c.LastTradeDate = 0;
+    handlers.Handle(item(30, c, true));
+    EXPECT_EQ(store.ContractCount(), 1u);
+    EXPECT_TRUE(store.GetFutuContract("c2605").has_value());
+    EXPECT_EQ(ports.countRefreshes(Grid::ContractBoards), 1);
+}
+
+TEST_F(Handlers, ThrottledOrderRefreshGoesThroughTheQueueByPage) {
+    ItemLog log;
+    CRefreshThd queue(log.handler());
+    handlers.SetQueue(&queue);
+    const std::pair<int, int> pageToKind[] = {{0, 43}, {1, 43}, {2, 44}, {3, -1}};
+    for (auto [page, kind] : pageToKind) {
+        log.items.clear();
+        ports.activePage = page;
+        handlers.ServeRefresh(TRCThreadRefresh::OrdersTrades);
+        settle();
+        if (kind < 0) {
+            EXPECT_TRUE(log.items.empty());
+        } else {
+            ASSERT_EQ(log.items.size(), 1u);
+            EXPECT_EQ(log.items[0].kind, kind);
+        }
+    }
+}
+
+}  // namespace pravex::session::test
