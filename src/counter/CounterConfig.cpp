@@ -1,0 +1,106 @@
+#include "counter/CounterConfig.h"
+
+#include "base/Home.h"
+#include "base/IniFile.h"
+
+#include <QFileInfo>
+
+namespace pravex::counter {
+
+namespace {
+
+bool readPort(const IniFile& ini, const char* key, std::uint16_t& out, QString* error) {
+    int v = ini.readInteger(QStringLiteral("Counter"), QString::fromLatin1(key), 0);
+    if (v < 0 || v > 65535) {
+        if (error)
+            *error = QStringLiteral("[Counter] %1=%2 is not a port").arg(QString::fromLatin1(key)).arg(v);
+        return false;
+    }
+    out = std::uint16_t(v);
+    return true;
+}
+
+}  // namespace
+
+bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error) {
+    if (!QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("configuration %1 not found").arg(path);
+        return false;
+    }
+    IniFile ini(path, false);
+    const QString C = QStringLiteral("Counter");
+    CounterConfig c;
+    c.counterVersion = ini.readString(C, QStringLiteral("Version"), c.counterVersion);
+    c.tradeDate = ini.readInteger(C, QStringLiteral("TradeDate"), 0);
+    c.database = ini.readString(C, QStringLiteral("Database"), c.database);
+    c.listenHost = ini.readString(C, QStringLiteral("Listen"), c.listenHost);
+    if (!readPort(ini, "TradePort", c.tradePort, error) || !readPort(ini, "MdPort", c.mdPort, error) ||
+        !readPort(ini, "AdminPort", c.adminPort, error))
+        return false;
+    c.adminToken = ini.readString(C, QStringLiteral("AdminToken"));
+    c.quoteIntervalMs = ini.readInteger(C, QStringLiteral("QuoteIntervalMs"), c.quoteIntervalMs);
+    if (c.quoteIntervalMs < 0)
+        c.quoteIntervalMs = 0;
+    c.replayFile = ini.readString(C, QStringLiteral("ReplayFile"));
+    c.seed = ini.readString(C, QStringLiteral("Seed"), QString::number(c.seed)).toULongLong();
+    c.maxLoginFailures = ini.readInteger(C, QStringLiteral("MaxLoginFailures"), c.maxLoginFailures);
+    c.notice = ini.readString(C, QStringLiteral("Notice"));
+    c.passwordKey = ini.readString(C, QStringLiteral("PasswordKey")).toUtf8();
+    if (c.tradeDate != 0 && (c.tradeDate < 19900101 || c.tradeDate > 29991231)) {
+        if (error)
+            *error = QStringLiteral("[Counter] TradeDate=%1 is not a date").arg(c.tradeDate);
+        return false;
+    }
+
+    for (const QString& section : ini.sections()) {
+        if (!section.startsWith(QLatin1String("Account."), Qt::CaseInsensitive))
+            continue;
+        AccountConfig a;
+        a.info.account = section.mid(8).trimmed();
+        if (!Home::isValidAccount(a.info.account)) {
+            if (error)
+                *error = QStringLiteral("[%1]: not a valid fund account").arg(section);
+            return false;
+        }
+        a.info.name = ini.readString(section, QStringLiteral("Name"), a.info.account);
+        a.info.rights = ini.readString(section, QStringLiteral("Rights"));
+        a.info.initialBalance = ini.readFloat(section, QStringLiteral("Balance"), 1'000'000);
+        const QString status = ini.readString(section, QStringLiteral("Status"), QStringLiteral("0"));
+        a.info.status = status.isEmpty() ? '0' : status.at(0).toLatin1();
+        a.info.statementFlag = ini.readBool(section, QStringLiteral("StatementFlag"), false);
+        const QString kind = ini.readString(section, QStringLiteral("LoginKind"), QStringLiteral("0"));
+        a.info.loginKind = kind.isEmpty() ? '0' : kind.at(0).toLatin1();
+        a.password = ini.readString(section, QStringLiteral("Password"));
+        a.passwordHash = ini.readString(section, QStringLiteral("PasswordHash"));
+        if (a.password.isEmpty() && a.passwordHash.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("[%1]: Password or PasswordHash is required").arg(section);
+            return false;
+        }
+        if (!a.passwordHash.isEmpty() && a.passwordHash.count(QLatin1Char(':')) != 1) {
+            if (error)
+                *error = QStringLiteral("[%1]: PasswordHash must be <salt>:<hash>").arg(section);
+            return false;
+        }
+        c.accounts.push_back(a);
+    }
+
+    const QString F = QStringLiteral("Faults");
+    for (const QString& item : ini.readString(F, QStringLiteral("Refuse")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList p = item.trimmed().split(QLatin1Char(':'));
+        bool ok1 = false, ok2 = false;
+        int fid = p.value(0).toInt(&ok1), e = p.value(1).toInt(&ok2);
+        if (p.size() != 2 || !ok1 || !ok2 || e == 0) {
+            if (error)
+                *error = QStringLiteral("[Faults] Refuse: \"%1\" is not <function id>:<error>").arg(item);
+            return false;
+        }
+        c.refusals.push_back({fid, e});
+    }
+    c.answerDelayMs = std::max(0, ini.readInteger(F, QStringLiteral("AnswerDelayMs"), 0));
+    out = c;
+    return true;
+}
+
+}  // namespace pravex::counter

@@ -1,0 +1,54 @@
+#pragma once
+// The counter's configuration file (Windows-style ini, GBK).
+//
+//   [Counter]   Version, TradeDate, Database, Listen, TradePort, MdPort,
+//               AdminPort, AdminToken, QuoteIntervalMs, ReplayFile, Seed,
+//               MaxLoginFailures, Notice, PasswordKey
+//   [Account.<fund account>]  Name, Rights, Balance, Status, StatementFlag,
+//               LoginKind, and Password (demo only) or PasswordHash
+//   [Faults]    Refuse=<function id>:<error>[,...], AnswerDelayMs
+#include "counter/Records.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <cstdint>
+#include <utility>
+
+namespace pravex::counter {
+
+struct AccountConfig {
+    AccountInfo info;
+    QString password;      // clear text (sample accounts); never logged
+    QString passwordHash;  // "<salt>:<hash>" of the encoded password
+};
+
+struct CounterConfig {
+    QString counterVersion = QStringLiteral("2.0");
+    int tradeDate = 0;  // 0 = today, or the next weekday
+    QString database = QStringLiteral("counter.db");  // relative to the home folder
+    QString listenHost = QStringLiteral("127.0.0.1");
+    std::uint16_t tradePort = 0, mdPort = 0, adminPort = 0;
+    QString adminToken;  // empty = no admin port
+    int quoteIntervalMs = 500;  // two snapshots a second per contract
+    QString replayFile;
+    std::uint64_t seed = 20260105;
+    int maxLoginFailures = 5;
+    QString notice;
+    QByteArray passwordKey;  // empty = the built-in default of the installation
+    QVector<AccountConfig> accounts;
+    QVector<std::pair<int, int>> refusals;  // function id, error
+    int answerDelayMs = 0;
+
+    // Reads the file; false with `error` when it is missing or invalid.
+    static bool load(const QString& path, CounterConfig& out, QString* error);
+
+    // For a counter inside the terminal: loopback only, free ports, no admin port.
+    void useInProcessFronts() {
+        listenHost = QStringLiteral("127.0.0.1");
+        tradePort = mdPort = adminPort = 0;
+        adminToken.clear();
+    }
+};
+
+}  // namespace pravex::counter

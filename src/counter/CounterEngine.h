@@ -1,0 +1,163 @@
+#pragma once
+// The counter's business core: accounts and login checks, order validation,
+// matching against the simulated book, positions, funds and the day roll.
+// One mutex guards everything; every public operation is safe from any thread.
+// Changes come back as ordered events for the fronts to push.
+#include "counter/CounterStore.h"
+#include "counter/Instruments.h"
+#include "counter/Quotes.h"
+#include "counter/Records.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace pravex {
+class IClock;
+}
+
+namespace pravex::counter {
+
+struct OrderRequest {
+    QString code;
+    char direction = dir::Buy;
+    char offsetFlag = offset::Open;
+    char hedge = '0';
+    int volume = 0;
+    double price = 0;
+    bool market = false;
+    int sessionId = 0;
+    int requestNo = 0;
+};
+
+struct Outcome {
+    int error = 0;
+    QString text;
+    int orderNo = 0;
+    Events events;
+    // The events happened before the answer (a fill that beat a cancel).
+    bool eventsBeforeAnswer = false;
+};
+
+struct LoginResult {
+    int error = 0;
+    QString text;
+    AccountInfo account;
+};
+
+class CounterEngine {
+public:
+    // `store` may be null (nothing persisted). The engine takes the table.
+    CounterEngine(InstrumentTable table, int tradeDate, CounterStore* store, const IClock& clock,
+                  std::uint64_t seed = 20260105);
+
+    // Loads accounts, funds, orders, trades, positions, settlement prices and
+    // the trade date from the store (after a restart).
+    void loadFromStore();
+
+    // Creates the account when it does not exist yet; a known account keeps
+    // its state (its password hash is replaced only when `resetPassword`).
+    void ensureAccount(const AccountInfo& info, const QString& password, bool resetPassword = false);
+    void setMaxLoginFailures(int n) { maxFailures_ = n; }
+    LoginResult login(const QString& account, const QString& password, const QString& peer = QString());
+    void logout(const QString& account, const QString& peer = QString());
+    // Appends to the login log (kinds "I" login, "O" logout, "F" refused, or the terminal's own).
+    void loginLog(const QString& account, const QString& kind, const QString& text, const QString& peer);
+    bool unlock(const QString& account);
+    bool hasAccount(const QString& account) const;
+    std::optional<AccountInfo> accountInfo(const QString& account) const;
+    QString tradingCode(const QString& account, const QString& exchange) const;
+
+    Outcome insertOrder(const QString& account, const OrderRequest& req);
+    Outcome cancelOrder(const QString& account, int orderNo);
+    // Largest volume the account may send now; error set when the request itself is invalid.
+    int maxOrderVolume(const QString& account, const QString& code, char direction, char offsetFlag, double price,
+                       char hedge, int* error = nullptr);
+
+    // Market
+    Events stepMarket(QStringList* changed = nullptr);  // one random step of every contract
+    Events stepContract(const QString& code);
+    Events movePrice(const QString& code, double price);
+    Events setQuote(const Quote& q);
+    std::optional<Quote> quote(const QString& code) const;  // single or combination code
+    QStringList quoteCodes() const;
+
+    // End of day: working orders end, positions are marked to the settlement
+    // price, today's positions become history, the trade date moves on.
+    Events rollDay(int newTradeDate = 0);
+    int tradeDate() const;
+
+    // Queries (snapshots)
+    QVector<Order> orders(const QString& account) const;      // of the current trade date, by number
+    QVector<Trade> trades(const QString& account) const;      // of the current trade date, by id
+    QVector<Position> positions(const QString& account) const;
+    std::optional<Order> order(int orderNo) const;
+    Funds funds(const QString& account) const;
+    const InstrumentTable& instruments() const { return table_; }  // codes and specs do not change
+    Instrument instrument(const QString& code) const;           // with the current settlement price
+
+    // Control
+    void refuseNextOrderAtExchange() { std::lock_guard g(mu_); refuseAtExchange_ = true; }
+    void raceNextCancel() { std::lock_guard g(mu_); raceCancel_ = true; }
+    void refuseNextCancelAtExchange() { std::lock_guard g(mu_); refuseCancel_ = true; }
+    void deposit(const QString& account, double amount);
+
+private:
+    struct Key {
+        QString account, code;
+        char direction, hedge;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& k, size_t seed) {
+        return qHashMulti(seed, k.account, k.code, k.direction, k.hedge);
+    }
+
+    int nowTime() const;
+    Position& position(const QString& account, const Instrument& inst, char direction, char hedge);
+    double marginPerLot(const Instrument& inst, double price) const;
+    double feeFor(const Instrument& inst, double price, int volume, bool closeToday) const;
+    int validate(const QString& account, const Instrument* inst, const OrderRequest& req, Order& o);
+    int exchangeCheck(const Instrument& inst, const OrderRequest& req) const;
+    void match(Order& o, Events& ev);
+    void fill(Order& o, double price, int volume, Events& ev);
+    void cancelRest(Order& o, Events& ev);
+    void releaseFrozen(Order& o, int volume);
+    Events matchCode(const QString& code);
+    void persistOrder(const Order& o);
+    void persistTrade(const Trade& t);
+    void persistPosition(const Position& p);
+    void persistFunds(const Funds& f);
+    void persistAccount(const AccountInfo& a);
+    template <class F> auto transaction(F&& f);
+
+    mutable std::recursive_mutex mu_;
+    InstrumentTable table_;
+    QuoteGenerator quotes_;
+    CounterStore* store_;
+    const IClock& clock_;
+    int tradeDate_;
+    int maxFailures_ = 5;
+    int nextOrderNo_ = 1;
+    int nextTradeId_ = 1;
+
+    QHash<QString, AccountInfo> accounts_;
+    QHash<QString, Funds> funds_;
+    QMap<int, Order> orders_;                 // by order number
+    QHash<QString, QVector<int>> accountOrders_;
+    QHash<QString, QVector<int>> workingByCode_;
+    QVector<Trade> trades_;
+    QHash<QString, QVector<int>> accountTrades_;  // indexes into trades_
+    QHash<Key, Position> positions_;
+    QHash<QString, QVector<Key>> accountPositions_;
+
+    bool refuseAtExchange_ = false;
+    bool raceCancel_ = false;
+    bool refuseCancel_ = false;
+};
+
+}  // namespace pravex::counter

@@ -1,0 +1,333 @@
+#include "counter/CounterStore.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <stdexcept>
+#include <string>
+
+namespace pravex::counter {
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER);
+CREATE TABLE IF NOT EXISTS accounts(account TEXT PRIMARY KEY, name TEXT, rights TEXT, status TEXT,
+  salt TEXT, hash TEXT, failures INTEGER, locked INTEGER, statement INTEGER, login_kind TEXT, initial REAL);
+CREATE TABLE IF NOT EXISTS funds(account TEXT, currency TEXT, pre_balance REAL, deposit REAL, withdraw REAL,
+  close_profit REAL, commission REAL, PRIMARY KEY(account, currency));
+CREATE TABLE IF NOT EXISTS orders(order_no INTEGER PRIMARY KEY, account TEXT, trading_code TEXT, code TEXT,
+  exchange TEXT, direction TEXT, offset_flag TEXT, hedge TEXT, volume INTEGER, price REAL, market INTEGER,
+  status TEXT, traded INTEGER, cancelled INTEGER, trade_date INTEGER, insert_time INTEGER, cancel_time INTEGER,
+  session_id INTEGER, request_no INTEGER, frozen_margin REAL, frozen_fee REAL, traded_amount REAL,
+  close_history INTEGER, close_today INTEGER, text TEXT);
+CREATE TABLE IF NOT EXISTS trades(trade_id INTEGER PRIMARY KEY, order_no INTEGER, account TEXT, trading_code TEXT,
+  code TEXT, exchange TEXT, direction TEXT, offset_flag TEXT, hedge TEXT, price REAL, volume INTEGER,
+  trade_date INTEGER, trade_time INTEGER, fee REAL, close_profit REAL);
+CREATE TABLE IF NOT EXISTS positions(account TEXT, code TEXT, direction TEXT, hedge TEXT, exchange TEXT,
+  today INTEGER, history INTEGER, frozen_today INTEGER, frozen_history INTEGER, hold_today REAL,
+  hold_history REAL, open_amount REAL, PRIMARY KEY(account, code, direction, hedge));
+CREATE TABLE IF NOT EXISTS settles(code TEXT PRIMARY KEY, pre_settle REAL);
+CREATE TABLE IF NOT EXISTS login_log(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT, kind TEXT, text TEXT,
+  peer TEXT, at TEXT);
+)";
+
+QString col(sqlite3_stmt* st, int i) {
+    const unsigned char* t = sqlite3_column_text(st, i);
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+}
+char colChar(sqlite3_stmt* st, int i, char def) {
+    const unsigned char* t = sqlite3_column_text(st, i);
+    return t && *t ? char(*t) : def;
+}
+
+struct Binder {
+    sqlite3_stmt* st;
+    int n = 1;
+    Binder& operator()(const QString& s) {
+        QByteArray b = s.toUtf8();
+        sqlite3_bind_text(st, n++, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Binder& operator()(char c) { return (*this)(QString(QChar::fromLatin1(c))); }
+    Binder& operator()(int v) { sqlite3_bind_int(st, n++, v); return *this; }
+    Binder& operator()(bool v) { sqlite3_bind_int(st, n++, v ? 1 : 0); return *this; }
+    Binder& operator()(double v) { sqlite3_bind_double(st, n++, v); return *this; }
+};
+
+}  // namespace
+
+CounterStore::CounterStore(const QString& path) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("CounterStore: cannot open " + path.toStdString() + ": " + msg);
+    }
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+    exec(kSchema);
+}
+
+CounterStore::~CounterStore() {
+    for (auto* st : std::as_const(cache_))
+        sqlite3_finalize(st);
+    if (db_)
+        sqlite3_close(db_);
+}
+
+void CounterStore::exec(const char* sql) const {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "?";
+        sqlite3_free(err);
+        throw std::runtime_error("CounterStore::exec: " + msg);
+    }
+}
+
+sqlite3_stmt* CounterStore::prepare(const char* sql) const {
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+        sqlite3_reset(*it);
+        sqlite3_clear_bindings(*it);
+        return *it;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("CounterStore::prepare: ") + sqlite3_errmsg(db_));
+    cache_.insert(sql, st);
+    return st;
+}
+
+void CounterStore::step(sqlite3_stmt* st) const {
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string("CounterStore::step: ") + sqlite3_errmsg(db_));
+    sqlite3_reset(st);
+}
+
+void CounterStore::begin() { exec("BEGIN"); }
+void CounterStore::commit() { exec("COMMIT"); }
+void CounterStore::rollback() {
+    if (!sqlite3_get_autocommit(db_))
+        exec("ROLLBACK");
+}
+
+int CounterStore::metaInt(const QString& key, int def) const {
+    auto* st = prepare("SELECT value FROM meta WHERE key=?");
+    Binder{st}(key);
+    int v = def;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int(st, 0);
+    sqlite3_reset(st);
+    return v;
+}
+
+void CounterStore::setMetaInt(const QString& key, int value) {
+    auto* st = prepare("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+    Binder{st}(key)(value);
+    step(st);
+}
+
+void CounterStore::saveAccount(const AccountInfo& a) {
+    auto* st = prepare("INSERT OR REPLACE INTO accounts VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+    Binder{st}(a.account)(a.name)(a.rights)(a.status)(a.salt)(a.passwordHash)(a.failures)(a.locked)(a.statementFlag)(
+        a.loginKind)(a.initialBalance);
+    step(st);
+}
+
+QVector<AccountInfo> CounterStore::loadAccounts() const {
+    QVector<AccountInfo> out;
+    auto* st = prepare("SELECT * FROM accounts ORDER BY account");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        AccountInfo a;
+        a.account = col(st, 0);
+        a.name = col(st, 1);
+        a.rights = col(st, 2);
+        a.status = colChar(st, 3, '0');
+        a.salt = col(st, 4);
+        a.passwordHash = col(st, 5);
+        a.failures = sqlite3_column_int(st, 6);
+        a.locked = sqlite3_column_int(st, 7) != 0;
+        a.statementFlag = sqlite3_column_int(st, 8) != 0;
+        a.loginKind = colChar(st, 9, '0');
+        a.initialBalance = sqlite3_column_double(st, 10);
+        out.push_back(a);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveFunds(const Funds& f) {
+    auto* st = prepare("INSERT OR REPLACE INTO funds VALUES(?,?,?,?,?,?,?)");
+    Binder{st}(f.account)(f.currency)(f.preBalance)(f.deposit)(f.withdraw)(f.closeProfit)(f.commission);
+    step(st);
+}
+
+QVector<Funds> CounterStore::loadFunds() const {
+    QVector<Funds> out;
+    auto* st = prepare("SELECT * FROM funds");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Funds f;
+        f.account = col(st, 0);
+        f.currency = colChar(st, 1, '0');
+        f.preBalance = sqlite3_column_double(st, 2);
+        f.deposit = sqlite3_column_double(st, 3);
+        f.withdraw = sqlite3_column_double(st, 4);
+        f.closeProfit = sqlite3_column_double(st, 5);
+        f.commission = sqlite3_column_double(st, 6);
+        out.push_back(f);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveOrder(const Order& o) {
+    auto* st = prepare("INSERT OR REPLACE INTO orders VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Binder{st}(o.orderNo)(o.account)(o.tradingCode)(o.code)(o.exchange)(o.direction)(o.offsetFlag)(o.hedge)(o.volume)(
+        o.price)(o.market)(o.status)(o.traded)(o.cancelled)(o.tradeDate)(o.insertTime)(o.cancelTime)(o.sessionId)(
+        o.requestNo)(o.frozenMargin)(o.frozenFee)(o.tradedAmount)(o.closeHistory)(o.closeToday)(o.text);
+    step(st);
+}
+
+QVector<Order> CounterStore::loadOrders() const {
+    QVector<Order> out;
+    auto* st = prepare("SELECT * FROM orders ORDER BY order_no");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Order o;
+        int i = 0;
+        o.orderNo = sqlite3_column_int(st, i++);
+        o.account = col(st, i++);
+        o.tradingCode = col(st, i++);
+        o.code = col(st, i++);
+        o.exchange = col(st, i++);
+        o.direction = colChar(st, i++, '1');
+        o.offsetFlag = colChar(st, i++, '1');
+        o.hedge = colChar(st, i++, '0');
+        o.volume = sqlite3_column_int(st, i++);
+        o.price = sqlite3_column_double(st, i++);
+        o.market = sqlite3_column_int(st, i++) != 0;
+        o.status = colChar(st, i++, '1');
+        o.traded = sqlite3_column_int(st, i++);
+        o.cancelled = sqlite3_column_int(st, i++);
+        o.tradeDate = sqlite3_column_int(st, i++);
+        o.insertTime = sqlite3_column_int(st, i++);
+        o.cancelTime = sqlite3_column_int(st, i++);
+        o.sessionId = sqlite3_column_int(st, i++);
+        o.requestNo = sqlite3_column_int(st, i++);
+        o.frozenMargin = sqlite3_column_double(st, i++);
+        o.frozenFee = sqlite3_column_double(st, i++);
+        o.tradedAmount = sqlite3_column_double(st, i++);
+        o.closeHistory = sqlite3_column_int(st, i++);
+        o.closeToday = sqlite3_column_int(st, i++);
+        o.text = col(st, i++);
+        out.push_back(o);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveTrade(const Trade& t) {
+    auto* st = prepare("INSERT OR REPLACE INTO trades VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Binder{st}(t.tradeId)(t.orderNo)(t.account)(t.tradingCode)(t.code)(t.exchange)(t.direction)(t.offsetFlag)(t.hedge)(
+        t.price)(t.volume)(t.tradeDate)(t.tradeTime)(t.fee)(t.closeProfit);
+    step(st);
+}
+
+QVector<Trade> CounterStore::loadTrades() const {
+    QVector<Trade> out;
+    auto* st = prepare("SELECT * FROM trades ORDER BY trade_id");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Trade t;
+        int i = 0;
+        t.tradeId = sqlite3_column_int(st, i++);
+        t.orderNo = sqlite3_column_int(st, i++);
+        t.account = col(st, i++);
+        t.tradingCode = col(st, i++);
+        t.code = col(st, i++);
+        t.exchange = col(st, i++);
+        t.direction = colChar(st, i++, '1');
+        t.offsetFlag = colChar(st, i++, '1');
+        t.hedge = colChar(st, i++, '0');
+        t.price = sqlite3_column_double(st, i++);
+        t.volume = sqlite3_column_int(st, i++);
+        t.tradeDate = sqlite3_column_int(st, i++);
+        t.tradeTime = sqlite3_column_int(st, i++);
+        t.fee = sqlite3_column_double(st, i++);
+        t.closeProfit = sqlite3_column_double(st, i++);
+        out.push_back(t);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::savePosition(const Position& p) {
+    if (p.total() == 0 && p.frozenToday == 0 && p.frozenHistory == 0) {
+        auto* st = prepare("DELETE FROM positions WHERE account=? AND code=? AND direction=? AND hedge=?");
+        Binder{st}(p.account)(p.code)(p.direction)(p.hedge);
+        step(st);
+        return;
+    }
+    auto* st = prepare("INSERT OR REPLACE INTO positions VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+    Binder{st}(p.account)(p.code)(p.direction)(p.hedge)(p.exchange)(p.today)(p.history)(p.frozenToday)(p.frozenHistory)(
+        p.holdAmountToday)(p.holdAmountHistory)(p.openAmount);
+    step(st);
+}
+
+QVector<Position> CounterStore::loadPositions() const {
+    QVector<Position> out;
+    auto* st = prepare("SELECT * FROM positions ORDER BY account, code, direction, hedge");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Position p;
+        int i = 0;
+        p.account = col(st, i++);
+        p.code = col(st, i++);
+        p.direction = colChar(st, i++, '1');
+        p.hedge = colChar(st, i++, '0');
+        p.exchange = col(st, i++);
+        p.today = sqlite3_column_int(st, i++);
+        p.history = sqlite3_column_int(st, i++);
+        p.frozenToday = sqlite3_column_int(st, i++);
+        p.frozenHistory = sqlite3_column_int(st, i++);
+        p.holdAmountToday = sqlite3_column_double(st, i++);
+        p.holdAmountHistory = sqlite3_column_double(st, i++);
+        p.openAmount = sqlite3_column_double(st, i++);
+        out.push_back(p);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveSettle(const QString& code, double preSettle) {
+    auto* st = prepare("INSERT OR REPLACE INTO settles VALUES(?,?)");
+    Binder{st}(code)(preSettle);
+    step(st);
+}
+
+QHash<QString, double> CounterStore::loadSettles() const {
+    QHash<QString, double> out;
+    auto* st = prepare("SELECT code, pre_settle FROM settles");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.insert(col(st, 0), sqlite3_column_double(st, 1));
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::appendLoginLog(const QString& account, const QString& kind, const QString& text, const QString& peer) {
+    auto* st = prepare("INSERT INTO login_log(account, kind, text, peer, at) VALUES(?,?,?,?,?)");
+    Binder{st}(account)(kind)(text)(peer)(QDateTime::currentDateTime().toString(Qt::ISODate));
+    step(st);
+}
+
+int CounterStore::loginLogCount(const QString& account) const {
+    auto* st = prepare("SELECT COUNT(*) FROM login_log WHERE account=?");
+    Binder{st}(account);
+    int n = 0;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
+    sqlite3_reset(st);
+    return n;
+}
+
+}  // namespace pravex::counter

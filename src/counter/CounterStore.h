@@ -1,0 +1,54 @@
+#pragma once
+// SQLite persistence of the counter: accounts, funds, orders, trades,
+// positions, settlement prices and the trading day. Every change is written
+// through, so a restart loses nothing. Not thread-safe: the engine serialises.
+#include "counter/Records.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pravex::counter {
+
+class CounterStore {
+public:
+    // Opens or creates the database; throws std::runtime_error on failure.
+    explicit CounterStore(const QString& path);
+    ~CounterStore();
+    CounterStore(const CounterStore&) = delete;
+    CounterStore& operator=(const CounterStore&) = delete;
+
+    void begin();
+    void commit();
+    void rollback();
+
+    int metaInt(const QString& key, int def) const;
+    void setMetaInt(const QString& key, int value);
+
+    void saveAccount(const AccountInfo& a);
+    QVector<AccountInfo> loadAccounts() const;
+    void saveFunds(const Funds& f);
+    QVector<Funds> loadFunds() const;
+    void saveOrder(const Order& o);
+    QVector<Order> loadOrders() const;
+    void saveTrade(const Trade& t);
+    QVector<Trade> loadTrades() const;
+    void savePosition(const Position& p);
+    QVector<Position> loadPositions() const;
+    void saveSettle(const QString& code, double preSettle);
+    QHash<QString, double> loadSettles() const;
+    void appendLoginLog(const QString& account, const QString& kind, const QString& text, const QString& peer);
+    int loginLogCount(const QString& account) const;
+
+private:
+    void exec(const char* sql) const;
+    sqlite3_stmt* prepare(const char* sql) const;
+    void step(sqlite3_stmt* st) const;
+    sqlite3* db_ = nullptr;
+    mutable QHash<const char*, sqlite3_stmt*> cache_;
+};
+
+}  // namespace pravex::counter

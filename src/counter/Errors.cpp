@@ -1,0 +1,36 @@
+#include "counter/Errors.h"
+
+namespace pravex::counter::err {
+
+QString text(int code) {
+    switch (code) {
+    case 0: return QString();
+    case WrongPassword: return QStringLiteral("[112011]密码错误");
+    case AccountLocked: return QStringLiteral("[200557]密码错误次数过多，帐户已锁定");
+    case NoSuchAccount: return QStringLiteral("[152023]客户号不存在");
+    case AccountAbnormal: return QStringLiteral("[200503]资产帐户状态不正常");
+    case NotLoggedIn: return QStringLiteral("未登录");
+    case NoSuchContract: return QStringLiteral("合约代码不存在");
+    case BadVolume: return QStringLiteral("委托数量无效");
+    case OverMaxVolume: return QStringLiteral("委托数量超过最大下单量");
+    case OffTick: return QStringLiteral("委托价格不是最小变动价位的整数倍");
+    case OutsideLimits: return QStringLiteral("委托价格超出涨跌停板");
+    case NoMarketOrders: return QStringLiteral("该交易所不支持市价委托");
+    case NoFunds: return QStringLiteral("可用资金不足");
+    case NotEnoughClosable: return QStringLiteral("可平仓位不足");
+    case NotEnoughHistory: return QStringLiteral("平昨仓位不足，今仓请使用平今");
+    case NotEnoughToday: return QStringLiteral("平今仓位不足");
+    case NotTradable: return QStringLiteral("该合约不能用普通委托交易");
+    case BadFlags: return QStringLiteral("买卖方向或开平标志无效");
+    case BadPrice: return QStringLiteral("委托价格无效");
+    case NoSuchOrder: return QStringLiteral("委托不存在");
+    case OrderFinished: return QStringLiteral("委托已完成，不能撤单");
+    case CancelTooLate: return QStringLiteral("撤单失败：委托已全部成交");
+    case CancelRefusedByExchange: return QStringLiteral("交易所拒绝撤单");
+    case ExchangeRefused: return QStringLiteral("交易所拒绝委托");
+    case Unsupported: return QStringLiteral("功能不支持");
+    default: return QStringLiteral("错误") + QString::number(code);
+    }
+}
+
+}  // namespace pravex::counter::err

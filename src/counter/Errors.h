@@ -1,0 +1,40 @@
+#pragma once
+// Refusal numbers and texts of the simulated counter.
+#include <QString>
+
+namespace pravex::counter::err {
+
+// Login
+constexpr int WrongPassword = 112011;      // 密码错误
+constexpr int AccountLocked = 200557;      // too many failed logins
+constexpr int NoSuchAccount = 152023;      // 客户号不存在
+constexpr int AccountAbnormal = 200503;    // 资产帐户状态不正常
+constexpr int NotLoggedIn = -1000;         // request before login
+
+// Orders
+constexpr int NoSuchContract = 330001;
+constexpr int BadVolume = 330002;
+constexpr int OverMaxVolume = 330003;
+constexpr int OffTick = 330004;
+constexpr int OutsideLimits = 330005;
+constexpr int NoMarketOrders = 330006;
+constexpr int NoFunds = 330007;
+constexpr int NotEnoughClosable = 330008;
+constexpr int NotEnoughHistory = 330009;   // F3/F5: close history with only today's position
+constexpr int NotTradable = 330010;
+constexpr int BadFlags = 330011;
+constexpr int BadPrice = 330012;
+constexpr int NotEnoughToday = 330013;
+
+// Cancels
+constexpr int NoSuchOrder = 330101;
+constexpr int OrderFinished = 330102;
+constexpr int CancelTooLate = 330103;      // the order filled before the cancel reached it
+constexpr int CancelRefusedByExchange = 330104;
+constexpr int ExchangeRefused = 330105;    // scripted refusal at the exchange
+
+constexpr int Unsupported = 339999;
+
+QString text(int code);
+
+}  // namespace pravex::counter::err

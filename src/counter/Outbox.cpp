@@ -1,0 +1,71 @@
+#include "counter/Outbox.h"
+
+#include <chrono>
+
+namespace pravex::counter {
+
+namespace {
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+Outbox::Outbox(net::FrameServer& server) : server_(server), worker_([this] { run(); }) {}
+
+Outbox::~Outbox() { stop(); }
+
+void Outbox::stop() {
+    {
+        std::lock_guard g(mu_);
+        stopping_ = true;
+    }
+    cv_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void Outbox::send(net::ConnectionId id, const net::Frame& frame, int delayMs) {
+    std::lock_guard g(mu_);
+    if (queue_.empty() && delayMs <= 0) {
+        // Nothing waits ahead: hand it over at once (under the lock, so the
+        // worker cannot overtake).
+        server_.send(id, frame);
+        return;
+    }
+    queue_.push_back(Item{nowMs() + (delayMs > 0 ? delayMs : 0), id, frame, false});
+    cv_.notify_all();
+}
+
+void Outbox::closeAfterQueued(net::ConnectionId id) {
+    std::lock_guard g(mu_);
+    if (queue_.empty()) {
+        server_.close(id);
+        return;
+    }
+    queue_.push_back(Item{0, id, net::Frame{}, true});
+    cv_.notify_all();
+}
+
+void Outbox::run() {
+    std::unique_lock lk(mu_);
+    while (true) {
+        cv_.wait(lk, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_)
+            return;
+        const std::int64_t due = queue_.front().due;
+        const std::int64_t now = nowMs();
+        if (due > now) {
+            cv_.wait_for(lk, std::chrono::milliseconds(due - now), [&] { return stopping_; });
+            continue;
+        }
+        Item item = std::move(queue_.front());
+        queue_.pop_front();
+        if (item.close)
+            server_.close(item.id);
+        else
+            server_.send(item.id, item.frame);
+    }
+}
+
+}  // namespace pravex::counter

@@ -1,0 +1,347 @@
+#include "counter/SimulatedCounter.h"
+
+#include "base/Clock.h"
+#include "counter/Errors.h"
+#include "counter/PasswordHash.h"
+#include "vendor/PasswordEncoding.h"
+
+#include <QDate>
+#include <QDir>
+#include <openssl/crypto.h>
+
+#include <chrono>
+
+namespace pravex::counter {
+
+// --- Admin front ---------------------------------------------------------------
+
+class AdminFront : public net::ServerHandler {
+public:
+    AdminFront(SimulatedCounter& counter, QByteArray token) : counter_(counter), token_(std::move(token)), server_(this) {}
+    ~AdminFront() override { server_.stop(); }
+    bool start(const std::string& host, std::uint16_t port, std::string& error) {
+        net::ServerSettings s;
+        s.host = host;
+        s.port = port;
+        return server_.start(s, error);
+    }
+    std::uint16_t port() const { return server_.port(); }
+
+    void onFrame(net::ConnectionId id, net::Frame& f) override {
+        QString reply;
+        try {
+            const int nl = f.record.indexOf('\n');
+            const QByteArray token = nl < 0 ? QByteArray() : f.record.left(nl);
+            if (f.functionId != std::uint32_t(kAdminCommandFunction))
+                reply = QStringLiteral("ERR unknown function");
+            else if (token.size() != token_.size() ||
+                     CRYPTO_memcmp(token.constData(), token_.constData(), std::size_t(token_.size())) != 0)
+                reply = QStringLiteral("ERR not authorised");
+            else
+                reply = counter_.command(QString::fromUtf8(f.record.mid(nl + 1)));
+        } catch (const std::exception& e) {
+            qWarning("AdminFront::onFrame: %s", e.what());
+            reply = QStringLiteral("ERR internal error");
+        }
+        const QByteArray bytes = reply.toUtf8();
+        net::AnswerInfo info;
+        info.errorId = reply.startsWith(QLatin1String("OK")) ? 0 : 1;
+        server_.send(id, net::Frame::answerTo(f, bytes.constData(), std::size_t(bytes.size()), info, true));
+    }
+
+private:
+    SimulatedCounter& counter_;
+    QByteArray token_;
+    net::FrameServer server_;
+};
+
+// --- Counter ---------------------------------------------------------------------
+
+namespace {
+
+int defaultTradeDate(const IClock& clock) {
+    QDate d = clock.now().date();
+    while (d.dayOfWeek() >= 6)
+        d = d.addDays(1);
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+}  // namespace
+
+SimulatedCounter::SimulatedCounter(CounterConfig config, QString home, const IClock* clock,
+                                   std::optional<InstrumentTable> table)
+    : config_(std::move(config)),
+      home_(std::move(home)),
+      clock_(clock ? *clock : static_cast<const IClock&>(SystemClock::instance())),
+      table_(std::move(table)) {}
+
+SimulatedCounter::~SimulatedCounter() { stop(); }
+
+bool SimulatedCounter::start(QString* error) {
+    if (running_)
+        return true;
+    try {
+        const int tradeDate = config_.tradeDate ? config_.tradeDate : defaultTradeDate(clock_);
+        QString dbPath = config_.database;
+        if (dbPath != QLatin1String(":memory:") && QDir::isRelativePath(dbPath)) {
+            QDir().mkpath(home_);
+            dbPath = QDir(home_).filePath(dbPath);
+        }
+        store_ = std::make_unique<CounterStore>(dbPath);
+        InstrumentTable table = table_ ? *table_ : InstrumentTable::buildDefault(tradeDate);
+        engine_ = std::make_unique<CounterEngine>(std::move(table), tradeDate, store_.get(), clock_, config_.seed);
+        engine_->loadFromStore();
+        engine_->setMaxLoginFailures(config_.maxLoginFailures);
+        if (!config_.passwordKey.isEmpty())
+            setPasswordKey(config_.passwordKey);
+        for (const auto& a : config_.accounts) {
+            AccountInfo info = a.info;
+            QString credential;
+            if (!a.passwordHash.isEmpty()) {
+                info.salt = a.passwordHash.section(QLatin1Char(':'), 0, 0);
+                info.passwordHash = a.passwordHash.section(QLatin1Char(':'), 1, 1);
+            } else {
+                // The terminal sends the encoded form; that is what the hash covers.
+                EncodedPassword enc = encodePassword(a.password.toUtf8());
+                credential = QString::fromLatin1(enc.data(), qsizetype(enc.size()));
+            }
+            // A configured hash always wins; a clear demo password is applied
+            // only when the account is new.
+            engine_->ensureAccount(info, credential, !a.passwordHash.isEmpty());
+        }
+        for (const auto& [fid, e] : config_.refusals)
+            faults_.refuseNext(fid, e);
+        faults_.setAnswerDelayMs(config_.answerDelayMs);
+        if (!config_.replayFile.isEmpty()) {
+            QString path = QDir::isRelativePath(config_.replayFile) ? QDir(home_).filePath(config_.replayFile)
+                                                                    : config_.replayFile;
+            QString e;
+            if (!replay_.load(path, &e))
+                throw std::runtime_error(e.toStdString());
+        }
+
+        const std::string host = config_.listenHost.toStdString();
+        std::string e;
+        trading_ = std::make_unique<TradingFront>(*engine_, faults_);
+        TradingFrontSettings ts;
+        ts.host = host;
+        ts.port = config_.tradePort;
+        ts.counterVersion = config_.counterVersion;
+        ts.notice = config_.notice;
+        if (!trading_->start(ts, e))
+            throw std::runtime_error("trading front: " + e);
+        md_ = std::make_unique<MdFront>(*engine_);
+        if (!md_->start(host, config_.mdPort, e))
+            throw std::runtime_error("market-data front: " + e);
+        if (!config_.adminToken.isEmpty()) {
+            admin_ = std::make_unique<AdminFront>(*this, config_.adminToken.toUtf8());
+            if (!admin_->start(host, config_.adminPort, e))
+                throw std::runtime_error("admin front: " + e);
+        }
+    } catch (const std::exception& ex) {
+        if (error)
+            *error = QString::fromStdString(ex.what());
+        stop();
+        return false;
+    }
+    stopping_ = false;
+    running_ = true;
+    market_ = std::thread([this] { marketLoop(); });
+    return true;
+}
+
+void SimulatedCounter::stop() {
+    {
+        std::lock_guard g(loopMu_);
+        stopping_ = true;
+    }
+    loopCv_.notify_all();
+    if (market_.joinable())
+        market_.join();
+    admin_.reset();
+    md_.reset();
+    trading_.reset();
+    engine_.reset();
+    store_.reset();
+    running_ = false;
+}
+
+std::uint16_t SimulatedCounter::tradePort() const { return trading_ ? trading_->port() : 0; }
+std::uint16_t SimulatedCounter::mdPort() const { return md_ ? md_->port() : 0; }
+std::uint16_t SimulatedCounter::adminPort() const { return admin_ ? admin_->port() : 0; }
+QString SimulatedCounter::tradeAddress() const {
+    return QStringLiteral("%1:%2").arg(config_.listenHost).arg(tradePort());
+}
+QString SimulatedCounter::mdAddress() const { return QStringLiteral("%1:%2").arg(config_.listenHost).arg(mdPort()); }
+
+void SimulatedCounter::setMarketRunning(bool on) {
+    marketOn_ = on;
+    loopCv_.notify_all();
+}
+
+void SimulatedCounter::marketLoop() {
+    std::unique_lock lk(loopMu_);
+    while (!stopping_) {
+        const int interval = config_.quoteIntervalMs;
+        if (interval <= 0 || !marketOn_) {
+            loopCv_.wait_for(lk, std::chrono::milliseconds(100));
+            continue;
+        }
+        loopCv_.wait_for(lk, std::chrono::milliseconds(interval));
+        if (stopping_ || !marketOn_)
+            continue;
+        lk.unlock();
+        try {
+            tick();
+        } catch (const std::exception& e) {
+            qWarning("SimulatedCounter::marketLoop: %s", e.what());
+        }
+        lk.lock();
+    }
+}
+
+void SimulatedCounter::tick() {
+    QStringList changed;
+    if (!replay_.empty()) {
+        const auto batch = replay_.nextBatch();
+        trading_->publishFrom([&] {
+            Events ev;
+            for (const auto& row : batch) {
+                const Instrument inst = engine_->instrument(row.code);
+                if (inst.code.isEmpty() || inst.kind == InstrumentKind::Combination)
+                    continue;
+                auto prev = engine_->quote(row.code);
+                ev += engine_->setQuote(QuoteReplay::toQuote(row, inst, prev ? &*prev : nullptr));
+                changed << row.code;
+            }
+            return ev;
+        });
+    } else {
+        trading_->publishFrom([&] { return engine_->stepMarket(&changed); });
+    }
+    md_->publishQuotes(changed);
+}
+
+void SimulatedCounter::stepMarket() { tick(); }
+
+void SimulatedCounter::movePrice(const QString& code, double price) {
+    trading_->publishFrom([&] { return engine_->movePrice(code, price); });
+    md_->publishQuotes({code});
+}
+
+void SimulatedCounter::setQuote(const Quote& q) {
+    trading_->publishFrom([&] { return engine_->setQuote(q); });
+    md_->publishQuotes({q.code});
+}
+
+void SimulatedCounter::rollDay(int newTradeDate) {
+    trading_->publishFrom([&] { return engine_->rollDay(newTradeDate); });
+    md_->publishQuotes(engine_->quoteCodes());
+}
+
+int SimulatedCounter::dropConnections(const QString& account, int reason, const QString& text) {
+    int n = trading_->drop(account, reason, text);
+    if (account.isEmpty())
+        n += md_->drop(reason, text);
+    return n;
+}
+
+QString SimulatedCounter::command(const QString& line) {
+    const QStringList a = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString cmd = a.value(0).toLower();
+    auto num = [&](int i, bool* ok) { return a.value(i).toDouble(ok); };
+    bool ok = true, ok2 = true;
+    if (cmd == QLatin1String("price") && a.size() == 3) {
+        double p = num(2, &ok);
+        if (!ok || engine_->instrument(a[1]).code.isEmpty())
+            return QStringLiteral("ERR usage: price <code> <price>");
+        movePrice(a[1], p);
+        return QStringLiteral("OK %1 %2").arg(a[1]).arg(engine_->quote(a[1])->last);
+    }
+    if (cmd == QLatin1String("step")) {
+        stepMarket();
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("roll")) {
+        int d = a.size() > 1 ? a[1].toInt(&ok) : 0;
+        if (!ok)
+            return QStringLiteral("ERR usage: roll [yyyymmdd]");
+        rollDay(d);
+        return QStringLiteral("OK %1").arg(engine_->tradeDate());
+    }
+    if (cmd == QLatin1String("refuse") && a.size() == 3) {
+        int fid = a[1].toInt(&ok), e = a[2].toInt(&ok2);
+        if (!ok || !ok2 || e == 0)
+            return QStringLiteral("ERR usage: refuse <function id> <error>");
+        faults_.refuseNext(fid, e);
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("drop") && a.size() >= 3) {
+        int reason = a[2].toInt(&ok);
+        if (!ok)
+            return QStringLiteral("ERR usage: drop <account|*> <reason> [text]");
+        const QString who = a[1] == QLatin1String("*") ? QString() : a[1];
+        int n = dropConnections(who, reason, a.mid(3).join(QLatin1Char(' ')));
+        return QStringLiteral("OK %1").arg(n);
+    }
+    if (cmd == QLatin1String("delay") && a.size() == 2) {
+        int ms = a[1].toInt(&ok);
+        if (!ok || ms < 0)
+            return QStringLiteral("ERR usage: delay <ms>");
+        faults_.setAnswerDelayMs(ms);
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("duplicate") && a.size() == 2) {
+        int n = a[1].toInt(&ok);
+        if (!ok)
+            return QStringLiteral("ERR usage: duplicate <n>");
+        faults_.duplicateNextPushes(n);
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("reorder")) {
+        faults_.reorderNextPush();
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("copy") && a.size() == 4) {
+        int n = a[3].toInt(&ok);
+        if (!ok)
+            return QStringLiteral("ERR usage: copy <from> <to> <n>");
+        faults_.copyPushes(a[1], a[2], n);
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("refuse-order")) {
+        engine_->refuseNextOrderAtExchange();
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("race-cancel")) {
+        engine_->raceNextCancel();
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("refuse-cancel")) {
+        engine_->refuseNextCancelAtExchange();
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("unlock") && a.size() == 2)
+        return engine_->unlock(a[1]) ? QStringLiteral("OK") : QStringLiteral("ERR no such account");
+    if (cmd == QLatin1String("deposit") && a.size() == 3) {
+        double v = num(2, &ok);
+        if (!ok || !engine_->hasAccount(a[1]))
+            return QStringLiteral("ERR usage: deposit <account> <amount>");
+        engine_->deposit(a[1], v);
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("market") && a.size() == 2) {
+        setMarketRunning(a[1] == QLatin1String("on"));
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("status")) {
+        return QStringLiteral("OK date=%1 sessions=%2 trade=%3 md=%4")
+            .arg(engine_->tradeDate())
+            .arg(trading_->sessionCount())
+            .arg(tradePort())
+            .arg(mdPort());
+    }
+    return QStringLiteral("ERR unknown command: %1").arg(line.left(80));
+}
+
+}  // namespace pravex::counter

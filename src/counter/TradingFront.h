@@ -1,0 +1,128 @@
+#pragma once
+// The trading front: serves the trader client library over the framed
+// transport. One session per connection; every request but the login needs
+// a logged-in session, and the account always comes from the session.
+#include "counter/CounterEngine.h"
+#include "counter/FaultPlan.h"
+#include "counter/Outbox.h"
+#include "net/FrameServer.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+namespace pravex::counter {
+
+// Announces a deliberate disconnect before the counter closes a connection.
+// Record: reason (32-bit) then the text (256 bytes, GBK).
+inline constexpr std::int32_t kDisconnectNoticeFunction = 340098;
+#pragma pack(push, 1)
+struct DisconnectNoticeRecord {
+    std::int32_t Reason;
+    char Text[256];
+};
+#pragma pack(pop)
+static_assert(sizeof(DisconnectNoticeRecord) == 260);
+
+struct TradingFrontSettings {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 0;
+    QString counterVersion = QStringLiteral("2.0");
+    QString notice;  // login notice text
+};
+
+class TradingFront : public net::ServerHandler {
+public:
+    TradingFront(CounterEngine& engine, FaultPlan& faults);
+    ~TradingFront() override;
+
+    bool start(const TradingFrontSettings& settings, std::string& error);
+    void stop();
+    std::uint16_t port() const { return server_.port(); }
+
+    // Runs `produce` (an engine change) and pushes its events, serialised
+    // with the answers and pushes of the requests.
+    void publishFrom(const std::function<Events()>& produce);
+    void publish(const Events& events);
+    // Sends every session of the account the disconnect notice and closes
+    // it; empty account = every session. Returns how many were dropped.
+    int drop(const QString& account, int reason, const QString& text);
+    int sessionCount(const QString& account = QString()) const;  // logged-in sessions
+    int connectionCount() const;
+
+    void onAccepted(net::ConnectionId id, const std::string& peer) override;
+    void onFrame(net::ConnectionId id, net::Frame& frame) override;
+    void onClosed(net::ConnectionId id, const std::string& reason) override;
+
+private:
+    struct Session {
+        QString account;
+        int sessionNo = 0;
+        bool loggedIn = false;
+        QString peer;
+    };
+    using Handler = void (TradingFront::*)(net::ConnectionId, const net::Frame&, const Session&);
+
+    void dispatch(net::ConnectionId id, const net::Frame& f);
+    std::optional<Session> session(net::ConnectionId id) const;
+
+    // Answers
+    void answer(net::ConnectionId id, const net::Frame& req, const void* rec, std::size_t size, int error,
+                const QString& text, bool last);
+    template <class T>
+    void answerOne(net::ConnectionId id, const net::Frame& req, const T& rec) {
+        answer(id, req, &rec, sizeof rec, 0, QString(), true);
+    }
+    template <class T>
+    void answerRows(net::ConnectionId id, const net::Frame& req, const QVector<T>& rows);
+    void answerEmpty(net::ConnectionId id, const net::Frame& req, int error = 0, const QString& text = QString());
+    void pushTo(const QString& account, const net::Frame& frame);
+    void sendPush(net::ConnectionId id, const net::Frame& frame);
+    void publishLocked(const Events& events);
+
+    // Requests
+    void onLogin(net::ConnectionId, const net::Frame&, const Session&);
+    void onLogout(net::ConnectionId, const net::Frame&, const Session&);
+    void onSysLogin(net::ConnectionId, const net::Frame&, const Session&);
+    void onOrderInsert(net::ConnectionId, const net::Frame&, const Session&);
+    void onOrderAction(net::ConnectionId, const net::Frame&, const Session&);
+    void onMaxOrderVolume(net::ConnectionId, const net::Frame&, const Session&);
+    void onOrderQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onTradeQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onPositionQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onPositionDetailQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onFundsQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onExchangeTimeQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onTradingCodeQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onContractQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onMarginRateQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onCommissionRateQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onLoginAction(net::ConnectionId, const net::Frame&, const Session&);
+    void onLoginLog(net::ConnectionId, const net::Frame&, const Session&);
+    void onComboQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onComboQuoteQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onComboLegQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onTradeDateQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onSnapshotQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onEmptyAnswer(net::ConnectionId, const net::Frame&, const Session&);
+
+    CounterEngine& engine_;
+    FaultPlan& faults_;
+    TradingFrontSettings settings_;
+    net::FrameServer server_;
+    std::unique_ptr<Outbox> outbox_;
+    QHash<int, Handler> handlers_;
+
+    mutable std::mutex sessionsMu_;
+    std::unordered_map<net::ConnectionId, Session> sessions_;
+    int nextSessionNo_ = 1;
+
+    std::recursive_mutex flowMu_;  // engine change + its answer + its pushes stay together
+    std::optional<std::pair<net::ConnectionId, net::Frame>> heldPush_;
+};
+
+}  // namespace pravex::counter

@@ -1,0 +1,32 @@
+#pragma once
+// Builds the wire records the terminal reads from the counter's own state.
+#include "counter/Instruments.h"
+#include "counter/Quotes.h"
+#include "counter/Records.h"
+#include "vendor/records/KestrinRecords.h"
+
+namespace pravex::counter::wire {
+
+COrderField orderRecord(const Order& o);
+CQhEntrustPushField orderPush(const Order& o);
+COrderinsertRspField insertAnswer(const Order& o);
+CTradeField tradeRecord(const Trade& t, int totalTraded);
+CQhRealPushField tradePush(const Trade& t, const Order& o);
+CInvestorpositionField positionRecord(const Position& p, const Instrument& inst, const Quote* q,
+                                      const QString& tradingCode);
+CInvestorpositiondetailField positionDetail(const Position& p, const Instrument& inst, const Quote* q,
+                                            const QString& tradingCode, int tradeDate, bool today);
+CTradingaccountField fundsRecord(const Funds& f, char currency);
+CFutuContractbailField contractRecord(const Instrument& i, int index);
+CInstrumentmarginrateField marginRateRecord(const Instrument& i);
+CInstrumentcommissionrateField commissionRateRecord(const Instrument& i);
+CArginstrumentField comboRecord(const Instrument& c);
+CFutuMarginCombinationLegField comboLegRecord(const Instrument& c, int priority);
+CFutuContracthqField snapshotRecord(const Quote& q);
+CKestrinSingleHqField singleHq(const Quote& q, int tradeDate);
+CKestrinCombineHqField combineHq(const Quote& q);
+
+// Milliseconds of the day from hhmmss and a millisecond part.
+int millisOfDay(int hhmmss, int ms);
+
+}  // namespace pravex::counter::wire
