@@ -1,0 +1,164 @@
+#pragma once
+// TEntrustTicket: the order-ticket controller. It carries the order under
+// composition (the panel's fields as text), applies the panel's rules —
+// quick codes, offsets per exchange, tick grid, follow and price-link
+// prices, protection price, validation, delivery prompt — and sends through
+// EntrustSender. Widgets only mirror `panel()` and forward user actions, so
+// the mini window, quote double clicks and quick actions reuse one ticket.
+// Lives on the GUI thread.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "orders/EntrustCheck.h"
+#include "orders/EntrustHistory.h"
+#include "orders/EntrustSender.h"
+#include "orders/OrderPorts.h"
+#include "orders/PriceLink.h"
+#include "orders/TradePreferences.h"
+
+namespace pravex::orders {
+
+struct EntrustPanel {
+    QString code;                 // cbbEntrustCode text
+    QString exchange;             // its hint
+    QStringList codeItems;        // drop-down list ("code|name" with filter search)
+    QStringList tradingCodeItems; // cbbFutuAccount
+    QString tradingCode;          // selected / typed trading-code item
+    QString tradingCodeExchange;  // exchange the items belong to
+    bool tradingCodeEditable = false;
+    QString direction;            // cbbEntrustBS text
+    QStringList offsetItems;      // cbbEntrustKP
+    QString offset;
+    QString price;                // edtEntrustPrice
+    QString protectPrice;         // edtProductPrice
+    bool protectVisible = false;
+    bool protectEnabled = true;
+    QString volume;               // edtEntrustAmount
+    bool hedgeChecked = false;
+    bool hedgeEnabled = true;
+    int priceMode = 0;            // lblEntrustPrice tag: 0 "固定价", 1 "跟随价"
+    int priceTag = 1;             // udEntrustPrice tag: tick x 1000
+    int volumeStep = 1;           // udEntrustAmount tag
+    char productKind = '1';
+    // Information fields.
+    QString bid, ask, upLimit, downLimit, enableMoney, holdInfo, enableAmount, maxEnableAmount;
+};
+
+// Facts of the login that the ticket needs.
+struct TicketSession {
+    QString fundAccount;
+    int tradeDate = 0;
+    QChar clientType;
+    bool needConfirmBill = false;
+    bool billConfirmed = true;
+};
+
+enum class HoldColumn { TodayOpen, HisOpen, Other };
+
+class TEntrustTicket : public QObject {
+    Q_OBJECT
+public:
+    struct Ports {
+        IOrderMarket& market;
+        IOrderSession& session;
+        IOrderLog& log;
+        IOrderPrompts& prompts;
+        IOrderLines& lines;
+        const IClock& clock;
+    };
+    // Writes one [Param] key of MyTrade.ini (price mode, hedge box, prompt info).
+    using ParamWriter = std::function<void(const QString& key, const QString& value)>;
+
+    explicit TEntrustTicket(Ports ports, QObject* parent = nullptr);
+
+    void setPreferences(const TradePreferences& prefs);
+    const TradePreferences& preferences() const { return prefs_; }
+    void setSession(const TicketSession& s);
+    void setParamWriter(ParamWriter w) { writeParam_ = std::move(w); }
+    void setUsePriceLink(bool on) { usePriceLink_ = on; }
+    PriceLinkTable& priceLinks() { return priceLinks_; }
+    EntrustHistory& history() { return history_; }
+    // HistoryEntrust.csv of the account; read on first use, written by saveHistory() at logout.
+    void setHistoryPath(const QString& path) { historyPath_ = path; }
+    void loadHistory();
+    bool saveHistory();
+    EntrustSender& sender() { return sender_; }
+    const EntrustPanel& panel() const { return panel_; }
+    QString priceModeText() const;
+
+    // ---- user actions (the panel's handlers)
+    void cbbEntrustCodeChange(const QString& text);
+    void cbbEntrustCodeSelect(const QString& item);
+    bool cbbEntrustCodeExit();
+    void cbbEntrustCodeDropDown();
+    void cbbFutuAccountChange(const QString& text);
+    void cbbEntrustBSChange(const QString& text);
+    void cbbEntrustKPChange(const QString& text);
+    void edtEntrustPriceChange(const QString& text, bool typedByUser);
+    void edtEntrustPriceExit();
+    void edtProductPriceChange(const QString& text);
+    bool edtProductPriceExit();
+    void edtEntrustAmountChange(const QString& text);
+    void udEntrustPriceClick(bool up);
+    void udEntrustAmountClick(bool up);
+    void lblEntrustPriceDblClick();
+    void lbledtBuyPriceDblClick();
+    void lbledtSellPriceDblClick();
+    void chkHedgeClick(bool checked);
+    SendResult btnEntrustClick();
+    SendResult btnMarketOrderClick();
+    void btnCancelClick();
+
+    // ---- calls from other parts
+    bool CheckEntrustInput(TEntrustOrderReq& req);
+    bool CheckDeliveryPrompt(const QString& code);
+    void RefreshCodeInfo(const QString& code, bool keepTradingCode, char hedge);
+    void FillFutuAccount(const QString& exchange, bool keep, const QString& preferred);
+    void RefreshFollowPrice(const QString& code, const QuoteFacts& quote);
+    void QueryMaxEntrustAmount();
+    void SetMaxEntrustAmount(int enable, int maximum);
+    void RefreshEntrustInfo(const std::optional<QuoteFacts>& quote);
+    void UpdateProductPriceState();
+    void FillByPriceLink(bool reload);
+    // Position double click: close the position in the panel.
+    void FillFromPosition(const QString& code, const QString& exchange, const QString& tradingCode, char holdDirection,
+                          char hedge, HoldColumn clicked, int totalEnable, int todayOpen, int hisOpen);
+    // A trade of an opening order: prepare the closing order.
+    void FillClosingOrder(const QString& code, const QString& hedgeText, double volume, const QString& exchange,
+                          const QString& tradingCode, const QString& directionText);
+
+signals:
+    void changed();
+    void focusRequested(pravex::orders::EntrustField field);
+    void jumpToQuery();
+
+private:
+    void clearInfo();
+    void clearAvailable();
+    void setOffsetItems(const QStringList& items);
+    void selectOffset(const QString& item);
+    void applyNormalDefaultKp(QChar sentOffset);
+    void focusAfterSend();
+    void refreshHoldings();
+    char currentHedge() const;
+    QString tr(const QString& text) const;
+    void writeParam(const QString& key, const QString& value);
+
+    Ports ports_;
+    TradePreferences prefs_;
+    TicketSession session_;
+    EntrustPanel panel_;
+    EntrustSender sender_;
+    EntrustHistory history_;
+    PriceLinkTable priceLinks_;
+    FollowThrottle follow_;
+    ParamWriter writeParam_;
+    QString historyPath_;
+    bool usePriceLink_ = true;
+    bool suppressPriceLink_ = false;
+    char pendingBidAskFill_ = 0;  // direction whose opposite best price fills the box at the next load
+};
+
+}  // namespace pravex::orders

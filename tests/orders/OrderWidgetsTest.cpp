@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "OrderFakes.h"
+#include "base/IniFile.h"
+#include "orders/EntrustChoices.h"
+#include "orders/ui/EntrustConfigDialog.h"
+#include "orders/ui/EntrustInputPanel.h"
+#include "orders/ui/QtOrderPorts.h"
+#include "support/TempHome.h"
+
+using namespace pravex;
+using namespace pravex::orders;
+using namespace pravex::orders::test;
+
+namespace {
+
+struct PanelFixture : ::testing::Test {
+    FakeMarket market = standardMarket();
+    FakeSession session;
+    FakeLog log;
+    FakePrompts prompts;
+    FakeLines lines;
+    FakeClock clock;
+    TEntrustTicket ticket{{market, session, log, prompts, lines, clock}};
+    ui::TEntrustInputPanel panel{ticket};
+};
+
+}  // namespace
+
+TEST_F(PanelFixture, TypingAnOrderAndSendingIt) {
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    panel.cbbEntrustCode->setFocus();
+    QTest::keyClicks(panel.cbbEntrustCode, QStringLiteral("rb2605"));
+    panel.edtEntrustAmount->setFocus();  // leaving the code box loads the contract
+    EXPECT_EQ(panel.cbbFutuAccount->currentText(), QStringLiteral("SH001"));
+    EXPECT_EQ(panel.cbbEntrustKP->count(), 3);
+    EXPECT_EQ(panel.edtEntrustPrice->text(), QStringLiteral("3500"));
+    EXPECT_EQ(panel.lbledtUpLimit->text(), QStringLiteral("3800"));
+    EXPECT_TRUE(panel.edtProductPrice->isVisible());
+    QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("3x"));  // the letter is filtered out
+    EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("3"));
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+    ASSERT_EQ(session.sent.size(), 1u);
+    EXPECT_EQ(session.sent[0].volume, 3);
+    EXPECT_EQ(session.sent[0].contract, QStringLiteral("rb2605"));
+    EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+    EXPECT_TRUE(panel.btnEntrust->isEnabled());
+}
+
+TEST_F(PanelFixture, ArrowKeysStepThePriceWhenNotUsedForNavigation) {
+    TradePreferences prefs;
+    prefs.UPDOWNTAB = false;
+    ticket.setPreferences(prefs);
+    panel.show();
+    ticket.cbbEntrustCodeChange(QStringLiteral("ag2606"));
+    ticket.cbbEntrustCodeExit();
+    ticket.edtEntrustPriceChange(QStringLiteral("3500.3"), true);
+    panel.edtEntrustPrice->setFocus();
+    QTest::keyClick(panel.edtEntrustPrice, Qt::Key_Up);
+    EXPECT_EQ(panel.edtEntrustPrice->text(), QStringLiteral("3501.0"));
+    QTest::keyClick(panel.edtEntrustPrice, Qt::Key_Left);
+    EXPECT_EQ(panel.edtEntrustPrice->text(), QStringLiteral("3500.5"));
+}
+
+TEST_F(PanelFixture, LayoutFollowsTheStoredFieldOrderAndButtons) {
+    TradePreferences prefs;
+    prefs.EntrustOrder = QStringLiteral("价格|合约|买卖|开平|数量|");
+    prefs.MarketOrder = true;
+    ticket.setPreferences(prefs);
+    panel.SetEntrustOrder();
+    panel.show();
+    EXPECT_TRUE(panel.btnMarketOrder->isVisible());
+    EXPECT_FALSE(panel.btnCancel->isVisible());
+    EXPECT_LT(panel.edtEntrustPrice->mapTo(&panel, QPoint()).y(), panel.cbbEntrustCode->mapTo(&panel, QPoint()).y());
+}
+
+TEST(EntrustConfigDialogTest, QuickOptionsExcludeOneAnotherAndOkWrites) {
+    pravex::test::TempHome home;
+    QDir().mkpath(home.file(QStringLiteral("u")));
+    home.write(QStringLiteral("u/MyTrade.ini"), "[Param]\r\nUseQuickCode=1\r\nUpdateTimeInterval=4\r\n");
+    ui::TfrmEntrustConfig dlg;
+    dlg.SetIniFile(home.file(QStringLiteral("u/MyTrade.ini")));
+    int asked = 0;
+    dlg.ask = [&](const QString&) { return ++asked, true; };
+    QStringList errors;
+    dlg.error = [&](const QString& e) { errors << e; };
+    dlg.FormShow();
+    EXPECT_TRUE(dlg.check(QStringLiteral("使用快捷合约"))->isChecked());
+    EXPECT_EQ(dlg.followInterval()->text(), QStringLiteral("4"));
+    EXPECT_EQ(dlg.closeTime(0)->text(), QStringLiteral("15:30"));
+    dlg.check(QStringLiteral("使用模糊查询"))->setChecked(true);
+    EXPECT_FALSE(dlg.check(QStringLiteral("使用快捷合约"))->isChecked());
+    EXPECT_FALSE(dlg.check(QStringLiteral("上下键=Tab键"))->isEnabled());
+    dlg.orderList()->setCurrentRow(3);
+    dlg.btnUpClick();
+    EXPECT_EQ(dlg.orderList()->item(2)->text(), QStringLiteral("价格"));
+    dlg.followInterval()->clear();
+    dlg.btnOkClick();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("刷新价格间隔时间不能为空！")});
+    dlg.followInterval()->setText(QStringLiteral("1"));
+    dlg.check(QStringLiteral("下单前再次确认"))->setChecked(true);
+    dlg.btnOkClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    IniFile ini(home.file(QStringLiteral("u/MyTrade.ini")));
+    ini.reload();
+    EXPECT_EQ(ini.readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order")),
+              QStringLiteral("合约|买卖|价格|开平|数量|"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Param"), QStringLiteral("UseFilterSearch"), 0), 1);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Param"), QStringLiteral("UseQuickCode"), 1), 0);
+    EXPECT_EQ(ini.readString(QStringLiteral("Quotation"), QStringLiteral("ZZCT")), QStringLiteral("15:30"));
+    EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("u/CheckChange.ini"))));
+}
+
+TEST(SoundOutputTest, MissingFilesNeverPlayAndNothingBlocks) {
+    ui::QtSoundOutput out;
+    EXPECT_FALSE(out.playFile(QStringLiteral("/nonexistent/x.wav")));
+    FakeClock clock;
+    EntrustSoundPlayer player(out, clock);
+    SoundPreferences prefs;
+    prefs.UseSoundHint = true;
+    prefs.EntrustOKSound = QStringLiteral("/nonexistent/ok.wav");
+    player.setPreferences(prefs);
+    EXPECT_TRUE(player.PlayEntrustSound('2').isEmpty());
+}

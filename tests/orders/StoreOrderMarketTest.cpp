@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "base/Gbk.h"
+#include "data/BasicInfoImpl.h"
+#include "orders/StoreOrderMarket.h"
+
+using namespace pravex;
+using namespace pravex::orders;
+
+TEST(StoreOrderMarketTest, ContractsAreFoundWithoutRegardToCaseAndCarryTheirFacts) {
+    data::TBasicInfo_Impl store;
+    data::TContractRecord c;
+    std::memset(&c, 0, sizeof c);
+    setField(c.ExchType, QStringLiteral("F1"));
+    setField(c.ContractCode, QStringLiteral("SR605"));
+    setField(c.ContractName, QStringLiteral("白糖605"));
+    c.PriceTick = 1;
+    c.MaxVolume = 200;
+    c.ProductKind = '1';
+    c.LastTradeDate = 20260514;
+    ASSERT_TRUE(store.AddFutuContract(c));
+    StoreOrderMarket market(store);
+    const auto f = market.contract(QStringLiteral("sr605|白糖605"));
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->Code, QStringLiteral("SR605"));
+    EXPECT_EQ(f->Exchange, QStringLiteral("F1"));
+    EXPECT_EQ(f->MaxLimitVolume, 200);
+    EXPECT_EQ(f->MaxMarketVolume, 200);
+    EXPECT_EQ(f->LastTradeDate, 20260514);
+    EXPECT_FALSE(market.contract(QStringLiteral("XX1")).has_value());
+    EXPECT_FALSE(market.quote(QStringLiteral("SR605")).has_value());
+    EXPECT_TRUE(market.tradingCodes(QStringLiteral("F1")).empty());
+    store.SetTradeCalendar({20260106, 20260105});
+    EXPECT_EQ(market.tradingDays(), (std::vector<int>{20260105, 20260106}));
+}
