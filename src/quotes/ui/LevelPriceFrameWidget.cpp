@@ -1,0 +1,73 @@
+#include "quotes/ui/LevelPriceFrameWidget.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "logsys/AppLog.h"
+#include "quotes/ui/QuoteColorsUi.h"
+
+namespace pravex::quotes::ui {
+
+QVariant LevelPriceModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    switch (role) {
+    case Qt::DisplayRole: return frame_.text(index.row(), index.column());
+    case Qt::ForegroundRole: return FontColorValue(frame_.CellColor(index.row(), index.column()));
+    case Qt::TextAlignmentRole:
+        return int((index.column() == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+LevelPriceFrameWidget::LevelPriceFrameWidget(TLevelPriceFrame& frame, QWidget* parent)
+    : QWidget(parent), frame_(frame), edtCode_(new QLineEdit(this)), grid_(new QTableView(this)),
+      model_(new LevelPriceModel(frame, this)) {
+    setObjectName(QStringLiteral("pnlLevelPrice"));
+    setStyleSheet(QStringLiteral("background: black;"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    edtCode_->setObjectName(QStringLiteral("edtCode"));
+    edtCode_->setReadOnly(true);
+    edtCode_->setFrame(false);
+    edtCode_->setFixedHeight(24);
+    edtCode_->setStyleSheet(QStringLiteral("color: yellow; background: black; font: bold 15px \"SimSun\";"
+                                           "border-bottom: 1px solid maroon;"));
+    layout->addWidget(edtCode_);
+    grid_->setObjectName(QStringLiteral("AdvGrid_LevelPrice"));
+    grid_->setModel(model_);
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->setColumnWidth(0, 40);
+    grid_->setColumnWidth(1, 70);
+    grid_->setColumnWidth(2, 60);
+    grid_->setShowGrid(false);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setStyleSheet(QStringLiteral("QTableView { background: black; color: yellow; font: bold 13px \"Tahoma\"; }"));
+    layout->addWidget(grid_, 1);
+    // Maroon lines under the asks and under the bids.
+    for (int y : {100, 200}) {
+        auto* line = new QFrame(grid_->viewport());
+        line->setGeometry(0, y - 1, 170, 1);
+        line->setStyleSheet(QStringLiteral("background: maroon;"));
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        logsys::guarded("TfrmLevelPriceFrame", "LevelPriceDblClick", [&] {
+            if (onDoubleClick_) onDoubleClick_(i.row());
+        });
+    });
+    refresh();
+}
+
+void LevelPriceFrameWidget::refresh() {
+    if (edtCode_->text() != frame_.code()) edtCode_->setText(frame_.code());
+    model_->refresh();
+}
+
+}  // namespace pravex::quotes::ui

@@ -1,0 +1,121 @@
+#include "quotes/ui/QuoteBoardsWidget.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include "logsys/AppLog.h"
+
+namespace pravex::quotes::ui {
+
+namespace {
+constexpr const char* kClass = "QuoteBoardsWidget";
+constexpr int kFrameMs = 16;
+
+// Reports resizes of the viewport as visible-row changes.
+class BoardView : public QTableView {
+public:
+    std::function<void()> onResize;
+    using QTableView::QTableView;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QTableView::resizeEvent(e);
+        if (onResize) onResize();
+    }
+};
+}  // namespace
+
+QuoteBoardsWidget::QuoteBoardsWidget(QuotePage& page, QWidget* parent) : QTabWidget(parent), page_(page) {
+    for (int p = 0; p <= 8; ++p) {
+        const int b = BoardOfPage(p);
+        auto* view = new BoardView(this);
+        auto* model = new QuoteBoardModel(page_.grid(), b, view);
+        view->setObjectName(GridNameOfBoard(b));
+        view->setModel(model);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->verticalHeader()->setDefaultSectionSize(20);
+        view->verticalHeader()->hide();
+        view->setStyleSheet(QStringLiteral("QTableView { background: black; color: white; gridline-color: #303030; }"));
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const int w = model->column(c).width;
+            if (w == 0)
+                view->hideColumn(c);
+            else
+                view->setColumnWidth(c, w);
+        }
+        views_[std::size_t(b)] = view;
+        models_[std::size_t(b)] = model;
+        view->onResize = [this, b] { reportVisible(b); };
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, b] { reportVisible(b); });
+        connect(view, &QTableView::clicked, this, [this, b](const QModelIndex& i) {
+            logsys::guarded(kClass, "AdvGridPrice_SelectClickCell", [&] {
+                page_.Click(b, i.row() + 1);
+                emit quoteClicked(page_.grid().board(b).codeOfRow(i.row() + 1));
+            });
+        });
+        connect(view, &QTableView::doubleClicked, this, [this, b, model](const QModelIndex& i) {
+            logsys::guarded(kClass, "AdvGridPrice_SelectDblClickCell", [&] {
+                QString code;
+                const auto fill = page_.DoubleClick(b, i.row() + 1, model->column(i.column()).name, &code);
+                if (fill && onDoubleClick_) onDoubleClick_(code, *fill);
+            });
+        });
+        addTab(view, PageCaption(p));
+    }
+    addTab(new QWidget(this), PageCaption(9));
+    connect(this, &QTabWidget::currentChanged, this, &QuoteBoardsWidget::onPageChanged);
+    frameTimer_.setInterval(kFrameMs);
+    connect(&frameTimer_, &QTimer::timeout, this, &QuoteBoardsWidget::frame);
+    frameTimer_.start();
+    connect(&flashTimer_, &QTimer::timeout, this, [this] {
+        logsys::guarded(kClass, "tmrRefreshHQTimer", [&] {
+            page_.grid().markNow();
+            const int b = page_.frontBoard();
+            if (b >= 0) views_[std::size_t(b)]->viewport()->update();
+        });
+    });
+}
+
+void QuoteBoardsWidget::reloadBoard(int board) {
+    models_[std::size_t(board)]->reload();
+    reportVisible(board);
+}
+
+void QuoteBoardsWidget::setFlash(const FlashSettings& s) {
+    page_.grid().setFlash(s);
+    if (s.on) {
+        flashTimer_.start(std::max(100, s.durationMs));
+    } else {
+        flashTimer_.stop();
+    }
+}
+
+void QuoteBoardsWidget::frame() {
+    logsys::guarded(kClass, "frame", [&] {
+        const int b = page_.frontBoard();
+        if (b >= 0) models_[std::size_t(b)]->flush();
+        page_.subscription().poll();
+    });
+}
+
+void QuoteBoardsWidget::reportVisible(int board) {
+    logsys::guarded(kClass, "AdvGridPrice_SelectTopLeftChanged", [&] {
+        QTableView* v = views_[std::size_t(board)];
+        const int rowH = std::max(1, v->verticalHeader()->defaultSectionSize());
+        const int top = std::max(0, v->rowAt(0));
+        const int count = v->viewport()->height() / rowH + 1;
+        page_.SetVisibleRows(board, top + 1, count);
+    });
+}
+
+void QuoteBoardsWidget::onPageChanged(int p) {
+    logsys::guarded(kClass, "pgcPriceChange", [&] {
+        page_.SetPage(p);
+        const int b = BoardOfPage(p);
+        if (b >= 0) reportVisible(b);
+    });
+}
+
+}  // namespace pravex::quotes::ui

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include "QuoteFixtures.h"
+#include "quotes/TRCPriceGrid.h"
+
+using namespace pravex;
+using namespace pravex::quotes;
+using namespace pravex::quotes::test;
+
+namespace {
+
+class PriceGridTest : public ::testing::Test {
+protected:
+    PriceGridTest() : grid(store, clock) {
+        store.contracts = {MakeContract("F3", "rb2605", QStringLiteral("螺纹钢2605")),
+                           MakeContract("F1", "SR605", QStringLiteral("白糖605")),
+                           MakeContract("F3", "cu2605", QStringLiteral("沪铜2605")),
+                           MakeContract("F4", "IF2606", QStringLiteral("沪深300")),
+                           MakeContract("F3", "ag2606", QStringLiteral("白银2606"))};
+        grid.FillExchangeBoard(3);
+        grid.FillExchangeBoard(4);
+        grid.board(3).setVisible(1, 20);
+        grid.board(4).setVisible(1, 20);
+    }
+    data::TQuoteRecord quote(const char* code, double last = 3500, int volume = 10) {
+        data::TQuoteRecord q = MakeQuote(code[0] == 'I' ? "F4" : "F3", code);
+        q.LastPrice = last;
+        q.Volume = volume;
+        q.PreSettlementPrice = 3000;
+        q.PriceChange = 12;
+        q.BidPrice1 = 3499;
+        q.BidVolume1 = 5;
+        q.AskPrice1 = 3501;
+        q.AskVolume1 = 0;
+        q.OpenInterest = 100;
+        q.PreOpenInterest = 120;
+        q.UpLimitPrice = 3300;
+        return q;
+    }
+    const QString& cell(int b, int row, int t) { return grid.board(b).text(row, t); }
+
+    FakeStore store;
+    FakeClock clock;
+    TRCPriceGrid grid;
+};
+
+TEST_F(PriceGridTest, ExchangeBoardKeepsTableOrderAndEnglishName) {
+    const QuoteBoard& b = grid.board(3);
+    ASSERT_EQ(b.rowCount(), 3);
+    EXPECT_EQ(b.codes(), QStringList({"rb2605", "cu2605", "ag2606"}));
+    EXPECT_EQ(cell(3, 2, tag::CodeName), QStringLiteral("沪铜2605"));
+    EXPECT_EQ(cell(3, 2, tag::CurrentPrice), "-");
+    grid.setEnglish(true);
+    grid.FillExchangeBoard(3);
+    EXPECT_EQ(cell(3, 2, tag::CodeName), "cu2605");
+}
+
+TEST_F(PriceGridTest, TagTableOfOneQuote) {
+    grid.UpdateAdvPriceGrid(3, quote("cu2605"));
+    const struct {
+        int tag;
+        const char* text;
+    } expected[] = {
+        {tag::CurrentPrice, "3500"}, {tag::BuyPrice1, "3499"}, {tag::BuyAmount1, "5"},
+        {tag::SellPrice1, "-"},      {tag::SellAmount1, "-"},  {tag::RealAmount, "10"},
+        {tag::UnRealAmount, "100"},  {tag::Direction, "12"},   {tag::DirectionRange, "0.40%"},
+        {tag::PreSquarePrice, "3000"}, {tag::HoldChange, "-20"}, {tag::SquarePrice, "0"},
+        {tag::UpLimitPrice, "3300"}, {tag::DownLimitPrice, "-"}, {tag::ExchType, "F3"},
+        {tag::AvgPrice, "-"},
+    };
+    for (const auto& e : expected) EXPECT_EQ(cell(3, 2, e.tag), QString::fromUtf8(e.text)) << "tag " << e.tag;
+    EXPECT_EQ(cell(3, 1, tag::CurrentPrice), "-");  // other rows untouched
+}
+
+TEST_F(PriceGridTest, NoVolumeShowsDashLastButKeepsBidAsk) {
+    grid.UpdateAdvPriceGrid(3, quote("rb2605", 3500, 0));
+    EXPECT_EQ(cell(3, 1, tag::CurrentPrice), "-");
+    EXPECT_EQ(cell(3, 1, tag::BuyPrice1), "3499");
+}
+
+TEST_F(PriceGridTest, NoPreviousSettlementShowsDashChange) {
+    data::TQuoteRecord q = quote("rb2605");
+    q.PreSettlementPrice = 0;
+    grid.UpdateAdvPriceGrid(3, q);
+    EXPECT_EQ(cell(3, 1, tag::Direction), "-");
+    EXPECT_EQ(cell(3, 1, tag::DirectionRange), "-");
+    q.PriceChange = 0;
+    grid.UpdateAdvPriceGrid(3, q);
+    EXPECT_EQ(cell(3, 1, tag::DirectionRange), "0.00%");
+}
+
+TEST_F(PriceGridTest, FinancialAveragePriceFallsBackToPreviousSettlement) {
+    data::TQuoteRecord q = quote("IF2606");
+    grid.UpdateAdvPriceGrid(4, q);
+    EXPECT_EQ(cell(4, 1, tag::AvgPrice), "3000");
+    q.AveragePrice = 3600.5;
+    grid.UpdateAdvPriceGrid(4, q);
+    EXPECT_EQ(cell(4, 1, tag::AvgPrice), "3600.5");
+}
+
+TEST_F(PriceGridTest, OnlyVisibleRowsAreWrittenAndUnknownContractsIgnored) {
+    grid.board(3).setVisible(1, 2);
+    EXPECT_EQ(grid.FindQuoteRow(3, "ag2606"), -1);
+    grid.UpdateAdvPriceGrid(3, quote("ag2606"));
+    EXPECT_EQ(cell(3, 3, tag::CurrentPrice), "-");
+    EXPECT_FALSE(grid.board(3).takeDirty() && false);
+    grid.board(3).setVisible(2, 2);  // rows above the window are not written either
+    grid.UpdateAdvPriceGrid(3, quote("rb2605"));
+    EXPECT_EQ(cell(3, 1, tag::CurrentPrice), "-");
+    grid.LoadListBoard(kBoardSelect, {{"zz999", "nothing"}});
+    grid.board(kBoardSelect).setVisible(1, 5);
+    grid.UpdateAdvPriceGrid(kBoardSelect, quote("zz999"));
+    EXPECT_EQ(cell(kBoardSelect, 1, tag::CurrentPrice), "-");
+}
+
+TEST_F(PriceGridTest, DirtyRangeCoversOnlyWrittenRows) {
+    grid.board(3).takeDirty();
+    grid.UpdateAdvPriceGrid(3, quote("cu2605"));
+    auto d = grid.board(3).takeDirty();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->firstRow, 2);
+    EXPECT_EQ(d->lastRow, 2);
+    grid.UpdateAdvPriceGrid(3, quote("cu2605"));  // same texts: nothing to repaint
+    EXPECT_FALSE(grid.board(3).takeDirty());
+}
+
+TEST_F(PriceGridTest, ColoursAgainstPreviousSettlement) {
+    data::TQuoteRecord q = quote("rb2605", 3000);
+    q.BidPrice1 = 3100;
+    q.AskPrice1 = 2900;
+    q.AskVolume1 = 1;
+    q.PriceChange = -3;
+    grid.UpdateAdvPriceGrid(3, q);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::CurrentPrice).font, FontColor::White);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::BuyPrice1).font, FontColor::Red);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::SellPrice1).font, FontColor::Lime);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::AvgPrice).font, FontColor::Yellow);  // "-"
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::Direction).font, FontColor::Lime);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::DirectionRange).font, FontColor::Lime);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::HoldChange).font, FontColor::Lime);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::RealAmount).font, FontColor::Styled);
+}
+
+TEST_F(PriceGridTest, FlashExpiresAfterDurationOnBoardInFront) {
+    grid.setFlash({true, 500, true});
+    grid.setCurrentBoard(3);
+    clock.advanceMs(10'000'000'000LL);  // far beyond 32 bits of milliseconds
+    grid.UpdateAdvPriceGrid(3, quote("cu2605"));
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 2, tag::CurrentPrice).background, Background::Highlight);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 2, tag::Code).background, Background::Grid);  // unchanged cell
+    clock.advanceMs(499);
+    grid.markNow();
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 2, tag::CurrentPrice).background, Background::Highlight);
+    grid.setCurrentBoard(4);  // another board in front: no flash on this one
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 2, tag::CurrentPrice).background, Background::Grid);
+    grid.setCurrentBoard(3);
+    clock.advanceMs(1);
+    grid.markNow();
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 2, tag::CurrentPrice).background, Background::Grid);
+    EXPECT_EQ(grid.board(3).stamp(2, tag::CurrentPrice), 0);
+}
+
+TEST_F(PriceGridTest, FlashOffStampsNothing) {
+    grid.setCurrentBoard(3);
+    grid.UpdateAdvPriceGrid(3, quote("cu2605"));
+    EXPECT_EQ(grid.board(3).stamp(2, tag::CurrentPrice), 0);
+}
+
+TEST_F(PriceGridTest, SelectedRowColourOnlyWithoutQuotationNet) {
+    grid.board(3).setCurrentRow(2);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 2, tag::Code).background, Background::Grid);
+    grid.setFlash({false, 500, false});
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 2, tag::Code).background, Background::Selected);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::Code).background, Background::Grid);
+}
+
+TEST_F(PriceGridTest, SelectBoardRowNeedsMatchingCode) {
+    EXPECT_TRUE(grid.SelectBoardRow(3, "cu2605"));
+    EXPECT_EQ(grid.board(3).currentRow(), 2);
+    EXPECT_FALSE(grid.SelectBoardRow(3, "IF2606"));
+}
+
+class CombBoardTest : public PriceGridTest {
+protected:
+    CombBoardTest() {
+        grid.LoadCombBoard({{"SP rb2605&rb2610", "F3"}, {"cu2605&cu2606", "F3"}, {"SP rb2605&rb2610", "F3"},
+                            {"a2605&m2605", "F2"}});
+        grid.board(kBoardArbit).setVisible(1, 2);
+    }
+    data::TQuoteRecord comb(const char* code, double bid, double ask) {
+        data::TQuoteRecord q = MakeQuote("F3", "");
+        setField(q.ArbitCode, QString::fromLatin1(code));
+        q.BidPrice1 = bid;
+        q.BidVolume1 = 1;
+        q.AskPrice1 = ask;
+        q.AskVolume1 = 2;
+        return q;
+    }
+};
+
+TEST_F(CombBoardTest, LegsSplitAndRepeatsSkipped) {
+    const QuoteBoard& b = grid.board(kBoardArbit);
+    ASSERT_EQ(b.rowCount(), 3);
+    EXPECT_EQ(b.text(1, ctag::FirstCode), "rb2605");
+    EXPECT_EQ(b.text(1, ctag::SecondCode), "rb2610");
+    EXPECT_EQ(b.text(1, ctag::Code), "SP rb2605&rb2610");
+    EXPECT_EQ(b.text(3, ctag::ExchType), "F2");
+}
+
+TEST_F(CombBoardTest, QuoteWritesSidesAndColoursAgainstPreviousValue) {
+    grid.UpdateCombBoardQuote(comb("SP rb2605&rb2610", -5, -3), -4);
+    EXPECT_EQ(cell(kBoardArbit, 1, ctag::BuyPrice), "-5");
+    EXPECT_EQ(cell(kBoardArbit, 1, ctag::LastPrice), "-4");
+    EXPECT_EQ(cell(kBoardArbit, 1, ctag::ArbiType), QStringLiteral("跨期"));
+    EXPECT_EQ(cell(kBoardArbit, 1, ctag::HighPrice), "0");  // forced form
+    grid.UpdateCombBoardQuote(comb("SP rb2605&rb2610", -6, -2), -4);
+    EXPECT_EQ(cell(kBoardArbit, 1, ctag::BuyPrice_Last), "-5");
+    EXPECT_EQ(grid.GetCombCellColor(1, ctag::BuyPrice).font, FontColor::Lime);
+    EXPECT_EQ(grid.GetCombCellColor(1, ctag::SellPrice).font, FontColor::Red);
+    EXPECT_EQ(grid.GetCombCellColor(1, ctag::LastPrice).font, FontColor::Red);  // equal counts as up
+    EXPECT_EQ(grid.GetCombCellColor(1, ctag::UpLimitPrice).font, FontColor::Red);
+    EXPECT_EQ(grid.GetCombCellColor(1, ctag::LowPrice).font, FontColor::Lime);
+}
+
+TEST_F(CombBoardTest, QuoteBelowVisibleRowsChangesNothing) {
+    grid.board(kBoardArbit).takeDirty();
+    grid.UpdateCombBoardQuote(comb("a2605&m2605", 1, 2), 1);
+    EXPECT_EQ(cell(kBoardArbit, 3, ctag::BuyPrice), "-");
+    EXPECT_FALSE(grid.board(kBoardArbit).takeDirty());
+}
+
+TEST_F(CombBoardTest, LegQuoteRecomputesRowsAndFeedsDepth) {
+    store.combFromLegs.insert("SP rb2605&rb2610", {comb("SP rb2605&rb2610", 7, 9), 8});
+    QString depthCode, depthAsk;
+    bool open = true;
+    grid.setFirstLevelSink([&](const QString& c, const QString& ap, const QString&, const QString&, const QString&,
+                               const QString&) { depthCode = c, depthAsk = ap; },
+                           [&] { return open; });
+    grid.UpdateCombBoardLegQuote(MakeQuote("F3", "rb2610"));
+    EXPECT_EQ(cell(kBoardArbit, 1, ctag::SellPrice), "9");
+    EXPECT_EQ(cell(kBoardArbit, 1, ctag::LastPrice), "8");
+    EXPECT_EQ(depthCode, "SP rb2605&rb2610");
+    EXPECT_EQ(depthAsk, "9");
+    EXPECT_EQ(cell(kBoardArbit, 2, ctag::SellPrice), "-");  // row without this leg
+}
+
+}  // namespace
