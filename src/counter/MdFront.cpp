@@ -185,12 +185,9 @@ int MdFront::drop(int reason, const QString& text) {
         for (const auto& [id, s] : byConnection_)
             ids.push_back(id);
     }
-    DisconnectNoticeRecord rec;
-    std::memset(&rec, 0, sizeof rec);
-    rec.Reason = reason;
-    setField(rec.Text, text);
+    const QByteArray notice = net::encodeDisconnectNotice(reason, toGbk(text));
     for (auto id : ids) {
-        server_.send(id, net::Frame::push(kDisconnectNoticeFunction, &rec, sizeof rec));
+        server_.send(id, net::Frame::push(kDisconnectNoticeFunction, notice.constData(), std::size_t(notice.size())));
         server_.close(id);
     }
     return int(ids.size());

@@ -255,12 +255,9 @@ int TradingFront::drop(const QString& account, int reason, const QString& text) 
             if (account.isEmpty() || (s.loggedIn && s.account == account))
                 targets.push_back(id);
     }
-    DisconnectNoticeRecord rec;
-    std::memset(&rec, 0, sizeof rec);
-    rec.Reason = reason;
-    setField(rec.Text, text);
+    const QByteArray notice = net::encodeDisconnectNotice(reason, toGbk(text));
     for (auto id : targets) {
-        outbox_->send(id, net::Frame::push(kDisconnectNoticeFunction, &rec, sizeof rec));
+        outbox_->send(id, net::Frame::push(kDisconnectNoticeFunction, notice.constData(), std::size_t(notice.size())));
         outbox_->closeAfterQueued(id);
     }
     return int(targets.size());

@@ -12,21 +12,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include "net/ServiceWire.h"
+
 #include <optional>
 #include <unordered_map>
 
 namespace pravex::counter {
 
-// Announces a deliberate disconnect before the counter closes a connection.
-// Record: reason (32-bit) then the text (256 bytes, GBK).
-inline constexpr std::int32_t kDisconnectNoticeFunction = 340098;
-#pragma pack(push, 1)
-struct DisconnectNoticeRecord {
-    std::int32_t Reason;
-    char Text[256];
-};
-#pragma pack(pop)
-static_assert(sizeof(DisconnectNoticeRecord) == 260);
+// A deliberate disconnect is announced with net::encodeDisconnectNotice before closing.
+using net::kDisconnectNoticeFunction;
 
 struct TradingFrontSettings {
     std::string host = "127.0.0.1";

@@ -573,11 +573,11 @@ TEST_F(EndToEnd, DroppedConnectionCarriesItsReason) {
     ASSERT_TRUE(raw.cv.wait_for(lk, std::chrono::seconds(5), [&] { return raw.disconnected != 0; }));
     ASSERT_EQ(raw.frames.size(), 1u);
     EXPECT_EQ(raw.frames[0].functionId, std::uint32_t(kDisconnectNoticeFunction));
-    DisconnectNoticeRecord n;
-    ASSERT_EQ(std::size_t(raw.frames[0].record.size()), sizeof n);
-    std::memcpy(&n, raw.frames[0].record.constData(), sizeof n);
-    EXPECT_EQ(n.Reason, 9);
-    EXPECT_EQ(getField(n.Text), QStringLiteral("柜台维护"));
+    std::int32_t reason = 0;
+    QByteArray text;
+    ASSERT_TRUE(net::decodeDisconnectNotice(raw.frames[0].record, reason, text));
+    EXPECT_EQ(reason, 9);
+    EXPECT_EQ(fromGbk(text), QStringLiteral("柜台维护"));
 }
 
 TEST_F(EndToEnd, DayRoll) {
