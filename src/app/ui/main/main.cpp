@@ -8,12 +8,14 @@
 #include "app/ShutdownRoutine.h"
 #include "app/nexImpl.h"
 #include "app/ui/Application.h"
+#include "app/ui/LoginWiring.h"
 #include "app/ui/TerminationSignals.h"
 #include "app/ui/ToolkitUnscrambler.h"
 #include "app/ui/ufrmMain.h"
 #include "base/BuildInfo.h"
 #include "base/Home.h"
 #include "config/LoadIniFile_Impl.h"
+#include "data/BasicInfoImpl.h"
 #include "data/toolkit/ToolKit.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/Translation.h"
@@ -98,7 +100,10 @@ int main(int argc, char** argv) {
                        .arg(build::kVersionTweak);
     deps.unscrambler = &unscrambler;
 
+    data::TBasicInfo_Impl store;
     app::TfrmMain frmMain(deps);
+    // The login window on first show, then the after-login chain.
+    app::LoginWiring login(frmMain, config, store, home);
     app::TerminationSignals terminationSignals([&](int) { shutdown.RequestShutdown(app::ShutdownReason::Terminated, false); });
     frmMain.show();
     const int code = QApplication::exec();

@@ -1,0 +1,106 @@
+#pragma once
+// Plugs the login into the main window: the modal login dialog behind
+// TfrmMain::RunLogin, the after-login chain behind its first after-login
+// message, the waiting window, the refresh and reconnect timers and the link
+// indicators. Lives on the GUI thread as long as the main window.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "session/login/AfterLoginChain.h"
+#include "session/login/LoginSessions.h"
+#include "session/login/SessionTimers.h"
+#include "session/login/TAfterLoginSteps.h"
+
+class QTimer;
+
+namespace pravex {
+class TLoadIniFile_Impl;
+}
+namespace pravex::data {
+class TBasicInfo_Impl;
+}
+namespace pravex::login {
+class TfrmLogin;
+class TfrmWaitting2;
+}  // namespace pravex::login
+
+namespace pravex::app {
+
+class TfrmMain;
+
+class LoginWiring final : public QObject,
+                          private login::ILoginSessionsView,
+                          private login::IMainWindowSteps,
+                          private login::IRefreshTarget,
+                          private login::IReconnectTarget {
+public:
+    LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasicInfo_Impl& store, QString home);
+    ~LoginWiring() override;
+
+    // Called with the open login dialog before it is shown (scripted runs, tests).
+    std::function<void(login::TfrmLogin&)> OnLoginDialog;
+    // Every answer-line text the sessions report (observers, tests).
+    std::function<void(const QString& text, bool success)> OnAnswerLine;
+    // Called once the chain has finished.
+    std::function<void()> OnReady;
+
+    login::LoginSessions& Sessions() { return *sessions_; }
+    login::AfterLoginChain& Chain() { return *chain_; }
+    // Interval of the reconnect attempts after the first (tests shorten it).
+    int ReconnectRetryMs = login::TReconnectTimerLogic::kRetryIntervalMs;
+    QTimer* tmrRefresh = nullptr;
+    QTimer* tmrReconn = nullptr;
+
+    bool RunLogin();
+    void tmrRefreshTimer();
+    void tmrReconnTimer();
+
+private:
+    // ILoginSessionsView
+    void ShowReturnMsg(const QString& text, bool success) override;
+    void ShowEntrustHint(const QString& text, bool success) override;
+    void ShowLinkState(bool trading, bool connected) override;
+    void EnableReconnectTimer() override;
+    void AfterLoginMessage() override;
+    void MessageBox(const QString& text, const QString& caption) override;
+    void Terminate() override;
+    // IMainWindowSteps
+    void DoAfterLogin() override;
+    void ShowMainWindow() override;
+    void ChainFinished() override;
+    void LoginFailed(int code, const QString& text) override;
+    // IRefreshTarget
+    void SetQueryGates() override;
+    void RefreshQueryPage() override;
+    bool MarginLoaded() const override;
+    void QueryMarginPage() override;
+    bool ComboLoaded() const override;
+    void QueryCombinations() override;
+    void CheckOptionExpiry() override;
+    // IReconnectTarget
+    bool TradeConnected() const override;
+    bool MdConnected() const override;
+    void IsChangeSite() override;
+    void QryTrade() override;
+    void QryInvestorposition() override;
+    void ReConnectSite() override;
+    void ReconnectChannels() override {}
+
+    void progress(int index);
+    QString siteDisplayName() const;
+
+    TfrmMain& main_;
+    TLoadIniFile_Impl& config_;
+    data::TBasicInfo_Impl& store_;
+    QString home_;
+    std::unique_ptr<login::LoginSessions> sessions_;
+    std::unique_ptr<login::TAfterLoginSteps> steps_;
+    std::unique_ptr<login::AfterLoginChain> chain_;
+    std::unique_ptr<login::TfrmWaitting2> waitting2_;
+    login::TRefreshTimerLogic refresh_;
+    login::TReconnectTimerLogic reconnect_;
+};
+
+}  // namespace pravex::app

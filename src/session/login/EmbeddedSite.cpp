@@ -1,0 +1,65 @@
+#include "session/login/EmbeddedSite.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "base/BuildInfo.h"
+#include "counter/SimulatedCounter.h"
+#include "logsys/AppLog.h"
+
+namespace pravex::login {
+
+EmbeddedSite::EmbeddedSite(QString home, QString sampleConfig) : home_(std::move(home)), sample_(std::move(sampleConfig)) {}
+
+EmbeddedSite::~EmbeddedSite() { Stop(); }
+
+QString EmbeddedSite::DefaultSampleConfig() {
+    const QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/res/counter/counter.ini"),
+                                 QString::fromUtf8(build::kSourceDir) + QStringLiteral("/res/counter/counter.ini")};
+    for (const QString& file : candidates)
+        if (QFileInfo::exists(file)) return file;
+    return QString();
+}
+
+std::optional<sites::SiteConnectionValues> EmbeddedSite::Start(QString* error) {
+    const auto failed = [&](const QString& why) -> std::optional<sites::SiteConnectionValues> {
+        if (error) *error = why;
+        logsys::logLine(QStringLiteral("[本地模拟]启动失败: %1").arg(why).toUtf8().constData(), 3);
+        return std::nullopt;
+    };
+    if (!counter_ || !counter_->running()) {
+        const QString folder = home_ + QStringLiteral("/counter");
+        if (!QDir().mkpath(folder)) return failed(folder);
+        const QString ini = folder + QStringLiteral("/counter.ini");
+        if (!QFileInfo::exists(ini) && (sample_.isEmpty() || !QFile::copy(sample_, ini)))
+            return failed(QStringLiteral("missing ") + ini);
+        counter::CounterConfig config;
+        QString why;
+        if (!counter::CounterConfig::load(ini, config, &why)) return failed(why);
+        config.useInProcessFronts();
+        counter_ = std::make_unique<counter::SimulatedCounter>(config, folder);
+        if (!counter_->start(&why)) {
+            counter_.reset();
+            return failed(why);
+        }
+    }
+    sites::SiteConnectionValues v;
+    v.SiteType = QStringLiteral("LoginSvr");
+    v.SiteName = QStringLiteral("本地模拟#Local simulation");
+    v.Trade.Host = QStringLiteral("127.0.0.1");
+    v.Trade.Port = counter_->tradePort();
+    v.Trade.DisplayAddress = counter_->tradeAddress();
+    v.Md.Host = QStringLiteral("127.0.0.1");
+    v.Md.Port = counter_->mdPort();
+    v.Md.DisplayAddress = counter_->mdAddress();
+    return v;
+}
+
+void EmbeddedSite::Stop() {
+    if (counter_) counter_->stop();
+    counter_.reset();
+}
+
+}  // namespace pravex::login

@@ -1,0 +1,225 @@
+#include "session/login/LoginSessions.h"
+
+#include <QPointer>
+#include <QTime>
+
+#include "base/BuildInfo.h"
+#include "base/Gbk.h"
+#include "config/LoadIniFile_Impl.h"
+#include "data/BasicInfoImpl.h"
+#include "logsys/AppLog.h"
+#include "session/CMdMode.h"
+#include "session/CTraderMode.h"
+#include "session/TRCThreadManager.h"
+#include "session/sites/CConnectSite.h"
+
+namespace pravex::login {
+
+namespace {
+QString frontText(const sites::SiteFront& f) { return f.Host + QLatin1Char(':') + QString::number(f.Port); }
+}  // namespace
+
+LoginSessions::LoginSessions(TLoadIniFile_Impl& config, data::TBasicInfo_Impl& store, QString home,
+                             ILoginSessionsView* view, session::IGridView* grids)
+    : config_(config), store_(store), view_(view), grids_(grids),
+      embedded_(home, EmbeddedSite::DefaultSampleConfig()) {
+    session::SessionPorts ports{this, this, this, this, this, grids_, this};
+    manager_ = std::make_unique<session::TRCThreadManager>(
+        store_, ports,
+        session::TRefreshHandlers::Context{[this] { return trader_->Info().FundAccount; },
+                                           [this] { return trader_->Info().TradeDate; }});
+    manager_->CreateThreads();
+    manager_->SetReady(true);
+    trader_ = std::make_unique<session::CTraderMode>(ports, &store_, &manager_->Queue(), session::CTraderMode::Options{});
+    session::CMdMode::Options mdOptions;
+    mdOptions.snapshot = [this](const QString& code, bool combination) {
+        if (combination)
+            trader_->QryArgquote(code);
+        else
+            trader_->QryFutuContracthq(code);
+    };
+    md_ = std::make_unique<session::CMdMode>(ports, &manager_->Queue(), mdOptions);
+    site_ = std::make_unique<sites::CConnectSite>(config_, static_cast<sites::ISiteHost&>(*this));
+}
+
+LoginSessions::~LoginSessions() {
+    site_->RegisterSpi(nullptr);
+    site_->DisConnectSite();
+    md_->DisconnectMd();
+    trader_->DisconnectTrade();
+    site_.reset();
+    md_.reset();
+    trader_.reset();
+    manager_.reset();
+    embedded_.Stop();
+}
+
+void LoginSessions::gui(std::function<void()> work) {
+    QPointer<LoginSessions> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, work = std::move(work)] {
+            if (self) logsys::guarded("LoginSessions", "gui", work);
+        },
+        Qt::QueuedConnection);
+}
+
+void LoginSessions::SetLoginLogic(LoginDialogLogic* logic) {
+    loginLogic_ = logic;
+    site_->RegisterSpi(logic ? &logic->Spi() : &reconnectSpi_);
+}
+
+void LoginSessions::ReconnectSpi::OnSiteReady() {
+    owner_.gui([this] {
+        logsys::logLine("[站点]重连完成", 2);
+        owner_.ConnectSessions(QString(), QString());
+    });
+}
+
+// ---- ILoginServices
+
+void LoginSessions::ConnectSite(int index, const QString& account, const QString& password) {
+    site_->SetLoginAccount(account, password);
+    site_->ConnectSite(index);
+}
+
+void LoginSessions::ConnectSessions(const QString&, const QString&) {
+    const sites::SiteConnectionValues v = site_->Values();
+    trader_->DisconnectTrade();
+    md_->DisconnectMd();
+    trader_->SetFrontAddress(frontText(v.Trade));
+    md_->SetFrontAddress(frontText(v.Md));
+    logsys::logLine(("[连接地址]" + frontText(v.Trade)).toUtf8().constData(), 2);
+    trader_->ConnectTrade();
+    md_->ConnectMD();
+    logsys::logLine(("[连接结束]" + frontText(v.Trade)).toUtf8().constData(), 2);
+}
+
+void LoginSessions::ReleaseTrade() { trader_->ReleaseTrade(); }
+QString LoginSessions::LastLoginError() const { return trader_->Info().LastLoginError; }
+QString LoginSessions::DisconnectReason() const { return trader_->DisconnectReason(); }
+
+void LoginSessions::EndProgram(bool) {
+    if (view_) view_->Terminate();
+}
+
+// ---- ISiteHost
+
+void LoginSessions::ShowReturnMsg(const QString& text, bool success) {
+    gui([this, text, success] {
+        if (view_) view_->ShowReturnMsg(text, success);
+    });
+}
+
+void LoginSessions::ReleaseSessionApis() {
+    trader_->DisconnectTrade();
+    md_->DisconnectMd();
+}
+
+void LoginSessions::StoreLoginParams(const QString& account, const QString& password, const QString&) {
+    data::LoginParams lp;
+    lp.Account = toGbk(account);
+    lp.Password = toGbk(password);
+    store_.SetLoginParams(lp);
+    lp.Password.fill('\0');
+}
+
+void LoginSessions::ConnectTradeAndMd(const sites::SiteConnectionValues& values) {
+    gui([this, values] {
+        if (!trader_->IsConnected()) {
+            if (view_) view_->ShowReturnMsg(QStringLiteral("正在尝试切换主推服务器..."), false);
+            trader_->ReleaseTrade();
+            trader_->SetFrontAddress(frontText(values.Trade));
+            trader_->ConnectTrade();
+        }
+        if (!md_->IsMdConnected()) {
+            if (view_) view_->ShowReturnMsg(QStringLiteral("正在尝试切换主推服务器..."), false);
+            md_->ReleaseMd();
+            md_->SetFrontAddress(frontText(values.Md));
+            md_->ConnectMD();
+        }
+    });
+}
+
+bool LoginSessions::TradeConnected() const { return trader_->IsConnected(); }
+bool LoginSessions::MdConnected() const { return md_->IsMdConnected(); }
+
+void LoginSessions::ShowLinkState(bool tradeUp, bool mdUp) {
+    gui([this, tradeUp, mdUp] {
+        if (!view_) return;
+        view_->ShowLinkState(true, tradeUp);
+        view_->ShowLinkState(false, mdUp);
+    });
+}
+
+std::optional<sites::SiteConnectionValues> LoginSessions::StartEmbeddedSite() { return embedded_.Start(); }
+
+// ---- IWindowMessages (any thread)
+
+void LoginSessions::Post(session::Window, int message, std::intptr_t lParam) {
+    gui([this, message, lParam] {
+        if (message == session::msg::AfterLogin) {
+            if (view_) view_->AfterLoginMessage();
+            return;
+        }
+        if (!loginLogic_) return;
+        switch (message) {
+        case session::msg::LoginResult:
+            if (lParam == 0) loggedIn_ = true;
+            loginLogic_->WMLoginResult(lParam);
+            break;
+        case session::msg::WeakPassword: loginLogic_->WMWeakPassword(); break;
+        case session::msg::TradeDisconnected: loginLogic_->WMTradeDisconnected(int(lParam)); break;
+        default: break;
+        }
+    });
+}
+
+// ---- ISessionHost
+
+void LoginSessions::EnableReconnectTimer() {
+    if (view_) view_->EnableReconnectTimer();
+}
+
+void LoginSessions::SetLinkPicture(bool trading, bool connected) {
+    if (view_) view_->ShowLinkState(trading, connected);
+}
+
+void LoginSessions::DisConnectSite() { site_->DisConnectSite(); }
+
+void LoginSessions::SetExchangeOffset(const QString& exchange, std::int32_t offsetMs) {
+    std::lock_guard lock(offsetMutex_);
+    offsets_[exchange] = offsetMs;
+}
+
+std::int32_t LoginSessions::ExchangeMillisOfDay(const QString& exchange) const {
+    std::int32_t offset = 0;
+    {
+        std::lock_guard lock(offsetMutex_);
+        const auto it = offsets_.find(exchange);
+        if (it != offsets_.end()) offset = it->second;
+    }
+    return QTime::currentTime().msecsSinceStartOfDay() + offset;
+}
+
+void LoginSessions::NewTradeDate(int tradeDate) { config_.CurrentTradeDate = QString::number(tradeDate); }
+
+// ---- IOutputLines, IPrompt
+
+void LoginSessions::ShowLine(session::Line line, const QString& text, bool ok) {
+    if (!view_) return;
+    if (line == session::Line::Answer)
+        view_->ShowReturnMsg(text, ok);
+    else
+        view_->ShowEntrustHint(text, ok);
+}
+
+void LoginSessions::MessageBox(const QString& text, const QString& caption, session::PromptIcon) {
+    if (view_) view_->MessageBox(text, caption);
+}
+
+void LoginSessions::Terminate() {
+    if (view_) view_->Terminate();
+}
+
+}  // namespace pravex::login

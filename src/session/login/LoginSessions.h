@@ -1,0 +1,152 @@
+#pragma once
+// The sessions a login drives, put together: the site component, the
+// refresh queue, the trading and market-data sessions and the embedded
+// local-simulation site. It is the login window's ILoginServices and the
+// host the sessions and the site component report to; the main window (or
+// a test) sees it through ILoginSessionsView.
+//
+// Threads: created and used on the GUI thread. Posts and reports that come
+// from the sessions' network threads or the site component's worker are
+// moved to the GUI thread before they reach the login window or the view.
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "session/SessionPorts.h"
+#include "session/login/EmbeddedSite.h"
+#include "session/login/LoginDialogLogic.h"
+#include "session/sites/SiteHost.h"
+
+namespace pravex {
+class TLoadIniFile_Impl;
+}
+namespace pravex::data {
+class TBasicInfo_Impl;
+}
+namespace pravex::sites {
+class CConnectSite;
+}
+namespace pravex::session {
+class CTraderMode;
+class CMdMode;
+class TRCThreadManager;
+}  // namespace pravex::session
+
+namespace pravex::login {
+
+class ILoginSessionsView {
+public:
+    virtual ~ILoginSessionsView() = default;
+    virtual void ShowReturnMsg(const QString& text, bool success) {}
+    virtual void ShowEntrustHint(const QString& text, bool success) {}
+    virtual void ShowLinkState(bool trading, bool connected) {}
+    virtual void EnableReconnectTimer() {}
+    // An answer continues the after-login chain.
+    virtual void AfterLoginMessage() {}
+    virtual void MessageBox(const QString& text, const QString& caption) {}
+    virtual void Terminate() {}
+};
+
+class LoginSessions final : public QObject,
+                            public ILoginServices,
+                            private sites::ISiteHost,
+                            private session::IWindowMessages,
+                            private session::ISessionHost,
+                            private session::IOutputLines,
+                            private session::ISoundPlayer,
+                            private session::IPrompt,
+                            private session::IPluginForward {
+public:
+    LoginSessions(TLoadIniFile_Impl& config, data::TBasicInfo_Impl& store, QString home,
+                  ILoginSessionsView* view = nullptr, session::IGridView* grids = nullptr);
+    ~LoginSessions() override;
+
+    // The login window's logic while it is open (null afterwards).
+    void SetLoginLogic(LoginDialogLogic* logic);
+    void SetLoggedIn(bool on) { loggedIn_ = on; }
+
+    sites::CConnectSite& Site() { return *site_; }
+    session::CTraderMode& Trader() { return *trader_; }
+    session::CMdMode& Md() { return *md_; }
+    session::TRCThreadManager& Refresh() { return *manager_; }
+    EmbeddedSite& Embedded() { return embedded_; }
+
+    // ---- ILoginServices
+    void ConnectSite(int index, const QString& account, const QString& password) override;
+    void ConnectSessions(const QString& account, const QString& password) override;
+    void ReleaseTrade() override;
+    QString LastLoginError() const override;
+    QString DisconnectReason() const override;
+    void EndProgram(bool upgrade) override;
+
+private:
+    void gui(std::function<void()> work);
+
+    // ISiteHost
+    bool LoggedIn() const override { return loggedIn_; }
+    void ShowReturnMsg(const QString& text, bool success) override;
+    void ReleaseSessionApis() override;
+    void StoreLoginParams(const QString& account, const QString& password, const QString& siteName) override;
+    void ConnectTradeAndMd(const sites::SiteConnectionValues& values) override;
+    bool TradeConnected() const override;
+    bool MdConnected() const override;
+    void ShowLinkState(bool tradeUp, bool mdUp) override;
+    std::optional<sites::SiteConnectionValues> StartEmbeddedSite() override;
+    // IWindowMessages
+    void Post(session::Window target, int message, std::intptr_t lParam) override;
+    // ISessionHost
+    bool IsLoginWindowOpen() const override { return loginLogic_ != nullptr; }
+    bool IsPasswordWindowOpen() const override { return false; }
+    void EnableReconnectTimer() override;
+    void SetLinkPicture(bool trading, bool connected) override;
+    void DisConnectSite() override;
+    void StopSiteAttempts() override {}
+    void ResetMdReconnectCounter() override {}
+    void SetExchangeOffset(const QString& exchange, std::int32_t offsetMs) override;
+    std::int32_t ExchangeMillisOfDay(const QString& exchange) const override;
+    void NewTradeDate(int tradeDate) override;
+    int ActiveTradePage() const override { return 0; }
+    bool ShowHoldChecked() const override { return false; }
+    bool HoldByHedgeChecked() const override { return false; }
+    // IOutputLines
+    void ShowLine(session::Line line, const QString& text, bool ok) override;
+    void EventLine(const QString&, bool) override {}
+    // ISoundPlayer (no sound in this build)
+    void PlayEntrustSound(char) override {}
+    void PlaySound(int) override {}
+    // IPrompt
+    void MessageBox(const QString& text, const QString& caption, session::PromptIcon icon) override;
+    void Terminate() override;
+    // IPluginForward (no plug-ins loaded)
+    void Forward(const session::PluginPacket&) override {}
+
+    // After the login: a site that is ready again (full reconnect) connects the sessions.
+    class ReconnectSpi final : public sites::IConnectSiteSpi {
+    public:
+        explicit ReconnectSpi(LoginSessions& owner) : owner_(owner) {}
+        void OnSiteReady() override;
+
+    private:
+        LoginSessions& owner_;
+    };
+    ReconnectSpi reconnectSpi_{*this};
+
+    TLoadIniFile_Impl& config_;
+    data::TBasicInfo_Impl& store_;
+    ILoginSessionsView* view_;
+    session::IGridView* grids_;
+    EmbeddedSite embedded_;
+    LoginDialogLogic* loginLogic_ = nullptr;
+    std::atomic<bool> loggedIn_{false};
+    mutable std::mutex offsetMutex_;
+    std::map<QString, std::int32_t> offsets_;
+
+    std::unique_ptr<session::TRCThreadManager> manager_;
+    std::unique_ptr<session::CTraderMode> trader_;
+    std::unique_ptr<session::CMdMode> md_;
+    std::unique_ptr<sites::CConnectSite> site_;
+};
+
+}  // namespace pravex::login

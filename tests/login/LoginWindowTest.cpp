@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include "login/LoginFakes.h"
+#include "session/login/ui/TPasswordEdit.h"
+#include "session/login/ui/TfrmKeyBoard.h"
+#include "session/login/ui/TfrmWaitting.h"
+#include "session/login/ui/ufrmLogin.h"
+
+using namespace pravex;
+using namespace pravex::login;
+using namespace pravex::login::test;
+
+namespace {
+
+class LoginWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config = MakeConfig(home, {QStringLiteral("Sim;embedded;0;LoginSvr;"), QStringLiteral("Cert;10.0.0.2;7002;LoginSvr;gergmssl")});
+        config->index = 1;
+        form = std::make_unique<TfrmLogin>(*config, services);
+        form->ShowBox = [this](const QString& t, const QString& c, BoxIcon) { boxes << c + QLatin1Char('|') + t; };
+        form->FillSites({});
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    pravex::test::TempHome home;
+    std::unique_ptr<TLoadIniFile_Impl> config;
+    FakeServices services;
+    std::unique_ptr<TfrmLogin> form;
+    QStringList boxes;
+};
+
+}  // namespace
+
+TEST_F(LoginWindowTest, ShowsSitesPreselectedAndTheDrawnCode) {
+    EXPECT_EQ(form->lstLoginServer->count(), 2);
+    EXPECT_EQ(form->lstLoginServer->currentRow(), 0);
+    EXPECT_FALSE(form->imgPicPass->pixmap().isNull());
+    EXPECT_EQ(form->Logic().CurrentCode().size(), 4);
+    EXPECT_FALSE(form->edtPin->isVisible());
+    form->lstLoginServer->setCurrentRow(1);
+    EXPECT_TRUE(form->edtPin->isVisible());  // certificate site
+    EXPECT_EQ(form->edtFundAccount->maxLength(), 18);
+}
+
+TEST_F(LoginWindowTest, TypedLoginReachesTheSiteAndTheButtonComesBack) {
+    QTest::keyClicks(form->edtFundAccount, QStringLiteral("100001"));
+    QTest::keyClicks(form->edtClientKey, QStringLiteral("demo100001"));
+    QTest::keyClicks(form->edtPicPass, form->Logic().CurrentCode());
+    QTest::mouseClick(form->btnLogin, Qt::LeftButton);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    ASSERT_EQ(services.calls.size(), 1);
+    EXPECT_EQ(services.calls[0], QStringLiteral("ConnectSite 0 100001 demo100001"));
+    EXPECT_FALSE(form->btnLogin->isEnabled());
+    form->Logic().WMSiteReady();
+    EXPECT_TRUE(form->frmWaitting->isVisible());
+    form->Logic().WMTradeDisconnected(4097);
+    EXPECT_TRUE(form->btnLogin->isEnabled());
+    EXPECT_FALSE(form->frmWaitting->isVisible());
+    EXPECT_EQ(boxes.last(), QStringLiteral("错误信息|[交易]连接失败！原因：对方关闭连接"));
+}
+
+TEST_F(LoginWindowTest, PasswordBoxNeverShowsOrCopiesWhatIsTyped) {
+    TPasswordEdit* box = form->edtClientKey;
+    QTest::keyClicks(box, QStringLiteral("secret1"));
+    EXPECT_EQ(box->Password(), QStringLiteral("secret1"));
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(box->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_FALSE(box->displayText().contains(QStringLiteral("secret")));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    box->selectAll();
+    QTest::keySequence(box, QKeySequence::Copy);
+    QTest::keySequence(box, QKeySequence::Cut);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(box->Password(), QStringLiteral("secret1"));
+    box->Wipe();
+    EXPECT_TRUE(box->Password().isEmpty());
+}
+
+TEST_F(LoginWindowTest, SoftKeyboardShufflesAndTypesIntoThePasswordBox) {
+    TfrmKeyBoard kb;
+    TPasswordEdit edit;
+    kb.Attach(&edit);
+    QSet<QString> orders;
+    for (int i = 0; i < 6; ++i) {
+        kb.Shuffle();
+        QString digits, letters;
+        for (auto* b : kb.DigitKeys()) digits += b->text();
+        for (auto* b : kb.LetterKeys()) letters += b->text();
+        QString sortedDigits = digits;
+        std::sort(sortedDigits.begin(), sortedDigits.end());
+        ASSERT_EQ(sortedDigits, QStringLiteral("0123456789"));
+        ASSERT_EQ(letters.size(), 26);
+        orders.insert(digits);
+    }
+    EXPECT_GT(orders.size(), 1);
+    kb.DigitKeys()[0]->click();
+    kb.btnCaps->click();
+    kb.LetterKeys()[0]->click();
+    EXPECT_EQ(edit.Password(), kb.DigitKeys()[0]->text() + kb.LetterKeys()[0]->text());
+    EXPECT_TRUE(kb.LetterKeys()[0]->text().at(0).isUpper());
+    kb.btnBackspace->click();
+    EXPECT_EQ(edit.Password(), kb.DigitKeys()[0]->text());
+}
+
+TEST_F(LoginWindowTest, F11SwitchesToClientNumber) {
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    EXPECT_EQ(form->lblUserName->text(), QStringLiteral("客户编号："));
+    EXPECT_EQ(form->Logic().LoginType(), QStringLiteral("6"));
+}
+
+TEST_F(LoginWindowTest, ExitEndsWithCancel) {
+    QTest::mouseClick(form->btn2, Qt::LeftButton);
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_FALSE(form->isVisible());
+}
