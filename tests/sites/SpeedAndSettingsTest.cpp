@@ -1,6 +1,8 @@
 // The speed test's winner and rows, and the communication settings' checks.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "SiteTestSupport.h"
 #include "base/IniFile.h"
 #include "config/LoadIniFile_Impl.h"
@@ -58,11 +60,26 @@ TEST(SpeedTest, RowsShowStatesAndTheWinnerIsPicked) {
         parseSiteEntry(QStringLiteral("丙;127.0.0.1;7009;LoginSvr;")),
         parseSiteEntry(QStringLiteral("丁;127.0.0.1;7003;LoginSvr;")),
     };
-    SiteSpeedTest test(prober);
+    // Holds the probes until the rows have been read, so the first check sees the
+    // state while the test is still running.
+    struct GatedProber final : pravex::sites::IFrontProber {
+        std::shared_ptr<pravex::sites::test::ScriptedProber> inner;
+        std::shared_future<void> gate;
+        void Probe(std::vector<pravex::CProbeField>& probes, int timeoutMs) override {
+            gate.wait();
+            inner->Probe(probes, timeoutMs);
+        }
+    };
+    std::promise<void> release;
+    auto gated = std::make_shared<GatedProber>();
+    gated->inner = prober;
+    gated->gate = release.get_future().share();
+    SiteSpeedTest test(gated);
     std::atomic<int> done{0};
     test.OnDone = [&] { ++done; };
     ASSERT_TRUE(test.Start(sites));
     for (const SpeedRow& r : test.Rows()) EXPECT_EQ(speedStateText(r.state), QStringLiteral("正在连接..."));
+    release.set_value();
     test.Wait();
     EXPECT_EQ(done, 1);
     const std::vector<SpeedRow> rows = test.Rows();
