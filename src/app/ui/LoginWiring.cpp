@@ -26,7 +26,9 @@ constexpr const char* kClass = "TfrmMain";
 
 LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasicInfo_Impl& store, QString home)
     : QObject(&main), main_(main), config_(config), store_(store), home_(std::move(home)) {
-    sessions_ = std::make_unique<login::LoginSessions>(config_, store_, home_, static_cast<login::ILoginSessionsView*>(this));
+    grids_ = std::make_unique<TradeGrids>(store_);
+    sessions_ = std::make_unique<login::LoginSessions>(config_, store_, home_, static_cast<login::ILoginSessionsView*>(this),
+                                                       grids_.get());
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);
@@ -46,9 +48,11 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
 LoginWiring::~LoginWiring() {
     main_.RunLogin = nullptr;
     main_.OnAfterLogin = nullptr;
+    orders_.reset();
     chain_.reset();
     steps_.reset();
     sessions_.reset();
+    grids_.reset();  // saves the grid layouts
 }
 
 bool LoginWiring::RunLogin() {
@@ -82,6 +86,12 @@ void LoginWiring::DoAfterLogin() {
     main_.Session.OrderLog = OpenOrderLog(main_.Session.UserDir, QDate::currentDate(), config_.Debug, config_.LogLevel);
     config_.LoadEntrustStatusColor();
     config_.LoadTradeDisplayValues();
+    const bool english = (config_.UserLType ? config_.UserLType : config_.ClientLType) == 1033;
+    if (!main_.Session.UserDir.isEmpty()) {
+        grids_->Attach(main_.Session.UserDir, main_.pcTrade, english);
+        orders_ = std::make_unique<OrderPanel>(main_, store_, sessions_->Trader(), main_.Session.OrderLog);
+        orders_->Attach(main_.Session.UserDir, config_.programDir(), english, main_.Session.TradeDate.toInt());
+    }
     waitting2_ = std::make_unique<login::TfrmWaitting2>();
     waitting2_->show();
     for (int i = 0; i < 4; ++i) progress(i);

@@ -12,6 +12,8 @@
 #include "session/login/LoginSessions.h"
 #include "session/login/SessionTimers.h"
 #include "session/login/TAfterLoginSteps.h"
+#include "app/ui/OrderPanel.h"
+#include "app/ui/TradeGrids.h"
 
 class QTimer;
 
@@ -47,6 +49,10 @@ public:
     std::function<void()> OnReady;
 
     login::LoginSessions& Sessions() { return *sessions_; }
+    // The trade pages' grids (attached by the first after-login step).
+    TradeGrids& Grids() { return *grids_; }
+    // The order panel, null before the first after-login step.
+    OrderPanel* Orders() const { return orders_.get(); }
     login::AfterLoginChain& Chain() { return *chain_; }
     // Interval of the reconnect attempts after the first (tests shorten it).
     int ReconnectRetryMs = login::TReconnectTimerLogic::kRetryIntervalMs;
@@ -95,7 +101,10 @@ private:
     TLoadIniFile_Impl& config_;
     data::TBasicInfo_Impl& store_;
     QString home_;
+    // Before the sessions: they hold it as their grid port.
+    std::unique_ptr<TradeGrids> grids_;
     std::unique_ptr<login::LoginSessions> sessions_;
+    std::unique_ptr<OrderPanel> orders_;
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;

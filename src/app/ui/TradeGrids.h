@@ -1,0 +1,51 @@
+#pragma once
+// The trade pages' grids. The sessions get this object as their grid port
+// from the start; the grid set itself needs the account's folder and so is
+// made after the login. Until then refreshes have nowhere to go and are
+// dropped (the first fill after Attach catches up with the store).
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "session/SessionPorts.h"
+
+class QTabWidget;
+
+namespace pravex::data {
+class TBasicInfo_Impl;
+}
+namespace pravex::grid {
+class TGridSet;
+class TGridView;
+}  // namespace pravex::grid
+
+namespace pravex::app {
+
+class TradeGrids final : public session::IGridView {
+public:
+    explicit TradeGrids(data::TBasicInfo_Impl& store);
+    // Saves the layouts and detaches the views from the models.
+    ~TradeGrids() override;
+
+    // Makes the grid set for the account folder and puts the order, trade,
+    // position and fund grids into the first four pages of `pcTrade`.
+    void Attach(const QString& userDir, QTabWidget* pcTrade, bool english);
+    bool Attached() const { return set_ != nullptr; }
+    grid::TGridSet* Set() const { return set_.get(); }
+    // Grid view of a trade page (0 orders, 1 trades, 2 positions, 3 funds), null before Attach.
+    grid::TGridView* View(int page) const;
+    // Writes every grid's layout file; false when one could not be written.
+    bool SaveLayouts();
+
+    // ---- session::IGridView (GUI thread)
+    void RefreshGrid(session::Grid grid) override;
+    void Notify(session::WindowEvent event, const QByteArray& data) override;
+
+private:
+    data::TBasicInfo_Impl& store_;
+    std::unique_ptr<grid::TGridSet> set_;
+    std::vector<QPointer<grid::TGridView>> views_;
+};
+
+}  // namespace pravex::app
