@@ -98,7 +98,7 @@ public:
     QVector<Position> positions(const QString& account) const;
     std::optional<Order> order(int orderNo) const;
     Funds funds(const QString& account) const;
-    const InstrumentTable& instruments() const { return table_; }  // codes and specs do not change
+    const InstrumentTable& instruments() const { return table_; }  // codes and contract terms do not change
     Instrument instrument(const QString& code) const;           // with the current settlement price
 
     // Control

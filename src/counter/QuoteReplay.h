@@ -29,7 +29,7 @@ public:
     int size() const { return int(rows_.size()); }
     // The rows of the next time stamp.
     QVector<ReplayRow> nextBatch();
-    // A full five-level snapshot built from a row and the contract's spec.
+    // A full five-level snapshot built from a row and the contract's terms.
     static Quote toQuote(const ReplayRow& row, const Instrument& inst, const Quote* previous);
 
 private:
