@@ -29,8 +29,7 @@ WinColor StatusColor(const StatusColors& colors, const QString& shownText) {
 
 ColorRule colorRuleFor(const QString& g, ColorContext ctx) {
     if (g == u"AdvGridEntrust" || g == u"AdvGridQueryEntrust" || g == u"AdvGridQueryBusin" ||
-        g == u"AdvGridPreEntrust" || g == u"AdvGridCombEntrust" || g == u"AdvGridQueryHisEntrust" ||
-        g == u"AdvGridQueryHisBusin") {
+        g == u"AdvGridPreEntrust" || g == u"AdvGridCombEntrust") {
         const bool entrust = g == u"AdvGridEntrust";
         const bool query = g == u"AdvGridQueryEntrust";
         return [ctx, entrust, query](const TGridModel& m, int row, int logical) {
@@ -45,6 +44,20 @@ ColorRule colorRuleFor(const QString& g, ColorContext ctx) {
                 const qint64 key = m.row(row).key;
                 if (key >= 0 && ctx.marked(key)) c.background = ctx.selectedRowColor;
             }
+            return c;
+        };
+    }
+    // History grids: a leading date column (and the trade time) moves the
+    // direction to tag 4 (orders) and 5 (trades), the order status to tag 10.
+    if (g == u"AdvGridQueryHisEntrust" || g == u"AdvGridQueryHisBusin") {
+        const int directionTag = g == u"AdvGridQueryHisEntrust" ? 4 : 5;
+        const int statusTag = g == u"AdvGridQueryHisEntrust" ? 10 : -1;
+        return [ctx, directionTag, statusTag](const TGridModel& m, int row, int logical) {
+            CellColors c;
+            const int tag = m.layout().column(logical).Tag;
+            if (tag == directionTag) c.foreground = buySellColor(m.cell(row, logical));
+            if (tag == statusTag) c.foreground = StatusColor(ctx.statusColors, m.cell(row, logical));
+            if (evenRow(row)) c.background = kEvenRow;
             return c;
         };
     }
@@ -86,7 +99,8 @@ ColorRule colorRuleFor(const QString& g, ColorContext ctx) {
         };
     }
     if (g == u"AdvGridQueryCurrent" || g == u"AdvGridBankReq" || g == u"AdvGridCombHold" ||
-        g.startsWith(u"AdvGridMargin_")) {
+        g.startsWith(u"AdvGridMargin_") || g == u"AdvGridQueryHisBank" || g == u"AdvGridOption" ||
+        g == u"AdvGridOption_ExcuFlows") {
         return [](const TGridModel&, int row, int) {
             CellColors c;
             if (evenRow(row)) c.background = kEvenRow;

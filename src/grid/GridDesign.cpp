@@ -1,6 +1,7 @@
 #include "grid/GridDesign.h"
 
 #include <QHash>
+#include <string_view>
 
 namespace pravex::grid {
 namespace {
@@ -52,6 +53,24 @@ const std::vector<Def> kQueryBusin = {
     {6, "RealAmount", "手数", 50},   {7, "RealTime", "成交时间", 70},  {8, "FareFee", "手续费", 70},
     {9, "ExchType", "交易所", 110},  {10, "hedge", "投机套保", 116},
 };
+
+// History grids: the live columns behind a leading date column (orders) or
+// date and time columns (trades), so the direction sits at tag 4 and 5.
+std::vector<Def> shifted(std::vector<Def> lead, const std::vector<Def>& live) {
+    const int by = int(lead.size());
+    for (const Def& d : live) lead.push_back({d.tag + by, d.name, d.header, d.width});
+    return lead;
+}
+
+const std::vector<Def> kHisEntrust = shifted({{0, "EntrustDate", "委托日期", 70}}, kQueryEntrust);
+// The trade time moves to the front next to the date.
+const std::vector<Def> kHisBusin = [] {
+    std::vector<Def> v = {{0, "RealDate", "成交日期", 70}, {1, "RealTime", "成交时间", 70}};
+    int tag = 2;
+    for (const Def& d : kQueryBusin)
+        if (std::string_view(d.name) != "RealTime") v.push_back({tag++, d.name, d.header, d.width});
+    return v;
+}();
 
 std::vector<Def> holdColumns(bool full) {
     std::vector<Def> v = {
@@ -123,6 +142,38 @@ const std::vector<Def> kExcuFlows = {
     {3, "Amount", "委托数量", 73},         {4, "cTimes", "合约乘数", 81},        {5, "eProperty", "期货委托属性", 101},
     {6, "FrozenMargin", "预冻结保证金", 64}, {7, "FrozenFare", "预冻结手续费", 64}, {8, "EntrustStatue", "委托状态", 64},
     {9, "Aotudrorp", "行权后期货对冲", 64},
+};
+
+const std::vector<Def> kHisBank = [] {
+    std::vector<Def> v = {{9, "TransDate", "转帐日期", 70}};
+    v.insert(v.end(), kBankReq.begin(), kBankReq.end());
+    return v;
+}();
+
+// Option hedge window: the settings in force and the flow of setting requests.
+const std::vector<Def> kOptSetResults = {
+    {0, "ExchType", "交易类别", 70},     {1, "futu_account", "交易编码", 80}, {2, "futu_code", "合约代码", 90},
+    {3, "offset_type", "对冲类型", 110}, {4, "futucode_type", "合约类别", 70}, {5, "fopt_expiry", "期权系列", 90},
+    {6, "offset_flag", "是否对冲", 64},  {7, "offset_amount", "对冲数量", 64},
+};
+const std::vector<Def> kOptSetFlows = {
+    {0, "serial_no", "流水号", 60},      {1, "init_date", "日期", 80},        {2, "occur_time", "时间", 70},
+    {3, "ExchType", "交易类别", 70},     {4, "futu_account", "交易编码", 80}, {5, "futu_code", "合约代码", 90},
+    {6, "offset_type", "对冲类型", 110}, {7, "offset_flag", "是否对冲", 64},  {8, "offset_amount", "对冲数量", 64},
+    {9, "operate_type", "操作类型", 64}, {10, "remark", "备注", 150},
+};
+
+// Withdrawal appointments of the counter and the currency swaps.
+const std::vector<Def> kPreService = {
+    {0, "Selected", "选中", 40},     {1, "SerialNo", "流水号", 60},  {2, "PreType", "预约类型", 80},
+    {3, "OccurBala", "预约金额", 90}, {4, "BankNo", "银行编号", 70},  {5, "MoneyType", "币种", 60},
+    {6, "TriggerTime", "触发时间", 80}, {7, "Remark", "备注", 120},   {8, "Status", "状态", 70},
+};
+const std::vector<Def> kSwapInsert = {
+    {0, "SwapNo", "换汇编号", 70},        {1, "ApplyDate", "申请日期", 80},   {2, "ApplyTime", "申请时间", 70},
+    {3, "FromMoneyType", "换出币种", 70}, {4, "FromAmount", "换出金额", 90},  {5, "ToMoneyType", "换入币种", 70},
+    {6, "ToAmount", "换入金额", 90},      {7, "Rate", "汇率", 70},            {8, "Status", "状态", 70},
+    {9, "Remark", "备注", 150},
 };
 
 // Margin grids: tags follow the listed order from 0.
@@ -206,13 +257,13 @@ const std::vector<GridDef>& allGrids() {
     static const std::vector<GridDef> grids = {
         {"AdvGridEntrust", kEntrust},
         {"AdvGridQueryEntrust", kQueryEntrust},
-        {"AdvGridQueryHisEntrust", kQueryEntrust},
+        {"AdvGridQueryHisEntrust", kHisEntrust},
         {"AdvGridQueryBusin", kQueryBusin},
-        {"AdvGridQueryHisBusin", kQueryBusin},
+        {"AdvGridQueryHisBusin", kHisBusin},
         {"AdvGridQueryHold", holdColumns(true)},
         {"AdvGridQueryHoldF", holdColumns(false)},
         {"AdvGridBankReq", kBankReq},
-        {"AdvGridQueryHisBank", kBankReq},
+        {"AdvGridQueryHisBank", kHisBank},
         {"AdvGridQueryCurrent", kQueryCurrent},
         {"AdvGridQueryArbitHold", kArbitHold},
         {"AdvGridEmergencyHold", kEmergencyHold},
@@ -220,6 +271,10 @@ const std::vector<GridDef>& allGrids() {
         {"AdvGridCombEntrust", kCombEntrust},
         {"AdvGridOption", kOption},
         {"AdvGridOption_ExcuFlows", kExcuFlows},
+        {"AdvColumn_OptSetResults", kOptSetResults},
+        {"AdvColumn_OptSetFlows", kOptSetFlows},
+        {"AdvGridPreService", kPreService},
+        {"AdvGrid_SwapInsert", kSwapInsert},
         {"AdvGridMargin_F1", kMarginF1},
         {"AdvGridMargin_F2", kMarginF2},
         {"AdvGridMargin_F3Group", kMarginGroup},

@@ -3,12 +3,19 @@
 #include <cstring>
 
 #include "base/Gbk.h"
+#include "grid/GridHeaders.h"
+#include "grid/HistoryGrids.h"
+#include "grid/OptionGrids.h"
 #include "grid/OtherGrids.h"
+#include "grid/ServiceGrids.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 
 namespace pravex::grid {
 namespace {
+
+// Form part of the header translation keys of the main window's grids.
+const QString kMainForm = QStringLiteral("PravexClient.frmMain");
 
 std::unique_ptr<TGridModel> makeModel(const QString& name) {
     return std::make_unique<TGridModel>(std::make_shared<TGridLayout>(TGridLayout::fromDesign(name)));
@@ -30,19 +37,31 @@ TGridSet::TGridSet(data::TBasicInfo_Impl& store, QString userDir)
       combHold_(makeModel(QStringLiteral("AdvGridCombHold"))),
       combEntrust_(makeModel(QStringLiteral("AdvGridCombEntrust"))),
       emergency_(makeModel(QStringLiteral("AdvGridEmergencyHold"))),
-      arbitHold_(makeModel(QStringLiteral("AdvGridQueryArbitHold"))) {
+      arbitHold_(makeModel(QStringLiteral("AdvGridQueryArbitHold"))),
+      option_(makeModel(QStringLiteral("AdvGridOption"))),
+      excuFlows_(makeModel(QStringLiteral("AdvGridOption_ExcuFlows"))),
+      hisEntrust_(makeModel(QStringLiteral("AdvGridQueryHisEntrust"))),
+      hisBusin_(makeModel(QStringLiteral("AdvGridQueryHisBusin"))),
+      hisBank_(makeModel(QStringLiteral("AdvGridQueryHisBank"))),
+      optSetResults_(makeModel(QStringLiteral("AdvColumn_OptSetResults"))),
+      optSetFlows_(makeModel(QStringLiteral("AdvColumn_OptSetFlows"))),
+      preService_(makeModel(QStringLiteral("AdvGridPreService"))),
+      swap_(makeModel(QStringLiteral("AdvGrid_SwapInsert"))) {
     SetColors(ColorContext{});
     renderer_.InitFundGrid(*fund_);
 }
 
 std::vector<TGridModel*> TGridSet::styled() const {
-    return {entrust_.get(),  query_.get(),     busin_.get(),       hold_.get(),      holdF_.get(),     journal_.get(),
-            bank_.get(),     combHold_.get(),  combEntrust_.get(), emergency_.get(), arbitHold_.get()};
+    return {entrust_.get(),  query_.get(),     busin_.get(),       hold_.get(),      holdF_.get(),
+            journal_.get(),  bank_.get(),      combHold_.get(),    combEntrust_.get(), emergency_.get(),
+            arbitHold_.get(), option_.get(),   excuFlows_.get()};
 }
 
 std::vector<TGridModel*> TGridSet::all() const {
     std::vector<TGridModel*> v = styled();
-    v.push_back(fund_.get());
+    for (TGridModel* m : {fund_.get(), hisEntrust_.get(), hisBusin_.get(), hisBank_.get(), optSetResults_.get(),
+                          optSetFlows_.get(), preService_.get(), swap_.get()})
+        v.push_back(m);
     return v;
 }
 
@@ -55,11 +74,13 @@ TGridModel* TGridSet::model(const QString& gridName) const {
 void TGridSet::ApplyStyles(const StyleOptions& options) {
     renderer_.options.commFlags = options.commFlags;
     english_ = options.english;
+    const bool translated = i18n::Translator::current().active();
     for (TGridModel* m : styled()) {
         if (!ApplyGridStyle(m->layout(), renderer_.userDir(), options))
             logsys::logLine(qPrintable(QStringLiteral("TRCCommnGrid.ApplyGridStyle: layout file of %1 not usable")
                                            .arg(m->gridName())),
                             3);
+        if (translated) TranslateHeaders(m->layout(), kMainForm);
         m->layoutChangedExternally();
     }
     renderer_.InitFundGrid(*fund_);
@@ -81,12 +102,12 @@ void TGridSet::RefreshGrid(session::Grid grid) {
     logsys::guarded("TGridSet", "RefreshGrid", [&] {
         switch (grid) {
         case session::Grid::Orders: renderer_.ShowOrder(*entrust_, *query_); break;
-        case session::Grid::Trades:
-            if (lines_) lines_->ShowLine(session::Line::Answer, GetTransInfo(QStringLiteral("『查成交』返回成功！")), true);
-            renderer_.FillBusinessGrid(*busin_);
-            break;
+        // The answer lines of the trade and position queries are the
+        // session's: it shows them once per answer, and in red when the
+        // query is refused. Refills also follow pushes and throttled
+        // refreshes, where a success line would be false.
+        case session::Grid::Trades: renderer_.FillBusinessGrid(*busin_); break;
         case session::Grid::Positions:
-            if (lines_) lines_->ShowLine(session::Line::Answer, GetTransInfo(QStringLiteral("『查持仓』返回成功！")), true);
             renderer_.FillHoldGrid(*holdF_);
             renderer_.FillHoldGrid(*hold_);
             break;
@@ -105,6 +126,27 @@ void TGridSet::RefreshGrid(session::Grid grid) {
         case session::Grid::EmergencyHolds:
             FillEmergencyHoldGrid(*emergency_, store_.Answers(data::AnswerList::EmergencyHold), otherOptions());
             break;
+        case session::Grid::OptionHolds: FillOptionExecHold(*option_, store_.Answers(data::AnswerList::OptHold)); break;
+        case session::Grid::ExerciseFlow:
+            FiilExpireserial(*excuFlows_, store_.Answers(data::AnswerList::ExpireSerial));
+            break;
+        case session::Grid::HisOrders:
+            FillHisEntrustGrid(*hisEntrust_, store_.Answers(data::AnswerList::History), otherOptions());
+            break;
+        case session::Grid::HisTrades:
+            FillHisBusinessGrid(*hisBusin_, store_.Answers(data::AnswerList::History), otherOptions());
+            break;
+        case session::Grid::HisTransfer: FillHisBankGrid(*hisBank_, store_.Answers(data::AnswerList::History)); break;
+        case session::Grid::OptOffsetSet:
+            FillOptSetResultsGrid(*optSetResults_, store_.Answers(data::AnswerList::OptOffsetSet));
+            break;
+        case session::Grid::OptOffsetSerial:
+            FillOptSetFlowsGrid(*optSetFlows_, store_.Answers(data::AnswerList::OptOffsetSerial));
+            break;
+        case session::Grid::FundAppoint:
+            FillPreServiceGrid(*preService_, store_.Answers(data::AnswerList::FundAppoint));
+            break;
+        case session::Grid::Swap: ShowSwapInfo(*swap_, store_.Answers(data::AnswerList::Swap)); break;
         default: break;
         }
     });
@@ -123,7 +165,8 @@ void TGridSet::Notify(session::WindowEvent event, const QByteArray& data) {
 }
 
 OtherGridOptions TGridSet::otherOptions() const {
-    return OtherGridOptions{english_, renderer_.options.showOpenRealAvg, renderer_.ticks()};
+    return OtherGridOptions{english_, renderer_.options.showOpenRealAvg, renderer_.options.showBusinessPrice,
+                            renderer_.ticks()};
 }
 
 void TGridSet::RefreshOrderRow(std::int32_t entrustNo) {

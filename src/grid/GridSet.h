@@ -34,17 +34,25 @@ public:
     TGridModel& CombEntrust() { return *combEntrust_; }  // "AdvGridCombEntrust"
     TGridModel& EmergencyHold() { return *emergency_; }  // "AdvGridEmergencyHold"
     TGridModel& QueryArbitHold() { return *arbitHold_; } // "AdvGridQueryArbitHold"
+    TGridModel& Option() { return *option_; }            // "AdvGridOption"
+    TGridModel& OptionExcuFlows() { return *excuFlows_; } // "AdvGridOption_ExcuFlows"
+    // Grids of the secondary windows (history, option hedge, appointments, swaps).
+    TGridModel& QueryHisEntrust() { return *hisEntrust_; }    // "AdvGridQueryHisEntrust"
+    TGridModel& QueryHisBusin() { return *hisBusin_; }        // "AdvGridQueryHisBusin"
+    TGridModel& QueryHisBank() { return *hisBank_; }          // "AdvGridQueryHisBank"
+    TGridModel& OptSetResults() { return *optSetResults_; }   // "AdvColumn_OptSetResults"
+    TGridModel& OptSetFlows() { return *optSetFlows_; }       // "AdvColumn_OptSetFlows"
+    TGridModel& PreService() { return *preService_; }         // "AdvGridPreService"
+    TGridModel& SwapInsert() { return *swap_; }               // "AdvGrid_SwapInsert"
     // A model by grid name, null when not part of the set.
     TGridModel* model(const QString& gridName) const;
 
-    // Styles every grid from its layout file (created when missing).
+    // Styles every main-window grid from its layout file (created when
+    // missing); with a translation active the headers take its texts.
     void ApplyStyles(const StyleOptions& options);
     // Writes every grid's layout file; false when one could not be written.
     bool SaveStyles() const;
     void SetColors(const ColorContext& colors);
-    // Where "『查成交』返回成功！" and "『查持仓』返回成功！" go; none: not shown.
-    void SetOutputLines(session::IOutputLines* lines) { lines_ = lines; }
-
     // ---- session::IGridView
     void RefreshGrid(session::Grid grid) override;
     void Notify(session::WindowEvent event, const QByteArray& data) override;
@@ -61,8 +69,9 @@ private:
 
     std::unique_ptr<TGridModel> entrust_, query_, busin_, hold_, holdF_, fund_;
     std::unique_ptr<TGridModel> journal_, bank_, combHold_, combEntrust_, emergency_, arbitHold_;
+    std::unique_ptr<TGridModel> option_, excuFlows_;
+    std::unique_ptr<TGridModel> hisEntrust_, hisBusin_, hisBank_, optSetResults_, optSetFlows_, preService_, swap_;
     bool english_ = false;
-    session::IOutputLines* lines_ = nullptr;
 };
 
 }  // namespace pravex::grid

@@ -1,12 +1,11 @@
 #include "grid/OtherGrids.h"
 
-#include <cstring>
-
 #include "base/Gbk.h"
 #include "data/toolkit/BusinessToolKit.h"
 #include "data/toolkit/DictText.h"
 #include "data/toolkit/NumberFormat.h"
 #include "data/toolkit/ToolKit.h"
+#include "grid/RecordFill.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 #include "vendor/records/Bank.h"
@@ -17,46 +16,14 @@
 namespace pravex::grid {
 namespace {
 
-constexpr const char* kClass = "TRCCommnGrid";
+using fill::charText;
+using fill::fillFrom;
+using fill::RowWriter;
+constexpr const char* kClass = fill::kClass;
 
 QString tr2(const QString& chinese) { return dict::translated(chinese); }
 QString tr2(const char* chinese) { return dict::translated(QString::fromUtf8(chinese)); }
-QString charText(char c) { return c ? QString(QLatin1Char(c)) : QString(); }
 QString money(double v) { return TToolKit::FormatMoney(v); }
-
-template <class T>
-bool readRecord(const QByteArray& bytes, T& out) {
-    if (bytes.size() < qsizetype(sizeof(T))) return false;
-    std::memcpy(static_cast<void*>(&out), bytes.constData(), sizeof(T));
-    return true;
-}
-
-struct RowWriter {
-    const TGridLayout& layout;
-    TGridModel::Row row;
-    RowWriter(const TGridModel& grid) : layout(grid.layout()), row(grid.blankRow()) {}
-    void put(int tag, QString text) {
-        const int l = layout.logicalByTag(tag);
-        if (l >= 0) row.cells[std::size_t(l)] = std::move(text);
-    }
-};
-
-// Rows from records of type T, newest (last received) first.
-template <class T, class Fn>
-void fillFrom(TGridModel& grid, const std::vector<QByteArray>& records, const char* method, Fn&& write) {
-    logsys::guarded(kClass, method, [&] {
-        std::vector<TGridModel::Row> rows;
-        rows.reserve(records.size());
-        for (auto it = records.rbegin(); it != records.rend(); ++it) {
-            T rec;
-            if (!readRecord(*it, rec)) continue;
-            RowWriter w(grid);
-            write(w, rec);
-            rows.push_back(std::move(w.row));
-        }
-        grid.setRows(std::move(rows));
-    });
-}
 
 // Legs of a combination code "SP a2501&a2505" (the type prefix is dropped).
 std::pair<QString, QString> splitLegs(const QString& code) {

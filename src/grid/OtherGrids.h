@@ -16,6 +16,7 @@ namespace pravex::grid {
 struct OtherGridOptions {
     bool english = false;         // the journal remark is reworded in English mode
     bool showOpenRealAvg = true;  // "bShowOpenRealAvg"
+    bool showBusinessPrice = true;  // "bShowBusinessPrice"
     TickLookup ticks;             // price decimals of a contract
 };
 

@@ -124,17 +124,38 @@ TEST_F(SessionFixture, PositionsAndFundsRefreshOnTheLastPiece) {
     handlers->Handle(item(9, p, false));
     EXPECT_EQ(grids.QueryHold().rowCount(), 0);
     setField(p.ContractCode, u"au2506");
-    grids.SetOutputLines(&recorder);
     handlers->Handle(item(9, p, true));
     EXPECT_EQ(grids.QueryHold().rowCount(), 2);
-    const auto lines = recorder.lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().text, QStringLiteral("『查持仓』返回成功！"));
-    EXPECT_TRUE(lines.back().ok);
 
     auto f = zeroed<CTradingaccountField>();
     setField(f.MoneyType, u"0");
     f.EnableBalance = 777;
     handlers->Handle(item(20, f));
     EXPECT_EQ(grids.QueryFund().cell(3, 1), QStringLiteral("777.00"));
+}
+
+TEST_F(SessionFixture, RefillsLeaveTheQueryAnswerLineToTheSession) {
+    // The session shows the query's answer line (here a refusal); refills of
+    // the trade and position grids that follow pushes or throttled refreshes
+    // must not add a success line over it.
+    recorder.ShowLine(session::Line::Answer, QStringLiteral("『查持仓』失败：[-1]"), false);
+    auto p = zeroed<CInvestorpositionField>();
+    setField(p.ContractCode, u"rb2501");
+    p.EntrustBS = '1';
+    p.TotalHold = 1;
+    handlers->Handle(item(9, p, true));
+    auto t = zeroed<CTradeField>();
+    t.EntrustNo = 1;
+    setField(t.ContractCode, u"rb2501");
+    setField(t.RealNo, u"1");
+    t.EntrustBS = '1';
+    t.RealAmount = 1;
+    t.RealPrice = 3500;
+    handlers->Handle(item(8, t, true));
+    handlers->Handle({44, true, {}});
+    ASSERT_EQ(grids.QueryHold().rowCount(), 1);
+    ASSERT_EQ(grids.QueryBusin().rowCount(), 1);
+    const auto lines = recorder.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(lines.back().ok);
 }
