@@ -12,22 +12,13 @@
 #include <functional>
 #include <unordered_map>
 
+#include "base/MessageNumbers.h"
+
 namespace pravex::app {
 
-inline constexpr int WM_USER = 0x0400;
-inline constexpr int WM_COPYDATA = 0x004A;
-inline constexpr int WM_LOGIN_RESULT = WM_USER + 7;             // 1031
-inline constexpr int WM_TRAYICON = WM_USER + 15;                // 1039
-inline constexpr int WM_AFTER_LOGIN = WM_USER + 0x320;          // 1824
-inline constexpr int WM_NEW_TRADE_DAY = WM_USER + 0x325;        // 1829
-inline constexpr int WM_REFRESH_GRIDS = WM_USER + 0x326;        // 1830
-inline constexpr int WM_CHECK_ALARMS = WM_USER + 0x328;         // 1832
-inline constexpr int WM_FUND_PASS_CHECKED = WM_USER + 0x329;    // 1833
-inline constexpr int WM_SUITABILITY_HINT = WM_USER + 0x32A;     // 1834
-inline constexpr int WM_SHOW_SYSMSG = WM_USER + 0x32C;          // 1836
-inline constexpr int WM_CLOSE_FOR_UPDATE = WM_USER + 0x32D;     // 1837
-inline constexpr int WM_START_UPDATE = WM_USER + 0x32E;         // 1838
-inline constexpr int WM_RELOGIN_FAILED = WM_USER + 0x32F;       // 1839
+// The numbers (WM_USER, WM_LOGIN_RESULT, WM_AFTER_LOGIN ...) are shared with
+// the sessions that post them.
+using namespace pravex::messages;
 
 // The one marker value in wParam of every private message that carries one.
 inline constexpr std::intptr_t kMessageMarker = 0x50525658;  // "PRVX"

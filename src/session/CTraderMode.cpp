@@ -12,6 +12,7 @@
 #include "session/AnswerRules.h"
 #include "session/CRefreshThd.h"
 #include "session/SecureZero.h"
+#include "session/TRefreshHandlers.h"
 #include "session/TraderSend.h"
 #include "vendor/ErrorCodes.h"
 #include "vendor/PasswordEncoding.h"
@@ -42,6 +43,18 @@ CTraderMode::~CTraderMode() {
     secureZero(options_.safeLevel.Password, sizeof options_.safeLevel.Password);
     secureZero(options_.safeLevel.CertPin, sizeof options_.safeLevel.CertPin);
     secureZero(options_.proxy.Password, sizeof options_.proxy.Password);
+}
+
+// ---- order follow-up -----------------------------------------------------------
+
+void CTraderMode::SetRefreshHandlers(TRefreshHandlers* handlers) {
+    handlers_ = handlers;
+    if (handlers_) handlers_->SetOrderFlow(orderFlow_);
+}
+
+void CTraderMode::SetOrderFlow(IOrderFlow* flow) {
+    orderFlow_ = flow;
+    if (handlers_) handlers_->SetOrderFlow(flow);
 }
 
 // ---- helpers -------------------------------------------------------------------

@@ -31,6 +31,7 @@ class TBasicInfo_Impl;
 namespace pravex::session {
 
 class CRefreshThd;
+class TRefreshHandlers;
 
 // What the login answer told the session (copies; any thread).
 struct TradeSessionInfo {
@@ -51,6 +52,18 @@ struct TradeSessionInfo {
 
     bool HasRight(QChar c) const { return Rights.contains(c); }
     bool IsCounter20() const { return CounterVersion.trimmed() == QLatin1String("2.0"); }
+};
+
+// A bank-futures transfer or bank balance query as the transfer page gives
+// it; the passwords as typed (empty: none).
+struct BankTransferRequest {
+    QString BankId;
+    char TransferType = '1';   // '1' bank to futures, '2' futures to bank, '4' balance query
+    char MoneyType = '0';      // '0' renminbi, '1' US dollar
+    QByteArray FundPassword;
+    QByteArray BankPassword;
+    QString Amount;            // the confirmed amount text
+    QString Remark;
 };
 
 // Creates a trader-API instance (tests may count or replace it).
@@ -107,7 +120,7 @@ public:
     int QryFutuComholeinfo();
     int QryFutuComentrustinfo();
     int QryFutuProxyClient();
-    int QryExpireinvestorposition();
+    int QryExpireinvestorposition(const QString& exchange = {});  // empty: every exchange
     int QryFutuExpireserial();
     int QryOptFund();
     int QryFutuSwapinfo();
@@ -134,12 +147,55 @@ public:
                     int volume, double price, const QString& priceMarker);
     int Maxordervolume(const QString& contract, char direction, char offset, double price, char hedge);
     int Orderaction(int entrustNo);
+
+    // ---- requests of the option, funds, statement, history, password and
+    // proxy windows (TraderWindowRequests.cpp). Records holding a password
+    // are wiped after sending.
+    // Exercise or give-up of an option position from the option window's
+    // application record.
+    int Execorderinsert(const CExecApplyField& apply);
+    // Cancel of an exercise application by its flow number.
+    int Execorderaction(const QString& contract, int serialNo, const QString& exchange);
+    // Quote request for an option contract (product kind: the contract's code).
+    int DoOptionAskQuote(const QString& contract, const QString& exchange, const QString& productKind);
+    // Settlement statement of a day (0: the last trading day); kind '0' daily, '2' monthly.
+    int QrySettlementinfo(int date, char kind);
+    int SettlementInfoConfirm();
+    // Bank-futures transfer (function number 1011) and bank balance query (1013).
+    int QryBankTransfer(const BankTransferRequest& request);
+    int QryFundamt(const BankTransferRequest& request);
+    // Transfers and the funds journal of the day, past transfers between two dates (yyyymmdd).
+    int QryBanktransferQry();
+    int QryFundjour();
+    int QrySvrbankHisBktransfer(int beginDate, int endDate);
+    // Past orders and trades between two dates (yyyymmdd) from a continuation position.
+    int QryHisorder(int beginDate, int endDate, const QByteArray& position = {});
+    int QryHistoryTrade(int beginDate, int endDate, const QByteArray& position = {});
+    // Password change, waiting for the answer: kind '2' trade password, '1'
+    // fund password; both passwords encoded (16 bytes). 1 accepted, 0
+    // refused, not answered or not sent; *info takes the answer information.
+    int SynClientPwdMod(const QString& fundAccount, char kind, const QByteArray& encodedOld,
+                        const QByteArray& encodedNew, TRspInfo* info = nullptr);
+    int ImpowerCodeMod(int newCode);
+    // Proxy-client groups; passwords scrambled as in the proxy-client record.
+    int FutuTradeGroupSet(int groupNo, const QString& groupName);
+    int FutuProxyAccountGroupAdd(int groupNo, const QString& fundAccount, const QByteArray& password);
+    int FutuProxyAccountGroupDel(int groupNo, const QString& fundAccount);
+    int FutuProxyClientCheck(const QString& fundAccount, const QByteArray& password);
+
     // Any request of the table by its record (plug-ins, later windows).
     int SendFuncRequest(int functionId, const void* record, int length, int requestId);
     // A typed request built by the caller, sent like the operations above:
     //   trader.Call("QrySettlementinfo", [&](IKestrinTraderApi& api) {
     //       return api.ReqFuncSettlementinfoQry(&record, 0); });
     int Call(const char* operation, const std::function<int(IKestrinTraderApi&)>& request);
+
+    // ---- order follow-up (GUI thread)
+    // The handlers of the refresh queue this session feeds (null: none).
+    void SetRefreshHandlers(TRefreshHandlers* handlers);
+    // The follow-up engine fed by those handlers (null: none); a flow set
+    // before the handlers are known reaches them when they are.
+    void SetOrderFlow(IOrderFlow* flow);
 
     // ---- state
     TradeSessionInfo Info() const;
@@ -204,6 +260,8 @@ private:
     SessionPorts ports_;
     data::TBasicInfo_Impl* store_;
     CRefreshThd* queue_;
+    TRefreshHandlers* handlers_ = nullptr;  // GUI thread
+    IOrderFlow* orderFlow_ = nullptr;       // GUI thread
     Options options_;
     const IClock& clock_;
     QObject guiContext_;

@@ -39,6 +39,14 @@ void RecordingPorts::Forward(const PluginPacket& packet) {
     if (quiet) return;
     PRAVEX_RECORD(forwards_.push_back(packet));
 }
+void RecordingPorts::SendCommand(const char* library, int command, int eventKind, const QByteArray& record) {
+    PRAVEX_RECORD(handOffs_.push_back({QStringLiteral("%1 %2/%3").arg(QLatin1String(library)).arg(command).arg(eventKind), record}));
+}
+void RecordingPorts::Push(const char* library, int pushId, int pushKind, const QByteArray& record) {
+    if (quiet) return;
+    const QString target = library ? QLatin1String(library) : QStringLiteral("*");
+    PRAVEX_RECORD(handOffs_.push_back({QStringLiteral("push %1 %2/%3").arg(target).arg(pushId).arg(pushKind), record}));
+}
 void RecordingPorts::RefreshGrid(Grid grid) { PRAVEX_RECORD(refreshes_.push_back(grid)); }
 void RecordingPorts::Notify(WindowEvent event, const QByteArray& data) {
     if (quiet && (event == WindowEvent::QuoteUpdated || event == WindowEvent::CombQuoteUpdated)) return;
@@ -65,6 +73,7 @@ std::vector<RecordedMessage> RecordingPorts::messages() const { std::lock_guard 
 std::vector<QString> RecordingPorts::sounds() const { std::lock_guard l(mutex_); return sounds_; }
 std::vector<QString> RecordingPorts::prompts() const { std::lock_guard l(mutex_); return prompts_; }
 std::vector<PluginPacket> RecordingPorts::forwards() const { std::lock_guard l(mutex_); return forwards_; }
+std::vector<RecordedHandOff> RecordingPorts::handOffs() const { std::lock_guard l(mutex_); return handOffs_; }
 std::vector<Grid> RecordingPorts::refreshes() const { std::lock_guard l(mutex_); return refreshes_; }
 std::vector<RecordedEvent> RecordingPorts::events() const { std::lock_guard l(mutex_); return events_; }
 std::vector<QString> RecordingPorts::hostCalls() const { std::lock_guard l(mutex_); return hostCalls_; }
@@ -91,6 +100,7 @@ void RecordingPorts::clear() {
     sounds_.clear();
     prompts_.clear();
     forwards_.clear();
+    handOffs_.clear();
     refreshes_.clear();
     events_.clear();
     hostCalls_.clear();

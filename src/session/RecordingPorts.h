@@ -27,6 +27,12 @@ struct RecordedEvent {
     WindowEvent event;
     QByteArray data;
 };
+// A plug-in hand-off: "c_condition 10/2" for a command, "push c_commtrade
+// 33102/0" or "push * 33102/0" (every plug-in) for a push.
+struct RecordedHandOff {
+    QString text;
+    QByteArray record;
+};
 
 class RecordingPorts final : public IOutputLines,
                              public IWindowMessages,
@@ -34,10 +40,13 @@ class RecordingPorts final : public IOutputLines,
                              public IPrompt,
                              public IPluginForward,
                              public IGridView,
-                             public ISessionHost {
+                             public ISessionHost,
+                             public IPluginHandOff {
 public:
     SessionPorts ports() {
-        return SessionPorts{this, this, this, this, this, this, this};
+        SessionPorts p{this, this, this, this, this, this, this};
+        p.handOff = this;
+        return p;
     }
 
     // IOutputLines
@@ -53,6 +62,9 @@ public:
     void Terminate() override;
     // IPluginForward
     void Forward(const PluginPacket& packet) override;
+    // IPluginHandOff
+    void SendCommand(const char* library, int command, int eventKind, const QByteArray& record) override;
+    void Push(const char* library, int pushId, int pushKind, const QByteArray& record) override;
     // IGridView
     void RefreshGrid(Grid grid) override;
     void Notify(WindowEvent event, const QByteArray& data) override;
@@ -78,6 +90,7 @@ public:
     std::vector<QString> sounds() const;       // "entrust:<status>" or "sound:<id>"
     std::vector<QString> prompts() const;      // "caption|text"
     std::vector<PluginPacket> forwards() const;
+    std::vector<RecordedHandOff> handOffs() const;
     std::vector<Grid> refreshes() const;
     std::vector<RecordedEvent> events() const;
     std::vector<QString> hostCalls() const;    // "reconnect", "link:trade:1", "newdate:20260106" ...
@@ -97,7 +110,7 @@ public:
     std::atomic<bool> showHold{false};
     std::atomic<bool> holdByHedge{false};
     std::atomic<std::int32_t> exchangeMillis{0};
-    // Skip recording of plug-in forwards and quote events (benchmarks).
+    // Skip recording of plug-in forwards, quote pushes and quote events (benchmarks).
     std::atomic<bool> quiet{false};
 
 private:
@@ -110,6 +123,7 @@ private:
     std::vector<QString> sounds_;
     std::vector<QString> prompts_;
     std::vector<PluginPacket> forwards_;
+    std::vector<RecordedHandOff> handOffs_;
     std::vector<Grid> refreshes_;
     std::vector<RecordedEvent> events_;
     std::vector<QString> hostCalls_;

@@ -10,20 +10,27 @@
 #include <QString>
 #include <cstdint>
 
+#include "base/MessageNumbers.h"
 #include "vendor/KestrinCommon.h"
+
+namespace pravex {
+struct COrderinsertRspField;
+struct CQhEntrustPushField;
+struct CQhRealPushField;
+}  // namespace pravex
 
 namespace pravex::session {
 
-// Private message numbers the sessions post (WM_USER based).
+// Private message numbers the sessions post.
 namespace msg {
-inline constexpr int kUser = 0x0400;
-inline constexpr int LoginResult = kUser + 7;              // lParam 0 accepted, -1 refused
-inline constexpr int AfterLogin = kUser + 0x320;           // next after-login step
-inline constexpr int FundPassChecked = kUser + 0x329;      // fund password accepted
-inline constexpr int ReloginFailed = kUser + 0x32F;        // re-login refused for the credentials
-inline constexpr int FrontReconnected = kUser + 0x330;     // to the password window
-inline constexpr int WeakPassword = kUser + 0x331;         // the password must be changed first
-inline constexpr int TradeDisconnected = kUser + 0x334;    // lParam: disconnect reason
+inline constexpr int kUser = messages::WM_USER;
+inline constexpr int LoginResult = messages::WM_LOGIN_RESULT;
+inline constexpr int AfterLogin = messages::WM_AFTER_LOGIN;
+inline constexpr int FundPassChecked = messages::WM_FUND_PASS_CHECKED;
+inline constexpr int ReloginFailed = messages::WM_RELOGIN_FAILED;
+inline constexpr int FrontReconnected = messages::WM_FRONT_RECONNECTED;
+inline constexpr int WeakPassword = messages::WM_WEAK_PASSWORD;
+inline constexpr int TradeDisconnected = messages::WM_TRADE_DISCONNECTED;
 }  // namespace msg
 
 // Windows a message can go to.
@@ -82,6 +89,30 @@ public:
     virtual void Forward(const PluginPacket& packet) = 0;
 };
 
+// Library names and numbers of the hand-offs from the refresh handlers.
+namespace plugin {
+inline constexpr char kCondition[] = "c_condition";     // local condition orders
+inline constexpr char kBatchOrder[] = "c_batchorder";   // batch orders
+inline constexpr char kCommTrade[] = "c_commtrade";     // generic order entry
+inline constexpr int kOrderEventCommand = 10;           // an order event for the condition orders
+inline constexpr int kBatchOrdersLoaded = 4011;         // the batch-order answer is complete
+inline constexpr int kOrderReport = 2, kTradeReport = 3, kInsertAnswer = 4;  // order event kinds
+inline constexpr int kQuotePush = 33102;                // a quote after the store took it
+}  // namespace plugin
+
+// What the refresh handlers hand to the plug-in host, on the GUI thread,
+// after the store took the record. The host copies what it keeps; a plug-in
+// that is not loaded or not active gets nothing.
+class IPluginHandOff {
+public:
+    virtual ~IPluginHandOff() = default;
+    // A command to one plug-in by library name; `eventKind` and `record` are
+    // the command's data (0 and empty when it has none).
+    virtual void SendCommand(const char* library, int command, int eventKind, const QByteArray& record) = 0;
+    // A push to one plug-in by library name, or to every active one (null).
+    virtual void Push(const char* library, int pushId, int pushKind, const QByteArray& record) = 0;
+};
+
 // Grids and windows that the refresh handlers update.
 enum class Grid {
     Orders, Trades, Positions, Funds, FundJour, HisOrders, HisTrades, HisTransfer, ExerciseFlow,
@@ -121,6 +152,20 @@ public:
     virtual void Notify(WindowEvent event, const QByteArray& data) = 0;
 };
 
+// The order follow-up engine (cancel-and-reprice, reverse, fast close ...):
+// fed on the GUI thread, after the store has taken the record, with the own
+// account's accepted insert answers, order pushes, new trade pushes (a
+// re-sent push is not passed on) and the end of each complete order query.
+class IOrderFlow {
+public:
+    virtual ~IOrderFlow() = default;
+    virtual void InsertAnswered(const COrderinsertRspField& answer) = 0;
+    virtual void OrderPushed(const CQhEntrustPushField& push) = 0;
+    virtual void TradePushed(const CQhRealPushField& push) = 0;
+    // The store holds the order table of a complete order query.
+    virtual void OrderQueryComplete() = 0;
+};
+
 // What the sessions need from the main window and the site component. The
 // queries (Is…, Active…, …Checked, ExchangeMillisOfDay) and SetExchangeOffset
 // may be called from any thread; the others run on the GUI thread.
@@ -154,6 +199,8 @@ struct SessionPorts {
     IPluginForward* plugins = nullptr;
     IGridView* grids = nullptr;
     ISessionHost* host = nullptr;
+    IOrderFlow* orders = nullptr;
+    IPluginHandOff* handOff = nullptr;
 };
 
 }  // namespace pravex::session

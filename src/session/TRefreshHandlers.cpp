@@ -26,10 +26,19 @@ bool read(const RefreshItem& item, T& out) {
 
 QByteArray entrustNoBytes(std::int32_t no) { return QByteArray(reinterpret_cast<const char*>(&no), sizeof no); }
 
+template <class T>
+QByteArray recordBytes(const T& record) {
+    return QByteArray(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
 }  // namespace
 
 TRefreshHandlers::TRefreshHandlers(data::TBasicInfo_Impl& store, SessionPorts ports, Context context)
     : store_(store), ports_(ports), context_(std::move(context)) {}
+
+bool TRefreshHandlers::ownAccount(const QString& fundAccount) const {
+    return fundAccount == (context_.fundAccount ? context_.fundAccount() : QString());
+}
 
 QString TRefreshHandlers::stamp() const {
     return QTime::currentTime().toString(QStringLiteral("hh:mm:ss zzz")) + QStringLiteral(" ->");
@@ -66,8 +75,13 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 3: tradePush(item); return;
     case 5: {
         COrderinsertRspField r;
-        if (read(item, r) && store_.UpdateOrderInfo(data::OrderSource::Orderinsert, data::orderUpdateFrom(r)) >= 0)
+        if (!read(item, r)) return;
+        if (store_.UpdateOrderInfo(data::OrderSource::Orderinsert, data::orderUpdateFrom(r)) >= 0)
             notify(WindowEvent::OrderRow, entrustNoBytes(r.EntrustNo));
+        if (ports_.handOff)
+            ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kInsertAnswer, recordBytes(r));
+        // Only accepted answers are queued; a refused one ends in the hint line.
+        if (ports_.orders && ownAccount(getField(r.FundAccount))) ports_.orders->InsertAnswered(r);
         return;
     }
     case 6: {
@@ -80,6 +94,8 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
         COrderField r;
         if (read(item, r)) store_.UpdateOrderInfo(data::OrderSource::Order, data::orderUpdateFrom(r));
         if (store_.OrderCount() == 50 || item.isLast) refresh(Grid::Orders);
+        // Only the end of the whole scan carries the last flag (see onOrderQry).
+        if (item.isLast && ports_.orders) ports_.orders->OrderQueryComplete();
         return;
     }
     case 8: {
@@ -164,7 +180,10 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
         refreshOnLast(item, Grid::Statement);
         return;
     }
-    case 17: append(item, int(AnswerList::BatchOrder), Grid::Orders, true); return;
+    case 17:
+        append(item, int(AnswerList::BatchOrder), Grid::Orders, true);
+        if (item.isLast && ports_.handOff) ports_.handOff->SendCommand(plugin::kBatchOrder, plugin::kBatchOrdersLoaded, 0, {});
+        return;
     case 18: notify(WindowEvent::MaxVolume, item.record); return;
     case 19: notify(WindowEvent::MonitorKey, item.record); return;
     case 23: append(item, int(AnswerList::CombHoldQuery), Grid::CombHolds, true); return;
@@ -221,8 +240,7 @@ QString TRefreshHandlers::OrderEventText(char status, int entrustNo, const QStri
 void TRefreshHandlers::orderPush(const RefreshItem& item) {
     CQhEntrustPushField r;
     if (!read(item, r)) return;
-    const QString account = context_.fundAccount ? context_.fundAccount() : QString();
-    if (getField(r.FundAccount) != account) return;  // another account's order (proxy trading)
+    if (!ownAccount(getField(r.FundAccount))) return;  // another account's order (proxy trading)
     const int page = ports_.host ? ports_.host->ActiveTradePage() : 0;
     const QString text = OrderEventText(r.Status, r.EntrustNo, getField(r.LocalNo), r.WithdrawAmount);
     if (ports_.lines && !text.isEmpty()) ports_.lines->EventLine(stamp() + text, r.Status == '9');
@@ -231,6 +249,9 @@ void TRefreshHandlers::orderPush(const RefreshItem& item) {
     store_.UpdateOrderInfo(data::OrderSource::Entrust, data::orderUpdateFrom(r));
     if (page == 0 || page == 1) notify(WindowEvent::OrderRow, entrustNoBytes(r.EntrustNo));
     if (item.isLast || page == 0 || page == 1) requestRefresh(TRCThreadRefresh::OrdersTrades);
+    if (ports_.handOff)
+        ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kOrderReport, item.record);
+    if (ports_.orders) ports_.orders->OrderPushed(r);
 }
 
 void TRefreshHandlers::tradePush(const RefreshItem& item) {
@@ -271,6 +292,9 @@ void TRefreshHandlers::tradePush(const RefreshItem& item) {
     } else if (page == 3) {
         refresh(Grid::Positions);
     }
+    if (ports_.handOff)
+        ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kTradeReport, item.record);
+    if (ports_.orders) ports_.orders->TradePushed(r);
 }
 
 void TRefreshHandlers::singleQuote(const RefreshItem& item) {
@@ -278,6 +302,7 @@ void TRefreshHandlers::singleQuote(const RefreshItem& item) {
     if (!read(item, hq)) return;
     const CQuoteField q = toQuoteRecord(hq);
     store_.UpdateMarketDataInfo(q, false);
+    if (ports_.handOff) ports_.handOff->Push(nullptr, plugin::kQuotePush, 0, recordBytes(q));
     notify(WindowEvent::QuoteUpdated, getFieldBytes(hq.ContractCode));
 }
 
@@ -295,6 +320,7 @@ void TRefreshHandlers::combQuote(const RefreshItem& item) {
     q.AskVolume1 = hq.AskVolume;
     store_.CalArgHq(q, false);
     store_.UpdateMarketDataInfo(q, true);
+    if (ports_.handOff) ports_.handOff->Push(plugin::kCommTrade, plugin::kQuotePush, 0, recordBytes(q));
     notify(WindowEvent::CombQuoteUpdated, getFieldBytes(hq.ArbitCode));
 }
 

@@ -29,6 +29,8 @@ public:
     // The throttle for full refreshes and the queue for its kinds 43/44.
     void SetThrottle(TRCThreadRefresh* throttle) { throttle_ = throttle; }
     void SetQueue(CRefreshThd* queue) { queue_ = queue; }
+    // The order follow-up engine, made after the login (null: none). GUI thread.
+    void SetOrderFlow(IOrderFlow* flow) { ports_.orders = flow; }
 
     void Handle(const RefreshItem& item);
     // Serves a throttled request (see TRCThreadRefresh): 0 orders/trades, 1 positions/funds.
@@ -48,6 +50,7 @@ private:
     void refresh(Grid grid);
     void notify(WindowEvent event, const QByteArray& data);
     QString stamp() const;
+    bool ownAccount(const QString& fundAccount) const;
 
     data::TBasicInfo_Impl& store_;
     SessionPorts ports_;

@@ -226,13 +226,16 @@ PRAVEX_EMPTY_QUERY(QryFundFutuBankinfo, ReqFuncFundFutuBankinfoQry)
 PRAVEX_EMPTY_QUERY(QryInvestorpositioninit, ReqFuncFutuInvestorpositioninitQry)
 #undef PRAVEX_EMPTY_QUERY
 
-int CTraderMode::QryExpireinvestorposition() {
+int CTraderMode::QryExpireinvestorposition(const QString& exchange) {
     auto r = zeroed<CExpireinvestorpositionQryReqField>();
+    setField(r.ExchType, exchange);
     return send(&IKestrinTraderApi::ReqFuncExpireinvestorpositionQry, r, 0, "QryExpireinvestorposition");
 }
 
 int CTraderMode::QryFutuExpireserial() {
     auto r = zeroed<CFutuExpireserialQryReqField>();
+    r.QueryKind = '0';
+    r.RowsPerAnswer = 200;
     return send(&IKestrinTraderApi::ReqFuncFutuExpireserialQry, r, 0, "QryFutuExpireserial");
 }
 

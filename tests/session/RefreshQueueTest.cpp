@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "base/Gbk.h"
 #include "data/BasicInfoImpl.h"
+#include "session/CTraderMode.h"
 #include "session/RecordingPorts.h"
 #include "session/TRCThreadManager.h"
 #include "session/TRCThreadRefresh.h"
@@ -314,6 +315,221 @@ TEST_F(Handlers, ThrottledOrderRefreshGoesThroughTheQueueByPage) {
             EXPECT_EQ(log.items[0].kind, kind);
         }
     }
+}
+
+// ---- order follow-up -------------------------------------------------------------
+
+// What the follow-up engine was told, with the store's order and trade
+// counts at that moment (equal to the counts after the item when the store
+// took the record first).
+class FlowLog final : public IOrderFlow {
+public:
+    struct Call {
+        QString text;
+        std::size_t orders, trades;
+    };
+    explicit FlowLog(const data::TBasicInfo_Impl& store) : store_(store) {}
+
+    void InsertAnswered(const COrderinsertRspField& a) override { add(QStringLiteral("insert %1").arg(a.EntrustNo)); }
+    void OrderPushed(const CQhEntrustPushField& p) override {
+        add(QStringLiteral("order %1 %2").arg(p.EntrustNo).arg(QLatin1Char(p.Status)));
+    }
+    void TradePushed(const CQhRealPushField& p) override {
+        add(QStringLiteral("trade %1 %2").arg(p.EntrustNo).arg(getField(p.RealNo)));
+    }
+    void OrderQueryComplete() override { add(QStringLiteral("query complete")); }
+
+    std::vector<Call> calls;
+
+private:
+    void add(const QString& text) { calls.push_back({text, store_.OrderCount(), store_.TradeCount()}); }
+    const data::TBasicInfo_Impl& store_;
+};
+
+// The cases run in order: the re-sent trade push repeats the one before it.
+TEST_F(Handlers, TheOrderFlowGetsOwnOrdersNewTradesAndTheEndOfAnOrderQuery) {
+    FlowLog flow(store);
+    handlers.SetOrderFlow(&flow);
+
+    COrderinsertRspField insert{};
+    insert.EntrustNo = 7;
+    setField(insert.FundAccount, QStringLiteral("10001"));
+    setField(insert.ContractCode, QStringLiteral("c2605"));
+    insert.Status = '0';
+    COrderinsertRspField foreignInsert = insert;
+    foreignInsert.EntrustNo = 8;
+    setField(foreignInsert.FundAccount, QStringLiteral("20002"));
+    CQhRealPushField foreignTrade = tradePush(9, "T9", 1, 1, '7');
+    setField(foreignTrade.FundAccount, QStringLiteral("20002"));
+    COrderactionRspField cancel{};
+    cancel.EntrustNo = 7;
+    setField(cancel.FundAccount, QStringLiteral("10001"));
+    COrderField queried{};
+    queried.EntrustNo = 11;
+    setField(queried.FundAccount, QStringLiteral("10001"));
+    queried.Status = '2';
+    COrderField queriedLast = queried;
+    queriedLast.EntrustNo = 12;
+    CTradeField queriedTrade{};
+    queriedTrade.EntrustNo = 11;
+    setField(queriedTrade.RealNo, QStringLiteral("T11"));
+    RefreshItem emptyQueryEnd;
+    emptyQueryEnd.kind = 7;
+
+    struct Case {
+        const char* what;
+        RefreshItem item;
+        const char* call;  // nullptr: the flow is not told
+    };
+    const Case cases[] = {
+        {"insert answer", item(5, insert), "insert 7"},
+        {"another account's insert answer", item(5, foreignInsert), nullptr},
+        {"order push", item(2, orderPush(7, '2')), "order 7 2"},
+        {"another account's order push", item(2, orderPush(8, '2', "20002")), nullptr},
+        {"new trade push", item(3, tradePush(7, "T1", 2, 2, '7')), "trade 7 T1"},
+        {"re-sent trade push", item(3, tradePush(7, "T1", 2, 2, '7')), nullptr},
+        {"another account's trade push", item(3, foreignTrade), nullptr},
+        {"cancel answer", item(6, cancel), nullptr},
+        {"a piece of an order query", item(7, queried, false), nullptr},
+        {"the last piece of an order query", item(7, queriedLast, true), "query complete"},
+        {"an empty order query answer", emptyQueryEnd, "query complete"},
+        {"trade query", item(8, queriedTrade, true), nullptr},
+    };
+    for (const Case& c : cases) {
+        flow.calls.clear();
+        handlers.Handle(c.item);
+        if (!c.call) {
+            EXPECT_TRUE(flow.calls.empty()) << c.what << ": " << flow.calls[0].text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(flow.calls.size(), 1u) << c.what;
+        EXPECT_EQ(flow.calls[0].text, QString::fromLatin1(c.call)) << c.what;
+        EXPECT_EQ(flow.calls[0].orders, store.OrderCount()) << c.what << ": told before the store took it";
+        EXPECT_EQ(flow.calls[0].trades, store.TradeCount()) << c.what << ": told before the store took it";
+    }
+}
+
+TEST_F(Handlers, WithoutAnOrderFlowTheOrderKindsStillReachTheStore) {
+    FlowLog flow(store);
+    handlers.SetOrderFlow(&flow);
+    handlers.SetOrderFlow(nullptr);  // the engine went away
+    COrderinsertRspField insert{};
+    insert.EntrustNo = 7;
+    setField(insert.FundAccount, QStringLiteral("10001"));
+    COrderField queried{};
+    queried.EntrustNo = 11;
+    handlers.Handle(item(5, insert));
+    handlers.Handle(item(2, orderPush(7, '2')));
+    handlers.Handle(item(3, tradePush(7, "T1", 2, 2, '7')));
+    handlers.Handle(item(7, queried, true));
+    EXPECT_TRUE(flow.calls.empty());
+    EXPECT_EQ(store.OrderCount(), 2u);
+    EXPECT_EQ(store.TradeCount(), 1u);
+}
+
+// The flow set on the trading session reaches the handlers of its queue,
+// also when it was set before the handlers were attached; a refused insert
+// answer is never queued, so the flow only hears of accepted ones.
+TEST(OrderFlowChain, TheTradingSessionHandsItsFlowToTheRefreshHandlers) {
+    pravex::test::TempHome home;
+    data::TBasicInfo_Impl store;
+    RecordingPorts ports;
+    TRCThreadManager manager(store, ports.ports(), {[] { return QStringLiteral("10001"); }, [] { return 20260105; }});
+    manager.CreateThreads();
+    CTraderMode::Options o;
+    o.factory = [](const QByteArray&, int) -> IKestrinTraderApi* { return nullptr; };
+    CTraderMode trader(ports.ports(), &store, &manager.Queue(), o);
+    FlowLog flow(store);
+    trader.SetOrderFlow(&flow);
+    trader.SetRefreshHandlers(&manager.Handlers());
+
+    const TraderFunctionInfo* fn = findTraderFunction(FunctionId::FuncOrderinsert);
+    ASSERT_NE(fn, nullptr);
+    auto answer = [&](int entrustNo, int error) {
+        COrderinsertRspField r{};
+        r.EntrustNo = entrustNo;
+        setField(r.FundAccount, QStringLiteral("10001"));
+        TRspInfo info{};
+        info.ErrorID = error;
+        dispatchTraderCallback(trader, *fn, &r, sizeof r, &info, 0, true);
+    };
+    answer(21, 0);
+    answer(22, 330007);
+    ASSERT_TRUE(waitUntil([&] { return store.OrderCount() == 1; }));
+    settle();
+    ASSERT_EQ(flow.calls.size(), 1u);
+    EXPECT_EQ(flow.calls[0].text, QStringLiteral("insert 21"));
+
+    trader.SetOrderFlow(nullptr);
+    answer(23, 0);
+    ASSERT_TRUE(waitUntil([&] { return store.OrderCount() == 2; }));
+    settle();
+    EXPECT_EQ(flow.calls.size(), 1u);
+}
+
+// The records the plug-ins are given: the condition orders hear of own
+// orders, new trades and insert answers; the batch orders of their complete
+// answer; every plug-in of a stored quote, the generic order entry of a
+// stored combination quote. The cases run in order (the re-sent trade push
+// repeats the one before it).
+TEST_F(Handlers, PluginHandOffsFollowTheStore) {
+    COrderinsertRspField insert{};
+    insert.EntrustNo = 7;
+    setField(insert.FundAccount, QStringLiteral("10001"));
+    setField(insert.ContractCode, QStringLiteral("c2605"));
+    CKestrinSingleHqField hq{};
+    setField(hq.ExchType, QStringLiteral("F2"));
+    setField(hq.ContractCode, QStringLiteral("c2605"));
+    hq.LastPrice = 2512;
+    CKestrinCombineHqField comb{};
+    setField(comb.ExchType, QStringLiteral("F2"));
+    setField(comb.ArbitCode, QStringLiteral("c2605&c2609"));
+    comb.LastPrice = -14;
+    const QByteArray batchPiece(632, '\0');
+    RefreshItem batchFirst, batchLast;
+    batchFirst.kind = batchLast.kind = 17;
+    batchFirst.isLast = false;
+    batchFirst.record = batchLast.record = batchPiece;
+
+    struct Case {
+        const char* what;
+        RefreshItem item;
+        const char* handOff;  // nullptr: none
+        int size;             // bytes handed over
+    };
+    const Case cases[] = {
+        {"insert answer", item(5, insert), "c_condition 10/4", 176},
+        {"order push", item(2, orderPush(7, '2')), "c_condition 10/2", 808},
+        {"another account's order push", item(2, orderPush(8, '2', "20002")), nullptr, 0},
+        {"new trade push", item(3, tradePush(7, "T1", 2, 2, '7')), "c_condition 10/3", 552},
+        {"re-sent trade push", item(3, tradePush(7, "T1", 2, 2, '7')), nullptr, 0},
+        {"a piece of the batch answer", batchFirst, nullptr, 0},
+        {"the last piece of the batch answer", batchLast, "c_batchorder 4011/0", 0},
+        {"quote", item(0, hq), "push * 33102/0", int(sizeof(CQuoteField))},
+        {"combination quote", item(1, comb), "push c_commtrade 33102/0", int(sizeof(CQuoteField))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ports.clear();
+        handlers.Handle(c.item);
+        const auto handOffs = ports.handOffs();
+        if (!c.handOff) {
+            EXPECT_TRUE(handOffs.empty());
+            continue;
+        }
+        ASSERT_EQ(handOffs.size(), 1u);
+        EXPECT_EQ(handOffs[0].text, QString::fromLatin1(c.handOff));
+        EXPECT_EQ(handOffs[0].record.size(), c.size);
+    }
+    // The quotes handed over are the ones the store now holds.
+    const auto stored = store.GetMarketDataInfo("c2605", false);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->LastPrice, 2512);
+    const auto combined = store.GetMarketDataInfo("c2605&c2609", false);
+    ASSERT_TRUE(combined.has_value());
+    const auto last = ports.handOffs();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].record, QByteArray(reinterpret_cast<const char*>(&*combined), sizeof(CQuoteField)));
 }
 
 }  // namespace pravex::session::test

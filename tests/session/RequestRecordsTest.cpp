@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <mutex>
 
 #include "SessionFixture.h"
 #include "base/Gbk.h"
 #include "data/BasicInfoImpl.h"
+#include "logsys/AppLog.h"
 #include "session/CTraderMode.h"
 #include "session/RecordingPorts.h"
 #include "support/TempHome.h"
@@ -41,9 +44,15 @@ public:
     const char* GetErrorText(int) override { return "link lost"; }
     void Disconnect(int) override {}
     int SendFuncRequest(int, const void*, int, int) override { return 0; }
-    int SendSync(int, const void*, int, int) override { return 0; }
-    int RecvSync(void*, int, TRspInfo*) override { return 0; }
-    void FreeSync() override {}
+    int SendSync(int functionId, const void* data, int length, int) override {
+        sent.push_back({QStringLiteral("sync:%1").arg(functionId), QByteArray(static_cast<const char*>(data), length), 0});
+        return syncResult;
+    }
+    int RecvSync(void*, int, TRspInfo* info) override {
+        if (info) *info = syncAnswer;
+        return 0;
+    }
+    void FreeSync() override { ++syncFreed; }
     int ProbeFronts(CProbeField*, int, int) override { return 0; }
 #define PRAVEX_RECORD_REQ(Name, Record, functionId, slot)                                                      \
     int Name(const Record* record, int requestId, int) override {                                             \
@@ -61,6 +70,9 @@ public:
         return out;
     }
 
+    int syncResult = 0;
+    TRspInfo syncAnswer{};
+    int syncFreed = 0;
     int refs = 1;
     QString front;
     IKestrinTraderSpi* spi = nullptr;
@@ -220,6 +232,296 @@ TEST_F(RequestRecords, CallerBuiltRequestsGoThroughTheSession) {
     EXPECT_EQ(api.sent[0].name, QStringLiteral("ReqFuncSettlementinfoQry"));
     EXPECT_EQ(api.sent[1].name, QStringLiteral("ReqFuncCombPositionQry"));
     EXPECT_EQ(api.refs, 1) << "every counted reference is given back";
+}
+
+}  // namespace pravex::session::test
+
+// ---- requests of the later windows ------------------------------------------------
+
+namespace pravex::session::test {
+
+namespace {
+
+// The application log as lines, to prove that no password reaches it.
+class RecordingLog final : public ILogSys {
+public:
+    long QueryInterface(const char*, void**) override { return -1; }
+    long AddRef() override { return ++refs_; }
+    long Release() override { return --refs_; }
+    void SetLevel(int) override {}
+    void SetMode(int) override {}
+    void WriteLog(const char* text, int, int, int, int) override {
+        std::lock_guard l(mutex_);
+        text_ += QByteArray(text) + '\n';
+    }
+    void WriteException(const std::exception& e, const char* c, const char* m) override {
+        std::lock_guard l(mutex_);
+        text_ += QByteArray(c) + ' ' + m + ' ' + e.what() + '\n';
+    }
+    void AddSecret(const char*) override {}
+    void RemoveSecret(const char*) override {}
+    void Flush() override {}
+    QByteArray text() const {
+        std::lock_guard l(mutex_);
+        return text_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QByteArray text_;
+    long refs_ = 1;
+};
+
+template <std::size_t N>
+QByteArray bytes(const char (&field)[N]) {
+    return QByteArray(field, N);
+}
+template <std::size_t N>
+QByteArray padded(const QByteArray& value) {
+    QByteArray b = value.left(N);
+    b.append(QByteArray(qsizetype(N) - b.size(), '\0'));
+    return b;
+}
+
+}  // namespace
+
+class WindowRequests : public RequestRecords {
+protected:
+    WindowRequests() {
+        logsys::setApplicationLog(&log);
+        session->ConnectTrade();
+        const EncodedPassword encoded = encodePassword("secret-pw");
+        std::memcpy(api.params.Password, encoded.data(), sizeof api.params.Password);
+        // The login answer gives the session its fund account.
+        CClientLoginRspField login{};
+        setField(login.FundAccount, QStringLiteral("10001"));
+        TRspInfo ok{};
+        dispatchTraderCallback(*session, *findTraderFunctionBySlot(19), &login, sizeof login, &ok, 0, true);
+        settle();
+    }
+    ~WindowRequests() override { logsys::setApplicationLog(nullptr); }
+
+    RecordingLog log;
+};
+
+TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads) {
+    const QByteArray encodedLogin(api.params.Password, 16);
+    const QByteArray fundPw("fund-pw-8"), bankPw("bank-pw-8"), proxyPw("scrambled-proxy");
+    CExecApplyField apply{};
+    setField(apply.FutuAccount, QStringLiteral("T001"));
+    setField(apply.ContractCode, QStringLiteral("m2605-C-3000"));
+    apply.Amount = 3;
+    apply.ExecFlag[0] = '1';
+    apply.FuturesHedge = '1';
+    apply.Hedge[0] = '1';
+    apply.PositionChoice[0] = '4';
+    auto exercise = [apply](const char* exchange, char hedge) {
+        CExecApplyField a = apply;
+        setField(a.ExchType, QString::fromLatin1(exchange));
+        a.Hedge[0] = hedge;
+        return a;
+    };
+    BankTransferRequest bank;
+    bank.BankId = QStringLiteral(" 0102 ");
+    bank.TransferType = '2';
+    bank.MoneyType = '1';
+    bank.FundPassword = fundPw;
+    bank.BankPassword = bankPw;
+    bank.Amount = QStringLiteral(" 1000.50 ");
+    bank.Remark = QStringLiteral("月初");
+
+    struct Case {
+        const char* what;
+        const char* request;
+        std::function<int(CTraderMode&)> send;
+        std::function<void(const SentRequest&)> check;
+    };
+    const Case cases[] = {
+        {"exercise on the third exchange", "ReqFuncExecorderinsert",
+         [&](CTraderMode& t) { return t.Execorderinsert(exercise("F3", '1')); },
+         [](const SentRequest& s) {
+             const auto r = s.as<CExecorderinsertReqField>();
+             EXPECT_EQ(getField(r.FutuAccount), QStringLiteral("T001"));
+             EXPECT_EQ(getField(r.ContractCode), QStringLiteral("m2605-C-3000"));
+             EXPECT_EQ(r.ExecFlag, '1');
+             EXPECT_EQ(r.Amount, 3);
+             EXPECT_EQ(r.FuturesHedge, '1');
+             EXPECT_EQ(getField(r.ExchType), QStringLiteral("F3"));
+             EXPECT_EQ(r.Hedge, '1');
+             EXPECT_EQ(r.PositionChoice, '4');
+         }},
+        {"exercise on the first exchange: speculation, old positions", "ReqFuncExecorderinsert",
+         [&](CTraderMode& t) { return t.Execorderinsert(exercise("F1", '1')); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(s.as<CExecorderinsertReqField>().Hedge, '0');
+             EXPECT_EQ(s.as<CExecorderinsertReqField>().PositionChoice, '2');
+         }},
+        {"exercise without a hedge flag", "ReqFuncExecorderinsert",
+         [&](CTraderMode& t) { return t.Execorderinsert(exercise("F2", '\0')); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(s.as<CExecorderinsertReqField>().Hedge, '0');
+             EXPECT_EQ(s.as<CExecorderinsertReqField>().PositionChoice, '2');
+         }},
+        {"exercise cancel", "ReqFuncExecorderaction",
+         [](CTraderMode& t) { return t.Execorderaction(QStringLiteral("m2605-C-3000"), 77, QStringLiteral("F3")); },
+         [](const SentRequest& s) {
+             const auto r = s.as<CExecorderactionReqField>();
+             EXPECT_EQ(getField(r.ContractCode), QStringLiteral("m2605-C-3000"));
+             EXPECT_EQ(r.Zero1, '0');
+             EXPECT_EQ(r.SerialNo, 77);
+             EXPECT_EQ(getField(r.ExchType), QStringLiteral("F3"));
+             EXPECT_EQ(r.Zero2, '0');
+         }},
+        {"quote request", "ReqFuncForquoteinsert",
+         [](CTraderMode& t) { return t.DoOptionAskQuote(QStringLiteral("m2605-C-3000"), QStringLiteral("F3"), QStringLiteral("2")); },
+         [&](const SentRequest& s) {
+             const auto r = s.as<CForquoteinsertReqField>();
+             EXPECT_EQ(getField(r.ExchType), QStringLiteral("F3"));
+             EXPECT_EQ(getField(r.ContractCode), QStringLiteral("m2605-C-3000"));
+             EXPECT_EQ(getField(r.Apply.FundAccount), QStringLiteral("10001"));
+             EXPECT_EQ(bytes(r.Apply.Password), encodedLogin);
+             EXPECT_EQ(getField(r.Apply.ContractCode), QStringLiteral("m2605-C-3000"));
+             EXPECT_EQ(getField(r.Apply.ExchType), QStringLiteral("F3"));
+             EXPECT_EQ(getField(r.Apply.ProductKind), QStringLiteral("2"));
+         }},
+        {"expiring positions of one exchange", "ReqFuncExpireinvestorpositionQry",
+         [](CTraderMode& t) { return t.QryExpireinvestorposition(QStringLiteral("F3")); },
+         [](const SentRequest& s) { EXPECT_EQ(getField(s.as<CExpireinvestorpositionQryReqField>().ExchType), QStringLiteral("F3")); }},
+        {"exercise flow", "ReqFuncFutuExpireserialQry", [](CTraderMode& t) { return t.QryFutuExpireserial(); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(s.as<CFutuExpireserialQryReqField>().QueryKind, '0');
+             EXPECT_EQ(s.as<CFutuExpireserialQryReqField>().RowsPerAnswer, 200);
+         }},
+        {"statement", "ReqFuncSettlementinfoQry",
+         [](CTraderMode& t) { return t.QrySettlementinfo(20260105, '2'); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(s.as<CSettlementinfoQryReqField>().TradeDate, 20260105);
+             EXPECT_EQ(s.as<CSettlementinfoQryReqField>().Kind, '2');
+         }},
+        {"statement confirmation", "ReqFuncSettlementInfoConfirm", [](CTraderMode& t) { return t.SettlementInfoConfirm(); },
+         [](const SentRequest&) {}},
+        {"bank transfer", "ReqFuncBankTransfer", [&](CTraderMode& t) { return t.QryBankTransfer(bank); },
+         [&](const SentRequest& s) {
+             const auto r = s.as<CBankTransferReqField>();
+             EXPECT_EQ(r.FunctionNo, 1011);
+             EXPECT_EQ(getField(r.BankNo), QStringLiteral("0102"));
+             EXPECT_EQ(r.TransferType, '2');
+             EXPECT_EQ(r.MoneyType, '1');
+             EXPECT_EQ(bytes(r.FundPassword), padded<16>(fundPw));
+             EXPECT_EQ(bytes(r.BankPassword), padded<16>(bankPw));
+             EXPECT_EQ(getField(r.Amount), QStringLiteral("1000.50"));
+             EXPECT_EQ(getField(r.Remark), QStringLiteral("月初"));
+         }},
+        {"bank balance", "ReqFuncFundamtQry", [&](CTraderMode& t) { return t.QryFundamt(bank); },
+         [&](const SentRequest& s) {
+             const auto r = s.as<CBankTransferReqField>();
+             EXPECT_EQ(r.FunctionNo, 1013);
+             EXPECT_EQ(r.TransferType, '4');
+             EXPECT_EQ(getField(r.Amount), QString());
+             EXPECT_EQ(bytes(r.BankPassword), padded<16>(bankPw));
+         }},
+        {"transfers of the day", "ReqFuncBanktransferQry", [](CTraderMode& t) { return t.QryBanktransferQry(); },
+         [](const SentRequest&) {}},
+        {"funds journal", "ReqFuncFundjourQry", [](CTraderMode& t) { return t.QryFundjour(); }, [](const SentRequest&) {}},
+        {"past transfers", "ReqFuncSvrbankHisBktransferQry",
+         [](CTraderMode& t) { return t.QrySvrbankHisBktransfer(20251229, 20260102); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(s.as<CFundjourQryReqField>().BeginDate, 20251229);
+             EXPECT_EQ(s.as<CFundjourQryReqField>().EndDate, 20260102);
+         }},
+        {"past orders", "ReqFuncHisorderQry",
+         [](CTraderMode& t) { return t.QryHisorder(20251229, 20260102, "P-501"); },
+         [](const SentRequest& s) {
+             const auto r = s.as<CHisQryReqField>();
+             EXPECT_EQ(r.BeginDate, 20251229);
+             EXPECT_EQ(r.EndDate, 20260102);
+             EXPECT_EQ(getField(r.PositionStr), QStringLiteral("P-501"));
+         }},
+        {"past trades", "ReqFuncHistoryTradeQry", [](CTraderMode& t) { return t.QryHistoryTrade(20251229, 20260102); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(s.as<CHisQryReqField>().BeginDate, 20251229);
+             EXPECT_EQ(getField(s.as<CHisQryReqField>().PositionStr), QString());
+         }},
+        {"authorization code", "ReqFuncImpower", [](CTraderMode& t) { return t.ImpowerCodeMod(482913); },
+         [](const SentRequest& s) { EXPECT_EQ(s.as<CImpowerReqField>().NewCode, 482913); }},
+        {"proxy group set", "ReqFuncFutuTradeGroupSet",
+         [](CTraderMode& t) { return t.FutuTradeGroupSet(3, QStringLiteral("甲组")); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(s.as<CFutuProxyGroupReqField>().GroupNo, 3);
+             EXPECT_EQ(getField(s.as<CFutuProxyGroupReqField>().GroupName), QStringLiteral("甲组"));
+         }},
+        {"proxy account added", "ReqFuncFutuProxyAccountGroupAdd",
+         [&](CTraderMode& t) { return t.FutuProxyAccountGroupAdd(3, QStringLiteral("20002"), proxyPw); },
+         [&](const SentRequest& s) {
+             const auto r = s.as<CFutuProxyGroupReqField>();
+             EXPECT_EQ(r.GroupNo, 3);
+             EXPECT_EQ(getField(r.FundAccount), QStringLiteral("20002"));
+             EXPECT_EQ(bytes(r.Password), padded<33>(proxyPw));
+         }},
+        {"proxy account removed", "ReqFuncFutuProxyAccountGroupDel",
+         [](CTraderMode& t) { return t.FutuProxyAccountGroupDel(3, QStringLiteral("20002")); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(getField(s.as<CFutuProxyGroupReqField>().FundAccount), QStringLiteral("20002"));
+             EXPECT_EQ(bytes(s.as<CFutuProxyGroupReqField>().Password), QByteArray(33, '\0'));
+         }},
+        {"proxy client check", "ReqFuncFutuProxyClientCheck",
+         [&](CTraderMode& t) { return t.FutuProxyClientCheck(QStringLiteral("20002"), proxyPw); },
+         [&](const SentRequest& s) { EXPECT_EQ(bytes(s.as<CFutuProxyGroupReqField>().Password), padded<33>(proxyPw)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.sent.clear();
+        EXPECT_EQ(c.send(*session), 0);
+        ASSERT_EQ(api.sent.size(), 1u);
+        EXPECT_EQ(api.sent[0].name, QString::fromLatin1(c.request));
+        EXPECT_EQ(api.sent[0].requestId, 0);
+        c.check(api.sent[0]);
+        EXPECT_FALSE(api.sent[0].record.contains("secret-pw")) << "only the encoded login password is sent";
+    }
+    const QByteArray logged = log.text();
+    for (const QByteArray& secret : {QByteArray("secret-pw"), fundPw, bankPw, proxyPw, encodedLogin})
+        EXPECT_FALSE(logged.contains(secret)) << secret.toStdString();
+}
+
+TEST_F(WindowRequests, APasswordChangeWaitsForItsAnswer) {
+    auto encoded = [](const char* plain) {
+        const EncodedPassword e = encodePassword(plain);
+        return QByteArray(e.data(), qsizetype(e.size()));
+    };
+    const QByteArray oldPw = encoded("old-pw-1"), newPw = encoded("new-pw-2");
+    struct Case {
+        const char* what;
+        int sendResult;
+        int errorId;
+        int accepted;
+    };
+    const Case cases[] = {{"accepted", 0, 0, 1}, {"refused", 0, 330021, 0}, {"no answer in time", KestrinResult::Timeout, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.sent.clear();
+        api.syncFreed = 0;
+        api.syncResult = c.sendResult;
+        api.syncAnswer = TRspInfo{};
+        api.syncAnswer.ErrorID = c.errorId;
+        TRspInfo info{};
+        EXPECT_EQ(session->SynClientPwdMod(QStringLiteral("10001"), '2', oldPw, newPw, &info), c.accepted);
+        ASSERT_EQ(api.sent.size(), 1u);
+        EXPECT_EQ(api.sent[0].name, QStringLiteral("sync:%1").arg(FunctionId::FuncClientPwdMod));
+        const auto r = api.sent[0].as<CClientPwdModReqField>();
+        EXPECT_EQ(getField(r.FundAccount), QStringLiteral("10001"));
+        EXPECT_EQ(bytes(r.OldPassword), oldPw);
+        EXPECT_EQ(r.PasswordType, '2');
+        EXPECT_EQ(QByteArray(r.NewPassword, 16), newPw);
+        EXPECT_EQ(api.syncFreed, c.sendResult == 0 ? 1 : 0) << "a held answer is always given back";
+        if (c.sendResult == 0) {
+            EXPECT_EQ(info.ErrorID, c.errorId);
+        }
+    }
+    const QByteArray logged = log.text();
+    EXPECT_FALSE(logged.contains(oldPw));
+    EXPECT_FALSE(logged.contains(newPw));
+    session->DisconnectTrade();
+    EXPECT_EQ(session->SynClientPwdMod(QStringLiteral("10001"), '1', oldPw, newPw), 0) << "nothing without an instance";
 }
 
 }  // namespace pravex::session::test
