@@ -47,8 +47,30 @@ TGridSet::TGridSet(data::TBasicInfo_Impl& store, QString userDir)
       optSetFlows_(makeModel(QStringLiteral("AdvColumn_OptSetFlows"))),
       preService_(makeModel(QStringLiteral("AdvGridPreService"))),
       swap_(makeModel(QStringLiteral("AdvGrid_SwapInsert"))) {
+    for (const char* name : {"AdvGridMargin_F1", "AdvGridMargin_F2", "AdvGridMargin_F3Group", "AdvGridMargin_F3Team",
+                             "AdvGridMargin_F4M3", "AdvGridMargin_F4M1", "AdvGridMargin_F5Group", "AdvGridMargin_F5Team"})
+        margins_.push_back(MarginGrid{makeModel(QLatin1String(name)), TMarginFiller{}});
     SetColors(ColorContext{});
     renderer_.InitFundGrid(*fund_);
+}
+
+TGridModel* TGridSet::Margin(const QString& gridName) const {
+    for (const MarginGrid& m : margins_)
+        if (m.model->gridName() == gridName) return m.model.get();
+    return nullptr;
+}
+
+QString TGridSet::MarginGridOfKind(int kind, const QString& spmmExchange) {
+    const QString spmm = spmmExchange == QLatin1String("F5") ? QStringLiteral("F5") : QStringLiteral("F3");
+    switch (kind) {
+    case 49: return QStringLiteral("AdvGridMargin_F4M1");         // combination positions
+    case 50: return QStringLiteral("AdvGridMargin_F1");           // SPBM details
+    case 51: return QStringLiteral("AdvGridMargin_") + spmm + QStringLiteral("Team");   // SPMM commodity teams
+    case 52: return QStringLiteral("AdvGridMargin_") + spmm + QStringLiteral("Group");  // SPMM commodity groups
+    case 53: return QStringLiteral("AdvGridMargin_F2");           // RULE details
+    case 54: return QStringLiteral("AdvGridMargin_F4M3");         // RCAMS details
+    default: return {};
+    }
 }
 
 std::vector<TGridModel*> TGridSet::styled() const {
@@ -160,6 +182,13 @@ void TGridSet::Notify(session::WindowEvent event, const QByteArray& data) {
             RefreshOrderRow(no);
         } else if (event == session::WindowEvent::TradeRow) {
             renderer_.FillBusinessGrid(*busin_);
+        } else if (event == session::WindowEvent::MarginDetail && data.size() >= 2) {
+            const QString name = MarginGridOfKind(static_cast<unsigned char>(data[0]), marginExchange_);
+            for (MarginGrid& m : margins_) {
+                if (m.model->gridName() != name) continue;
+                if (!m.filler.Fill(*m.model, QByteArrayView(data.constData() + 2, data.size() - 2), data[1] != 0))
+                    logsys::logLine(qPrintable(QStringLiteral("TGridSet.Notify: margin record too short for ") + name), 2);
+            }
         }
     });
 }

@@ -10,6 +10,7 @@
 
 #include "grid/CellColorRules.h"
 #include "grid/GridModel.h"
+#include "grid/MarginGrids.h"
 #include "grid/GridStyleFile.h"
 #include "grid/OtherGrids.h"
 #include "grid/RCCommnGrid.h"
@@ -44,6 +45,13 @@ public:
     TGridModel& OptSetFlows() { return *optSetFlows_; }       // "AdvColumn_OptSetFlows"
     TGridModel& PreService() { return *preService_; }         // "AdvGridPreService"
     TGridModel& SwapInsert() { return *swap_; }               // "AdvGrid_SwapInsert"
+    // The margin detail grids ("AdvGridMargin_F1" ... "AdvGridMargin_F5Team"), null for another name.
+    TGridModel* Margin(const QString& gridName) const;
+    // The exchange whose SPMM answers (kinds 51, 52) are being asked for:
+    // "F3" (default) or "F5"; the margin window sets it before its query.
+    void SetMarginExchange(const QString& exchange) { marginExchange_ = exchange; }
+    // The grid a margin detail answer of refresh kind 49–54 fills, empty for other kinds.
+    static QString MarginGridOfKind(int kind, const QString& spmmExchange);
     // A model by grid name, null when not part of the set.
     TGridModel* model(const QString& gridName) const;
 
@@ -71,6 +79,12 @@ private:
     std::unique_ptr<TGridModel> journal_, bank_, combHold_, combEntrust_, emergency_, arbitHold_;
     std::unique_ptr<TGridModel> option_, excuFlows_;
     std::unique_ptr<TGridModel> hisEntrust_, hisBusin_, hisBank_, optSetResults_, optSetFlows_, preService_, swap_;
+    struct MarginGrid {
+        std::unique_ptr<TGridModel> model;
+        TMarginFiller filler;
+    };
+    std::vector<MarginGrid> margins_;
+    QString marginExchange_ = QStringLiteral("F3");
     bool english_ = false;
 };
 

@@ -143,6 +143,7 @@ enum class WindowEvent {
     CombinationPageRefresh,
     LoginLogParts,         // login-log answer: the three ";"-separated parts
     SystemMessageStep,     // one step of the system-message preparation done
+    MarginDetail,          // kinds 49–54: data = kind byte, last flag byte, the record
 };
 
 class IGridView {

@@ -210,7 +210,14 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 47: notify(WindowEvent::CheckCodeAnswer, item.record); return;
     case 48: append(item, int(AnswerList::EmergencyHold), Grid::EmergencyHolds, false); return;
     case 49: case 50: case 51: case 52: case 53: case 54:
-        if (has) store_.AppendAnswer(AnswerList::MarginCombLeg, item.record);
+        if (has) {
+            store_.AppendAnswer(AnswerList::MarginCombLeg, item.record);
+            // The margin grids are filled piece by piece and need to know the kind.
+            QByteArray data;
+            data.reserve(item.record.size() + 2);
+            data.append(char(item.kind)).append(char(item.isLast ? 1 : 0)).append(item.record);
+            notify(WindowEvent::MarginDetail, data);
+        }
         refreshOnLast(item, Grid::MarginModel);
         return;
     default:

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "base/Gbk.h"
+#include "data/BasicInfoImpl.h"
+#include "grid/GridSet.h"
 #include "grid/MarginGrids.h"
+#include "support/TempHome.h"
 
 using namespace pravex;
 using namespace pravex::grid;
@@ -113,4 +116,47 @@ TEST(MarginGrids, PiecesFillRowsAndTheNextAnswerStartsAfresh) {
     EXPECT_EQ(g.rowCount(), 1);
     TGridModel other = model("AdvGridEntrust");
     EXPECT_FALSE(filler.Fill(other, a.bytes, true));
+}
+
+// Margin detail answers reach the grid set as notifications carrying their
+// refresh kind; each kind fills its own grid, the SPMM kinds the grid of the
+// exchange being asked for.
+TEST(MarginGrids, RefreshKindsFillTheirOwnGrids) {
+    struct Case {
+        int kind;
+        const char* exchange;
+        const char* grid;
+        int size;
+    };
+    const Case cases[] = {
+        {49, "F3", "AdvGridMargin_F4M1", 296},  {50, "F3", "AdvGridMargin_F1", 328},
+        {51, "F3", "AdvGridMargin_F3Team", 296}, {51, "F5", "AdvGridMargin_F5Team", 296},
+        {52, "F3", "AdvGridMargin_F3Group", 256}, {52, "F5", "AdvGridMargin_F5Group", 256},
+        {53, "F3", "AdvGridMargin_F2", 256},    {54, "F3", "AdvGridMargin_F4M3", 352},
+    };
+    const char* all[] = {"AdvGridMargin_F1", "AdvGridMargin_F2", "AdvGridMargin_F3Group", "AdvGridMargin_F3Team",
+                         "AdvGridMargin_F4M3", "AdvGridMargin_F4M1", "AdvGridMargin_F5Group", "AdvGridMargin_F5Team"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        test::TempHome home;
+        data::TBasicInfo_Impl store;
+        TGridSet grids{store, home.path() + QStringLiteral("/123456")};
+        grids.SetMarginExchange(QLatin1String(c.exchange));
+        auto piece = [&](bool last) {
+            QByteArray data;
+            data.append(char(c.kind)).append(char(last ? 1 : 0)).append(QByteArray(c.size, '\0'));
+            grids.Notify(session::WindowEvent::MarginDetail, data);
+        };
+        piece(false);
+        piece(true);
+        for (const char* name : all) {
+            TGridModel* m = grids.Margin(QLatin1String(name));
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->rowCount(), QLatin1String(name) == QLatin1String(c.grid) ? 2 : 0) << name;
+        }
+        // The next answer starts a fresh list.
+        piece(true);
+        EXPECT_EQ(grids.Margin(QLatin1String(c.grid))->rowCount(), 1);
+    }
+    EXPECT_TRUE(TGridSet::MarginGridOfKind(48, QStringLiteral("F3")).isEmpty());
 }

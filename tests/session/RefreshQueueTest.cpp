@@ -281,6 +281,24 @@ TEST_F(Handlers, AMultiPiecePositionAnswerRedrawsOnceOnItsLastPiece) {
     EXPECT_EQ(ports.countRefreshes(Grid::Positions), 1);
 }
 
+TEST_F(Handlers, MarginDetailPiecesCarryTheirKindAndLastFlag) {
+    for (int kind = 49; kind <= 54; ++kind) {
+        ports.clear();
+        RefreshItem piece;
+        piece.kind = std::uint8_t(kind);
+        piece.isLast = kind % 2 == 0;
+        piece.record = QByteArray(40, 'x');
+        handlers.Handle(piece);
+        std::vector<RecordedEvent> margin;
+        for (const auto& e : ports.events())
+            if (e.event == WindowEvent::MarginDetail) margin.push_back(e);
+        ASSERT_EQ(margin.size(), 1u) << kind;
+        EXPECT_EQ(int(static_cast<unsigned char>(margin[0].data[0])), kind);
+        EXPECT_EQ(margin[0].data[1] != 0, piece.isLast);
+        EXPECT_EQ(margin[0].data.mid(2), piece.record);
+    }
+}
+
 TEST_F(Handlers, ExpiredContractsAreNotStored) {
     CFutuContractbailField c{};
     setField(c.ExchType, QStringLiteral("F2"));
