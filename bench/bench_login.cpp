@@ -1,20 +1,38 @@
-// bench-libs: pravex_login pravex_session pravex_sites pravex_counter pravex_config pravex_data pravex_logsys pravex_traderapi pravex_mdapi
-// Time from pressing login to the end of the after-login chain, against the
-// local-simulation site (embedded counter on loopback, demo account 100001).
-// The main window's own work is replaced by empty steps.
+// bench-libs: pravex_app_ui pravex_app pravex_login_ui pravex_login pravex_session pravex_sites pravex_counter pravex_config pravex_data pravex_grid pravex_logsys pravex_traderapi pravex_mdapi Qt6::Widgets
+// Time from pressing login to a ready terminal, against the local-simulation
+// site (embedded counter on loopback, demo account 100001):
+// - BM_LoginToReadyChain: the after-login chain alone, the main window's own
+//   work replaced by empty steps, default instruments, an empty account;
+// - BM_LoginToReadyMainWindowLargeAccount: the real main window (offscreen)
+//   until the chain has finished and the store and grids hold the account's
+//   10,000 orders and 20,000 trades and the 30,000 contracts' margin pages.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
 
+#include "app/ShutdownRoutine.h"
+#include "app/ui/LoginWiring.h"
+#include "app/ui/ufrmMain.h"
 #include "base/Gbk.h"
 #include "base/IniFile.h"
 #include "config/LoadIniFile_Impl.h"
+#include "counter/CounterConfig.h"
+#include "counter/CounterStore.h"
+#include "counter/SimulatedCounter.h"
 #include "data/BasicInfoImpl.h"
+#include "grid/GridSet.h"
+#include "session/CTraderMode.h"
 #include "session/login/AfterLoginChain.h"
 #include "session/login/LoginSessions.h"
 #include "session/login/TAfterLoginSteps.h"
+#include "session/login/ui/TPasswordEdit.h"
+#include "session/login/ui/ufrmLogin.h"
 
 namespace {
 
@@ -100,10 +118,152 @@ void BM_LoginToReadyChain(benchmark::State& state) {
 }
 BENCHMARK(BM_LoginToReadyChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+constexpr int kContracts = 30000;
+constexpr int kOrders = 10000;
+constexpr int kTradesPerOrder = 2;
+constexpr int kTradeDate = 20260105;
+const QString kAccount = QStringLiteral("100001");
+
+// The default instruments filled up to 30,000 with copies of one future.
+counter::InstrumentTable largeTable() {
+    counter::InstrumentTable table = counter::InstrumentTable::buildDefault(kTradeDate);
+    const counter::Instrument base = *table.find(QStringLiteral("m2602"));
+    for (int i = table.size(); i < kContracts; ++i) {
+        counter::Instrument c = base;
+        c.code = QStringLiteral("b%1").arg(i, 5, 10, QLatin1Char('0'));
+        table.add(c);
+    }
+    return table;
+}
+
+// The account's day written into the counter's database before it starts:
+// 10,000 filled orders of two trades each on the first 200 contracts.
+void seedDatabase(const QString& path, const counter::InstrumentTable& table) {
+    counter::CounterStore db(path);
+    db.begin();
+    db.setMetaInt(QStringLiteral("trade_date"), kTradeDate);
+    int tradeId = 1;
+    for (int n = 1; n <= kOrders; ++n) {
+        const counter::Instrument& inst = table.all()[(n - 1) % 200];
+        counter::Order o;
+        o.orderNo = n;
+        o.account = kAccount;
+        o.code = inst.code;
+        o.exchange = inst.exchange;
+        o.direction = n % 2 ? counter::dir::Buy : counter::dir::Sell;
+        o.volume = kTradesPerOrder;
+        o.price = inst.preSettle;
+        o.status = counter::status::Filled;
+        o.traded = kTradesPerOrder;
+        o.tradeDate = kTradeDate;
+        o.insertTime = 90000 + n % 3000;
+        o.tradedAmount = o.price * o.volume * inst.multiplier;
+        db.saveOrder(o);
+        for (int k = 0; k < kTradesPerOrder; ++k) {
+            counter::Trade t;
+            t.tradeId = tradeId++;
+            t.orderNo = n;
+            t.account = kAccount;
+            t.code = o.code;
+            t.exchange = o.exchange;
+            t.direction = o.direction;
+            t.price = o.price;
+            t.volume = 1;
+            t.tradeDate = kTradeDate;
+            t.tradeTime = o.insertTime;
+            db.saveTrade(t);
+        }
+    }
+    db.commit();
+}
+
+struct NoProcess final : app::IProcessControl {
+    bool StartAgain() override { return false; }
+    void Exit(int) override {}
+};
+
+void BM_LoginToReadyMainWindowLargeAccount(benchmark::State& state) {
+    QTemporaryDir counterHome;
+    const counter::InstrumentTable table = largeTable();
+    counter::CounterConfig cfg;
+    QString error;
+    if (!counter::CounterConfig::load(EmbeddedSite::DefaultSampleConfig(), cfg, &error)) {
+        state.SkipWithError(error.toUtf8().constData());
+        return;
+    }
+    cfg.useInProcessFronts();
+    cfg.tradeDate = kTradeDate;
+    cfg.quoteIntervalMs = 0;  // no market moves while measuring
+    cfg.database = counterHome.filePath(QStringLiteral("bench.db"));
+    seedDatabase(cfg.database, table);
+    auto counter = std::make_shared<counter::SimulatedCounter>(cfg, counterHome.path(), nullptr, table);
+    if (!counter->start(&error) || counter->engine().orders(kAccount).size() != kOrders) {
+        state.SkipWithError("counter not seeded");
+        return;
+    }
+
+    double chainMs = 0;
+    for (auto _ : state) {
+        QTemporaryDir home;
+        IniFile ini(home.filePath(QStringLiteral("Client.ini")));
+        ini.writeString(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), QStringLiteral("0"));
+        ini.writeInteger(QStringLiteral("LoginServer"), QStringLiteral("Count"), 1);
+        ini.writeString(QStringLiteral("LoginServer"), QStringLiteral("Server1"), QStringLiteral("Sim;embedded;0;LoginSvr;"));
+        ConfigOptions o;
+        o.programDir = home.path();
+        TLoadIniFile_Impl config(o);
+        config.LoadIniFile();
+        app::ShutdownRoutine shutdown(std::make_unique<NoProcess>());
+        app::MainFormDeps deps;
+        deps.config = &config;
+        deps.shutdown = &shutdown;
+        deps.homeDir = home.path();
+        deps.useTray = false;
+        deps.translate = false;
+        data::TBasicInfo_Impl store;
+        app::TfrmMain main(deps);
+        main.ShowModalQuestionMessage = [](const QString&, const QString&) {};
+        app::LoginWiring wiring(main, config, store, home.path());
+        wiring.Sessions().Embedded().Adopt(counter);
+        QElapsedTimer t;
+        bool chainDone = false;
+        wiring.OnReady = [&] {
+            chainDone = true;
+            chainMs += double(t.nsecsElapsed()) / 1e6;
+        };
+        wiring.OnLoginDialog = [&](login::TfrmLogin& dialog) {
+            QTimer::singleShot(0, &dialog, [&] {
+                dialog.edtFundAccount->setText(kAccount);
+                dialog.edtClientKey->setText(QStringLiteral("demo100001"));
+                t.start();
+                dialog.btnLogin->click();
+            });
+        };
+        main.resize(1024, 700);
+        main.show();
+        const auto ready = [&] {
+            grid::TGridSet* grids = wiring.Grids().Set();
+            return chainDone && store.OrderCount() >= std::size_t(kOrders) &&
+                   store.TradeCount() >= std::size_t(kOrders * kTradesPerOrder) &&
+                   wiring.Sessions().Trader().Paging().MarginLoaded() && grids &&
+                   grids->QueryEntrust().rowCount() > 0 && grids->QueryBusin().rowCount() > 0;
+        };
+        if (!spin(ready, 120000)) {
+            state.SkipWithError("main window not ready");
+            break;
+        }
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        state.counters["contracts"] = double(store.ContractCount());
+    }
+    state.counters["chain_ms"] = benchmark::Counter(chainMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoginToReadyMainWindowLargeAccount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -9,12 +9,18 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <map>
 
 #include "login/LoginFakes.h"
 #include "session/login/ui/TPasswordEdit.h"
 #include "session/login/ui/TfrmKeyBoard.h"
 #include "session/login/ui/TfrmWaitting.h"
 #include "session/login/ui/ufrmLogin.h"
+#include "session/sites/FrontChoice.h"
+#include "session/sites/ui/TfrmCommConfig.h"
+#include "session/sites/ui/TfrmTestSpeed.h"
 
 using namespace pravex;
 using namespace pravex::login;
@@ -39,6 +45,33 @@ protected:
     std::unique_ptr<TfrmLogin> form;
     QStringList boxes;
 };
+
+// Delays by port; a port without one does not answer.
+class FixedProber final : public sites::IFrontProber {
+public:
+    std::map<int, double> delays;
+    void Probe(std::vector<CProbeField>& probes, int) override {
+        for (CProbeField& p : probes) {
+            const auto it = delays.find(p.Port);
+            p.DelayMs = it == delays.end() ? -1 : it->second;
+        }
+    }
+};
+
+// Runs `act` on the modal window of type W once it is open and `act` agrees
+// (returns true); the caller then opens the window with exec().
+template <class W>
+void whenModal(std::function<bool(W&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!w || !act(*w)) return;
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
+}
 
 }  // namespace
 
@@ -123,4 +156,103 @@ TEST_F(LoginWindowTest, ExitEndsWithCancel) {
     QTest::mouseClick(form->btn2, Qt::LeftButton);
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(LoginWindowTest, SpeedTestPicksTheFastestSite) {
+    auto prober = std::make_shared<FixedProber>();
+    prober->delays = {{7002, 5}};  // the local site (port 0) does not answer
+    form->SpeedProber = prober;
+    ASSERT_TRUE(form->btnTestSpeed->isEnabled());
+    ASSERT_EQ(form->lstLoginServer->currentRow(), 0);
+    whenModal<sites::TfrmTestSpeed>([](sites::TfrmTestSpeed& w) {
+        if (!w.retestButton()->isEnabled()) return false;  // still testing
+        w.btnOkClick();
+        return true;
+    });
+    form->btnTestSpeed->click();
+    EXPECT_EQ(form->lstLoginServer->currentRow(), 1);
+    EXPECT_EQ(form->Logic().SelectedSite(), 1);
+    EXPECT_TRUE(form->edtPin->isVisible());  // arranged for the certificate site
+}
+
+TEST_F(LoginWindowTest, CommunicationSettingsRefillTheSitesAndKeepTheChoiceInRange) {
+    ASSERT_TRUE(form->btnCommConfig->isEnabled());
+    form->lstLoginServer->setCurrentRow(1);
+    whenModal<sites::TfrmCommConfig>([](sites::TfrmCommConfig& w) {
+        w.AddSite({QStringLiteral("电信"), QStringLiteral("Telecom"), QStringLiteral("10.0.0.3"), QStringLiteral("7003")});
+        w.btnOkClick();
+        return true;
+    });
+    form->btnCommConfig->click();
+    ASSERT_EQ(form->lstLoginServer->count(), 3);
+    EXPECT_EQ(form->lstLoginServer->item(2)->text(), QStringLiteral("电信"));
+    EXPECT_EQ(config->LoginServers.size(), 3u);
+    EXPECT_EQ(form->lstLoginServer->currentRow(), 1);
+    EXPECT_EQ(form->Logic().SelectedSite(), 1);
+
+    // The chosen line is gone: nothing is selected (the login takes the first).
+    whenModal<sites::TfrmCommConfig>([](sites::TfrmCommConfig& w) {
+        w.DeleteSite(2);
+        w.DeleteSite(1);
+        w.btnOkClick();
+        return true;
+    });
+    form->btnCommConfig->click();
+    EXPECT_EQ(form->lstLoginServer->count(), 1);
+    EXPECT_EQ(form->Logic().SelectedSite(), -1);
+    EXPECT_EQ(form->lstLoginServer->currentRow(), -1);
+
+    // Cancel changes nothing.
+    whenModal<sites::TfrmCommConfig>([](sites::TfrmCommConfig& w) {
+        w.DeleteSite(0);
+        w.reject();
+        return true;
+    });
+    form->btnCommConfig->click();
+    EXPECT_EQ(form->lstLoginServer->count(), 1);
+}
+
+TEST_F(LoginWindowTest, LanguagePictureOnlyWithASwitch) {
+    EXPECT_FALSE(form->img2->isVisible());
+    TfrmLogin other(*config, services);
+    int switches = 0;
+    other.SwitchLanguage = [&] { ++switches; };
+    other.show();
+    ASSERT_TRUE(other.img2->isVisible());
+    EXPECT_EQ(other.img2->text(), QStringLiteral("EN"));
+    QTest::mouseClick(other.img2, Qt::LeftButton);
+    EXPECT_EQ(switches, 1);
+}
+
+TEST_F(LoginWindowTest, AutomaticFastestSiteIsTakenAtTheLoginButton) {
+    // The certificate site (port 7002) answers; the local one (port 0) does not.
+    auto prober = std::make_shared<FixedProber>();
+    prober->delays = {{7002, 5}};
+    const struct {
+        bool autoFast;
+        QString connect;
+    } cases[] = {{true, QStringLiteral("ConnectSite 1 100001 demo100001")},
+                 {false, QStringLiteral("ConnectSite 0 100001 demo100001")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.autoFast);
+        config->AutoFast = c.autoFast;
+        FakeServices calls;
+        TfrmLogin w(*config, calls);
+        w.ShowBox = [](const QString&, const QString&, BoxIcon) {};
+        w.SpeedProber = prober;
+        w.FillSites({});
+        w.show();
+        EXPECT_EQ(w.SpeedTestPresent(), c.autoFast);
+        ASSERT_TRUE(WaitFor([&] { return !w.SpeedTestRunning(); }));
+        ASSERT_EQ(w.lstLoginServer->currentRow(), 0);
+        w.edtFundAccount->setText(QStringLiteral("100001"));
+        w.edtClientKey->setText(QStringLiteral("demo100001"));
+        w.edtPin->setText(QStringLiteral("1234"));
+        w.edtPicPass->setText(w.Logic().CurrentCode());
+        w.btnLogin->click();
+        ASSERT_EQ(calls.calls.size(), 1);
+        EXPECT_EQ(calls.calls[0], c.connect);
+        w.EndDialog(false);
+        EXPECT_FALSE(w.SpeedTestPresent());
+    }
 }

@@ -39,7 +39,8 @@ std::optional<sites::SiteConnectionValues> EmbeddedSite::Start(QString* error) {
         QString why;
         if (!counter::CounterConfig::load(ini, config, &why)) return failed(why);
         config.useInProcessFronts();
-        counter_ = std::make_unique<counter::SimulatedCounter>(config, folder);
+        counter_ = std::make_shared<counter::SimulatedCounter>(config, folder);
+        adopted_ = false;
         if (!counter_->start(&why)) {
             counter_.reset();
             return failed(why);
@@ -57,9 +58,16 @@ std::optional<sites::SiteConnectionValues> EmbeddedSite::Start(QString* error) {
     return v;
 }
 
+void EmbeddedSite::Adopt(std::shared_ptr<counter::SimulatedCounter> running) {
+    Stop();
+    counter_ = std::move(running);
+    adopted_ = counter_ != nullptr;
+}
+
 void EmbeddedSite::Stop() {
-    if (counter_) counter_->stop();
+    if (counter_ && !adopted_) counter_->stop();
     counter_.reset();
+    adopted_ = false;
 }
 
 }  // namespace pravex::login

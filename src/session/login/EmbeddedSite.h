@@ -26,13 +26,18 @@ public:
     std::optional<sites::SiteConnectionValues> Start(QString* error = nullptr);
     void Stop();
     counter::SimulatedCounter* Counter() { return counter_.get(); }
+    // Serves the site from a counter the caller has made and started (a
+    // seeded account, a large instrument table) instead of the configured
+    // one; the caller keeps it running after Stop().
+    void Adopt(std::shared_ptr<counter::SimulatedCounter> running);
 
     static QString DefaultSampleConfig();
 
 private:
     QString home_;
     QString sample_;
-    std::unique_ptr<counter::SimulatedCounter> counter_;
+    std::shared_ptr<counter::SimulatedCounter> counter_;
+    bool adopted_ = false;
 };
 
 }  // namespace pravex::login

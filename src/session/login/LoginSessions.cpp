@@ -69,6 +69,11 @@ void LoginSessions::SetLoginLogic(LoginDialogLogic* logic) {
     site_->RegisterSpi(logic ? &logic->Spi() : &reconnectSpi_);
 }
 
+void LoginSessions::SetOrderFlow(session::IOrderFlow* flow) {
+    trader_->SetRefreshHandlers(&manager_->Handlers());
+    trader_->SetOrderFlow(flow);
+}
+
 void LoginSessions::ReconnectSpi::OnSiteReady() {
     owner_.gui([this] {
         logsys::logLine("[站点]重连完成", 2);
@@ -202,7 +207,13 @@ std::int32_t LoginSessions::ExchangeMillisOfDay(const QString& exchange) const {
     return QTime::currentTime().msecsSinceStartOfDay() + offset;
 }
 
-void LoginSessions::NewTradeDate(int tradeDate) { config_.CurrentTradeDate = QString::number(tradeDate); }
+void LoginSessions::NewTradeDate(int tradeDate) {
+    config_.CurrentTradeDate = QString::number(tradeDate);
+    logsys::guarded("LoginSessions", "NewTradeDate", [&] {
+        config_.WriteTradeString(QStringLiteral("Param"), QStringLiteral("CurrentTradeDate"), config_.CurrentTradeDate);
+    });
+    if (view_) view_->NewTradeDay(tradeDate);
+}
 
 // ---- IOutputLines, IPrompt
 

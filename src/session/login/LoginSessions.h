@@ -10,6 +10,7 @@
 // moved to the GUI thread before they reach the login window or the view.
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,9 @@ public:
     virtual void AfterLoginMessage() {}
     virtual void MessageBox(const QString& text, const QString& caption) {}
     virtual void Terminate() {}
+    // The keep-alive answer carried another trade date: the day's data is
+    // gone and the program has to start anew.
+    virtual void NewTradeDay(int tradeDate) {}
 };
 
 class LoginSessions final : public QObject,
@@ -66,12 +70,22 @@ public:
     // The login window's logic while it is open (null afterwards).
     void SetLoginLogic(LoginDialogLogic* logic);
     void SetLoggedIn(bool on) { loggedIn_ = on; }
+    // The order follow-up engine (made after the login; null: none). GUI thread.
+    void SetOrderFlow(session::IOrderFlow* flow);
 
     sites::CConnectSite& Site() { return *site_; }
     session::CTraderMode& Trader() { return *trader_; }
     session::CMdMode& Md() { return *md_; }
     session::TRCThreadManager& Refresh() { return *manager_; }
     EmbeddedSite& Embedded() { return embedded_; }
+    // What the sessions ask of the main window (tests read it here).
+    const session::ISessionHost& Host() const { return *this; }
+
+    // The main window's trade page in front (the page numbers of
+    // ISessionHost::ActiveTradePage) and its "显示持仓" box. Set on the GUI
+    // thread whenever they change; the sessions read them from any thread.
+    void SetActiveTradePage(int page) { activeTradePage_ = page; }
+    void SetShowHoldChecked(bool on) { showHold_ = on; }
 
     // ---- ILoginServices
     void ConnectSite(int index, const QString& account, const QString& password) override;
@@ -107,8 +121,8 @@ private:
     void SetExchangeOffset(const QString& exchange, std::int32_t offsetMs) override;
     std::int32_t ExchangeMillisOfDay(const QString& exchange) const override;
     void NewTradeDate(int tradeDate) override;
-    int ActiveTradePage() const override { return 0; }
-    bool ShowHoldChecked() const override { return false; }
+    int ActiveTradePage() const override { return activeTradePage_; }
+    bool ShowHoldChecked() const override { return showHold_; }
     bool HoldByHedgeChecked() const override { return false; }
     // IOutputLines
     void ShowLine(session::Line line, const QString& text, bool ok) override;
@@ -140,6 +154,8 @@ private:
     EmbeddedSite embedded_;
     LoginDialogLogic* loginLogic_ = nullptr;
     std::atomic<bool> loggedIn_{false};
+    std::atomic<int> activeTradePage_{0};
+    std::atomic<bool> showHold_{false};
     mutable std::mutex offsetMutex_;
     std::map<QString, std::int32_t> offsets_;
 

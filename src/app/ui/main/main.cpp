@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     app::TfrmMain frmMain(deps);
     // The login window on first show, then the after-login chain.
     app::LoginWiring login(frmMain, config, store, home);
+    login.Shutdown = &shutdown;  // the login window's language switch restarts through it
     app::TerminationSignals terminationSignals([&](int) { shutdown.RequestShutdown(app::ShutdownReason::Terminated, false); });
     frmMain.show();
     const int code = QApplication::exec();

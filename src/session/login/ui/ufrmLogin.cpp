@@ -16,11 +16,16 @@
 #include <QShortcut>
 
 #include "config/LoadIniFile_Impl.h"
+#include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 #include "session/login/ui/ConfirmCodeImage.h"
 #include "session/login/ui/TPasswordEdit.h"
 #include "session/login/ui/TfrmKeyBoard.h"
 #include "session/login/ui/TfrmWaitting.h"
+#include "session/sites/FrontChoice.h"
+#include "session/sites/SiteSpeedTest.h"
+#include "session/sites/ui/TfrmCommConfig.h"
+#include "session/sites/ui/TfrmTestSpeed.h"
 
 namespace pravex::login {
 
@@ -46,6 +51,25 @@ TfrmLogin::TfrmLogin(TLoadIniFile_Impl& config, ILoginServices& services, LoginD
 }
 
 TfrmLogin::~TfrmLogin() = default;
+
+bool TfrmLogin::SpeedTestRunning() const { return autoSpeed_ && autoSpeed_->Running(); }
+
+void TfrmLogin::PrepareSpeedTest(int mode) {
+    if (mode == 2 || mode == 1) autoSpeed_.reset();  // 1: the site list may have changed
+    if (mode != 0 && mode != 1) return;
+    if (!autoSpeed_) autoSpeed_ = std::make_unique<sites::SiteSpeedTest>(SpeedProber);
+    autoSpeed_->Start(config_.LoginServers);
+}
+
+void TfrmLogin::btnLoginClick() {
+    // The fastest site of a finished background test replaces the choice;
+    // a test still probing has no winner yet and changes nothing.
+    if (config_.AutoFast && autoSpeed_ && !autoSpeed_->Running()) {
+        const int row = autoSpeed_->PickWinner() - 1;
+        if (row >= 0 && row < lstLoginServer->count()) lstLoginServer->setCurrentRow(row);
+    }
+    logic_->StartLogin();
+}
 
 void TfrmLogin::build() {
     setObjectName(QStringLiteral("frmLogin"));
@@ -145,9 +169,6 @@ void TfrmLogin::build() {
     btn2 = new QPushButton(QStringLiteral("退出"), this);
     btn2->setGeometry(402, 262, 64, 26);
     for (QPushButton* b : {btnTestSpeed, btnCommConfig, btn2}) b->setFocusPolicy(Qt::ClickFocus);
-    // Site tests and communication settings come with the site windows.
-    btnTestSpeed->setEnabled(false);
-    btnCommConfig->setEnabled(false);
 
     setTabOrder(edtFundAccount, edtClientKey);
     setTabOrder(edtClientKey, edtPin);
@@ -160,10 +181,14 @@ void TfrmLogin::build() {
     frmWaitting = new TfrmWaitting(this);
 
     connect(btnLogin, &QPushButton::clicked, this,
-            [this] { logsys::guarded("TfrmLogin", "btnLoginClick", [&] { logic_->StartLogin(); }); });
+            [this] { logsys::guarded("TfrmLogin", "btnLoginClick", [&] { btnLoginClick(); }); });
     connect(btn2, &QPushButton::clicked, this, [this] { logic_->Cancel(); });
     connect(btnKeyboard, &QPushButton::clicked, this, &TfrmLogin::btnKeyboardClick);
     connect(btnPassword, &QPushButton::clicked, this, [this] { OpenPasswordChange(); });
+    connect(btnTestSpeed, &QPushButton::clicked, this,
+            [this] { logsys::guarded("TfrmLogin", "btnTestSpeedClick", [&] { btnTestSpeedClick(); }); });
+    connect(btnCommConfig, &QPushButton::clicked, this,
+            [this] { logsys::guarded("TfrmLogin", "btnCommConfigClick", [&] { btnCommConfigClick(); }); });
     connect(lstLoginServer, &QListWidget::currentRowChanged, this, [this](int row) {
         logic_->SelectSite(row);
         lstLoginServerClick();
@@ -178,12 +203,18 @@ void TfrmLogin::build() {
 }
 
 void TfrmLogin::FillSites(const std::function<QString(const QString&)>& selectLanguage) {
+    selectLanguage_ = selectLanguage;
+    addSiteLines();
+    logic_->RestoreSiteIndex();
+}
+
+void TfrmLogin::addSiteLines() {
+    const QSignalBlocker block(lstLoginServer);
     lstLoginServer->clear();
     for (const TSiteEntry& entry : config_.LoginServers) {
         const QString name = siteName(entry);
-        lstLoginServer->addItem(selectLanguage ? selectLanguage(name) : name.section(QLatin1Char('#'), 0, 0));
+        lstLoginServer->addItem(selectLanguage_ ? selectLanguage_(name) : name.section(QLatin1Char('#'), 0, 0));
     }
-    logic_->RestoreSiteIndex();
 }
 
 void TfrmLogin::showEvent(QShowEvent* e) {
@@ -196,8 +227,11 @@ void TfrmLogin::showEvent(QShowEvent* e) {
                            static_cast<QWidget*>(imgPicPass), static_cast<QWidget*>(lblRefresh)})
             w->hide();
     logic_->FormShow();
+    if (config_.AutoFast) PrepareSpeedTest(0);
     lstLoginServerClick();
     if (!PasswordChange) btnPassword->setEnabled(false);
+    img2->setText(i18n::Translator::current().english() ? QStringLiteral("中") : QStringLiteral("EN"));
+    img2->setVisible(bool(SwitchLanguage));
 }
 
 void TfrmLogin::lstLoginServerClick() {
@@ -224,6 +258,10 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* e) {
         }
         if (watched == lblRefresh) {
             logic_->GetPicPass();
+            return true;
+        }
+        if (watched == img2) {
+            logsys::guarded("TfrmLogin", "img2Click", [&] { img2Click(); });
             return true;
         }
     }
@@ -266,6 +304,31 @@ void TfrmLogin::btnKeyboardClick() {
     frmKeyBoard->Attach(edtClientKey);
     frmKeyBoard->move(mapToGlobal(QPoint(edtClientKey->x(), edtClientKey->y() + edtClientKey->height())));
     frmKeyBoard->exec();
+}
+
+void TfrmLogin::btnTestSpeedClick() {
+    sites::TfrmTestSpeed speed(config_.LoginServers, SpeedProber, this);
+    if (speed.exec() != QDialog::Accepted) return;
+    const int row = speed.ChosenSite() - 1;
+    if (row >= 0 && row < lstLoginServer->count()) lstLoginServer->setCurrentRow(row);
+}
+
+void TfrmLogin::btnCommConfigClick() {
+    const int previous = lstLoginServer->currentRow();
+    sites::TfrmCommConfig settings(config_, this);
+    if (settings.exec() != QDialog::Accepted) return;
+    // The window has written the list; the lines follow it, the choice stays when it still exists.
+    config_.ReloadLoginServers();
+    addSiteLines();
+    const int row = previous < lstLoginServer->count() ? previous : -1;
+    SelectSite(row);
+    logic_->SelectSite(row);
+    PrepareSpeedTest(config_.AutoFast ? 1 : 2);
+    lstLoginServerClick();
+}
+
+void TfrmLogin::img2Click() {
+    if (SwitchLanguage) SwitchLanguage();
 }
 
 // ---- ILoginView
@@ -338,6 +401,7 @@ void TfrmLogin::OpenPasswordChange() {
 
 void TfrmLogin::EndDialog(bool ok) {
     frmWaitting->hide();
+    PrepareSpeedTest(2);
     edtClientKey->Wipe();
     edtPin->Wipe();
     if (ok)

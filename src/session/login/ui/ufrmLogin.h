@@ -15,6 +15,11 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
+namespace pravex::sites {
+class IFrontProber;
+class SiteSpeedTest;
+}  // namespace pravex::sites
+
 namespace pravex::login {
 
 class TPasswordEdit;
@@ -36,6 +41,10 @@ public:
     std::function<void(const QString& text, const QString& caption, BoxIcon icon)> ShowBox;
     std::function<bool(const QString& text, const QString& caption)> AskBox;
     std::function<void()> PasswordChange;  // "改  密"; none: the button is disabled
+    // The language picture: store the other language and restart; none: the picture is hidden.
+    std::function<void()> SwitchLanguage;
+    // Probes of the speed test; null: through the trading API (tests replace it).
+    std::shared_ptr<sites::IFrontProber> SpeedProber;
 
     // ---- controls
     QLabel* imgBG = nullptr;
@@ -81,6 +90,16 @@ public:
     void EndDialog(bool ok) override;
 
     void btnKeyboardClick();
+    void btnLoginClick();
+    void btnTestSpeedClick();
+    void btnCommConfigClick();
+    void img2Click();
+
+    // The background speed test of the automatic fastest-site choice: 0 and
+    // 1 start it (made when missing), 2 drops it (waits for running probes).
+    void PrepareSpeedTest(int mode);
+    bool SpeedTestPresent() const { return autoSpeed_ != nullptr; }
+    bool SpeedTestRunning() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -89,10 +108,13 @@ protected:
 
 private:
     void build();
+    void addSiteLines();
     void lstLoginServerClick();
 
     TLoadIniFile_Impl& config_;
+    std::function<QString(const QString&)> selectLanguage_;
     std::unique_ptr<LoginDialogLogic> logic_;
+    std::unique_ptr<sites::SiteSpeedTest> autoSpeed_;
     QRandomGenerator random_;
     QPoint dragFrom_;
     bool shown_ = false;

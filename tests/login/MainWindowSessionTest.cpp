@@ -1,0 +1,248 @@
+// The logged-in main window against the local-simulation site while the
+// session lives: the trade page and "显示持仓" reach the sessions, dropped
+// links come back through the reconnect timer with the grids complete and
+// without doubles, and a keep-alive with a new trade date restarts.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "app/ShutdownRoutine.h"
+#include "app/ui/LoginWiring.h"
+#include "app/ui/ufrmMain.h"
+#include "base/IniFile.h"
+#include "counter/SimulatedCounter.h"
+#include "data/BasicInfoImpl.h"
+#include "grid/GridSet.h"
+#include "login/LoginFakes.h"
+#include "session/CMdMode.h"
+#include "session/CTraderMode.h"
+#include "session/login/ui/TPasswordEdit.h"
+#include "session/login/ui/ufrmLogin.h"
+
+using namespace pravex;
+using namespace pravex::login::test;
+
+namespace {
+
+const QString kAccount = QStringLiteral("100001");
+
+struct CountingProcess final : app::IProcessControl {
+    int starts = 0;
+    int exits = 0;
+    bool StartAgain() override {
+        ++starts;
+        return true;
+    }
+    void Exit(int) override { ++exits; }
+};
+
+class MainWindowSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config = MakeConfig(home, {QStringLiteral("本地模拟#Local simulation;embedded;0;LoginSvr;")},
+                            QStringLiteral("UseConfirmCode=1"));
+        auto p = std::make_unique<CountingProcess>();
+        process = p.get();
+        shutdown = std::make_unique<app::ShutdownRoutine>(std::move(p));
+        app::MainFormDeps deps;
+        deps.config = config.get();
+        deps.shutdown = shutdown.get();
+        deps.homeDir = home.path();
+        deps.useTray = false;
+        deps.translate = false;
+        main = std::make_unique<app::TfrmMain>(deps);
+        main->ShowModalQuestionMessage = [this](const QString&, const QString& text) { questions << text; };
+        wiring = std::make_unique<app::LoginWiring>(*main, *config, store, home.path());
+        wiring->Shutdown = shutdown.get();
+        wiring->OnAnswerLine = [this](const QString& text, bool ok) { answers << QStringLiteral("%1:%2").arg(ok).arg(text); };
+    }
+    void TearDown() override {
+        wiring.reset();
+        main.reset();
+    }
+
+    void logIn() {
+        bool ready = false;
+        wiring->OnReady = [&] { ready = true; };
+        wiring->OnLoginDialog = [](login::TfrmLogin& dialog) {
+            QTimer::singleShot(20, &dialog, [&dialog] {
+                dialog.edtFundAccount->setText(kAccount);
+                dialog.edtClientKey->setText(QStringLiteral("demo100001"));
+                dialog.edtPicPass->setText(dialog.Logic().CurrentCode());
+                dialog.btnLogin->click();
+            });
+        };
+        main->resize(1024, 700);
+        main->show();
+        ASSERT_TRUE(WaitFor([&] { return ready; }, 30000));
+        ASSERT_TRUE(WaitFor([&] { return wiring->Sessions().Md().IsMdConnected(); }, 10000));
+        wiring->OnReady = nullptr;
+    }
+
+    counter::SimulatedCounter& counter() { return *wiring->Sessions().Embedded().Counter(); }
+
+    // A limit order sent at the counter itself (not through the terminal);
+    // its pushes reach whatever session of the account is logged in.
+    int placeAtCounter(const QString& code, double price, int volume) {
+        counter::OrderRequest req;
+        req.code = code;
+        req.volume = volume;
+        req.price = price;
+        int orderNo = 0;
+        counter().trading().publishFrom([&] {
+            counter::Outcome o = counter().engine().insertOrder(kAccount, req);
+            orderNo = o.orderNo;
+            return o.events;
+        });
+        return orderNo;
+    }
+
+    // A future with both sides quoted.
+    counter::Quote liquidQuote() {
+        for (const counter::Instrument& i : counter().engine().instruments().all()) {
+            if (i.kind != counter::InstrumentKind::Future) continue;
+            const auto q = counter().engine().quote(i.code);
+            if (q && q->hasAsk() && q->hasBid()) return *q;
+        }
+        return {};
+    }
+
+    pravex::test::TempHome home;
+    std::unique_ptr<TLoadIniFile_Impl> config;
+    CountingProcess* process = nullptr;
+    std::unique_ptr<app::ShutdownRoutine> shutdown;
+    data::TBasicInfo_Impl store;
+    std::unique_ptr<app::TfrmMain> main;
+    std::unique_ptr<app::LoginWiring> wiring;
+    QStringList questions;
+    QStringList answers;
+};
+
+// Keys of the data rows (not the subtotal rows) of a grid, by a column.
+QStringList columnTexts(const grid::TGridModel& model, const QString& column) {
+    QStringList texts;
+    for (int r = 0; r < model.rowCount(); ++r)
+        if (!model.row(r).pinned) texts << model.cellByName(r, column);
+    return texts;
+}
+
+QString sortedJoin(QStringList list) {
+    list.sort();
+    return list.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+TEST_F(MainWindowSession, TradePageAndShowHoldReachTheSessions) {
+    const session::ISessionHost& host = wiring->Sessions().Host();
+    // pcTrade: orders, trades, positions, funds, bank.
+    const std::pair<int, int> pages[] = {{1, 2}, {2, 4}, {3, 3}, {4, 6}, {0, 0}};
+    for (const auto& [tab, page] : pages) {
+        main->pcTrade->setCurrentIndex(tab);
+        EXPECT_EQ(host.ActiveTradePage(), page) << "tab " << tab;
+    }
+    main->chkShowHold->setChecked(false);
+    EXPECT_FALSE(host.ShowHoldChecked());
+    main->chkShowHold->setChecked(true);
+    EXPECT_TRUE(host.ShowHoldChecked());
+}
+
+TEST_F(MainWindowSession, DroppedLinksReconnectAndTheGridsHoldEveryRecordOnce) {
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    // Shortened through the wiring's knobs: the refresh page every 15 ticks of 20 ms.
+    wiring->ReconnectRetryMs = 200;
+    wiring->tmrRefresh->setInterval(20);
+    const counter::Quote q = liquidQuote();
+    ASSERT_FALSE(q.code.isEmpty());
+    grid::TGridSet& grids = *wiring->Grids().Set();
+
+    // Before the drop: a filled order whose pushes reach the terminal.
+    const int filledBefore = placeAtCounter(q.code, q.ask[0], 1);
+    ASSERT_GT(filledBefore, 0);
+    ASSERT_TRUE(WaitFor([&] { return grids.QueryEntrust().findRow(filledBefore) >= 0; }, 10000));
+
+    // The trading link drops; meanwhile one order fills and one rests at the counter.
+    ASSERT_GT(counter().trading().drop(kAccount, 4097, QStringLiteral("drop")), 0);
+    ASSERT_TRUE(WaitFor([&] { return !wiring->Sessions().Trader().IsConnected() &&
+                                     counter().trading().sessionCount(kAccount) == 0; }, 10000));
+    const int filledWhileDown = placeAtCounter(q.code, q.ask[0], 1);
+    const int restingWhileDown = placeAtCounter(q.code, q.downLimit, 1);
+    ASSERT_GT(filledWhileDown, 0);
+    ASSERT_GT(restingWhileDown, 0);
+    ASSERT_TRUE(WaitFor([&] { return answers.contains(QStringLiteral("1:切换服务器完成！")); }, 30000))
+        << answers.join('|').toStdString();
+    EXPECT_TRUE(wiring->Sessions().Trader().IsConnected());
+
+    // The market-data link drops: reconnected directly, the trading link stays.
+    answers.clear();
+    ASSERT_GT(counter().md().drop(4097, QStringLiteral("drop")), 0);
+    ASSERT_TRUE(WaitFor([&] { return answers.contains(QStringLiteral("1:切换服务器完成！")); }, 30000))
+        << answers.join('|').toStdString();
+    EXPECT_TRUE(wiring->Sessions().Md().IsMdConnected());
+    EXPECT_TRUE(wiring->Sessions().Trader().IsConnected());
+    EXPECT_FALSE(wiring->tmrReconn->isActive());
+
+    // The grids end up with exactly the counter's orders, trades and positions.
+    QStringList orders, trades, positions;
+    for (const counter::Order& o : counter().engine().orders(kAccount)) orders << QString::number(o.orderNo);
+    for (const counter::Trade& t : counter().engine().trades(kAccount)) trades << QString::number(t.tradeId);
+    for (const counter::Position& p : counter().engine().positions(kAccount))
+        if (p.total() > 0) positions << p.code;
+    ASSERT_TRUE(orders.contains(QString::number(restingWhileDown)));
+    ASSERT_GE(trades.size(), 2);
+    const auto complete = [&] {
+        return sortedJoin(columnTexts(grids.QueryEntrust(), QStringLiteral("EntrustNo"))) == sortedJoin(orders) &&
+               sortedJoin(columnTexts(grids.QueryBusin(), QStringLiteral("RealNo"))) == sortedJoin(trades) &&
+               sortedJoin(columnTexts(grids.QueryHold(), QStringLiteral("ContractCode"))) == sortedJoin(positions);
+    };
+    const bool filled = WaitFor(complete, 15000);
+    EXPECT_TRUE(filled) << "orders " << sortedJoin(columnTexts(grids.QueryEntrust(), QStringLiteral("EntrustNo"))).toStdString()
+                        << " / " << sortedJoin(orders).toStdString() << "; trades "
+                        << sortedJoin(columnTexts(grids.QueryBusin(), QStringLiteral("RealNo"))).toStdString() << " / "
+                        << sortedJoin(trades).toStdString() << "; positions "
+                        << sortedJoin(columnTexts(grids.QueryHold(), QStringLiteral("ContractCode"))).toStdString()
+                        << " / " << sortedJoin(positions).toStdString();
+    // Further refresh rounds change nothing.
+    WaitFor([] { return false; }, 700);
+    EXPECT_TRUE(complete());
+}
+
+TEST_F(MainWindowSession, KeepAliveWithANewTradeDateRestarts) {
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const int today = wiring->Sessions().Trader().Info().TradeDate;
+    // An unchanged date changes nothing.
+    main->KeepAlive();
+    WaitFor([] { return false; }, 300);
+    EXPECT_FALSE(shutdown->HasRun());
+
+    counter().rollDay();
+    const int next = counter().engine().tradeDate();
+    ASSERT_NE(next, today);
+    main->KeepAlive();
+    ASSERT_TRUE(WaitFor([&] { return shutdown->HasRun(); }, 10000));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("当前为第二天交易日,请重新登录客户端")});
+    EXPECT_FALSE(main->Session.SessionReady);
+    EXPECT_EQ(process->starts, 1);
+    EXPECT_EQ(process->exits, 1);
+    EXPECT_EQ(config->CurrentTradeDate, QString::number(next));
+    EXPECT_FALSE(wiring->tmrRefresh->isActive());
+}
+
+TEST_F(MainWindowSession, LanguagePictureStoresTheOtherLanguageAndRestarts) {
+    wiring->OnLoginDialog = [](login::TfrmLogin& dialog) {
+        QTimer::singleShot(20, &dialog, [&dialog] { QTest::mouseClick(dialog.img2, Qt::LeftButton); });
+    };
+    main->show();
+    ASSERT_TRUE(WaitFor([&] { return shutdown->HasRun(); }, 10000));
+    EXPECT_EQ(IniFile(home.file(QStringLiteral("UserInfo.ini"))).readInteger(QStringLiteral("Language"), QStringLiteral("LType"), 0),
+              1033);
+    EXPECT_EQ(process->starts, 1);
+    EXPECT_FALSE(main->Session.LoggedIn);
+}
