@@ -1,9 +1,11 @@
 #include "quotes/ui/QuoteBoardsWidget.h"
 
 #include <QHeaderView>
+#include <QPalette>
 #include <QScrollBar>
 
 #include "logsys/AppLog.h"
+#include "quotes/ui/QuoteCellDelegate.h"
 
 namespace pravex::quotes::ui {
 
@@ -37,7 +39,17 @@ QuoteBoardsWidget::QuoteBoardsWidget(QuotePage& page, QWidget* parent) : QTabWid
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->verticalHeader()->setDefaultSectionSize(20);
         view->verticalHeader()->hide();
-        view->setStyleSheet(QStringLiteral("QTableView { background: black; color: white; gridline-color: #303030; }"));
+        // Colours by palette, not by style sheet: a style sheet routes every
+        // cell of every frame through rule matching. No eliding or wrapping:
+        // the columns are sized for their numbers and a cell is one line.
+        QPalette pal = view->palette();
+        pal.setColor(QPalette::Base, Qt::black);
+        pal.setColor(QPalette::Window, Qt::black);
+        pal.setColor(QPalette::Text, Qt::white);
+        view->setPalette(pal);
+        view->setTextElideMode(Qt::ElideNone);
+        view->setWordWrap(false);
+        view->setItemDelegate(new QuoteCellDelegate(view));
         for (int c = 0; c < model->columnCount(); ++c) {
             const int w = model->column(c).width;
             if (w == 0)

@@ -1,0 +1,404 @@
+#include "app/ui/QuoteArea.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QMenu>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTime>
+#include <QTimer>
+
+#include "app/ui/OrderPanel.h"
+#include "app/ui/TradeGrids.h"
+#include "app/ui/ufrmMain.h"
+#include "base/IniFile.h"
+#include "i18n/Translation.h"
+#include "logsys/AppLog.h"
+#include "orders/EntrustChoices.h"
+#include "orders/EntrustTicket.h"
+#include "orders/TradePreferences.h"
+#include "orders/ui/EntrustInputPanel.h"
+#include "base/Gbk.h"
+#include "quotes/SelfSelectEditor.h"
+#include "quotes/SelfSelectList.h"
+#include "quotes/ui/SelfPriceSelectDialog.h"
+#include "quotes/ui/LevelPriceFrameWidget.h"
+#include "quotes/ui/QtMarketSoundOut.h"
+#include "quotes/ui/QuoteBoardsWidget.h"
+#include "session/CMdMode.h"
+
+namespace pravex::app {
+
+namespace {
+constexpr const char* kClass = "TfrmMain";
+constexpr int kDepthWidth = 175;
+constexpr int kQuotationPeriodMs = 500;
+
+// Windows-style separators as written by the preferences window.
+QString soundPath(const QString& value, const QString& programDir) {
+    QString v = value.trimmed();
+    v.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (v.isEmpty() || QDir::isAbsolutePath(v)) return v;
+    return QDir(programDir).filePath(v);
+}
+}  // namespace
+
+QuoteAreaSettings ReadQuoteAreaSettings(const orders::TradePreferences& prefs, const QString& userDir,
+                                        const QString& programDir) {
+    QuoteAreaSettings s;
+    s.flash.on = prefs.UseHQFlash;
+    s.flash.durationMs = prefs.FlashShowTime;
+    s.flash.quotationNet = prefs.UseQuotationNet;
+    s.showLevelPrice = prefs.ShowLevelPrice;
+    s.sound.on = prefs.Quotation.UseQuoSound;
+    s.sound.openTimes = prefs.Quotation.Open;
+    s.sound.closeTimes = prefs.Quotation.Close;
+    if (!userDir.isEmpty()) {
+        IniFile ini(QDir(userDir).filePath(QStringLiteral("MyTrade.ini")), false);
+        s.usePriceLink = ini.readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true);
+        s.sound.openSound = soundPath(ini.readString(QStringLiteral("Quotation"), QStringLiteral("OpenSound")), programDir);
+        s.sound.closeSound = soundPath(ini.readString(QStringLiteral("Quotation"), QStringLiteral("CloseSound")), programDir);
+    }
+    return s;
+}
+
+void ApplyQuoteFill(orders::TEntrustTicket& ticket, const QString& code, const quotes::FillResult& fill, bool fromDepth) {
+    const char hedge = ticket.panel().hedgeChecked ? '1' : '0';
+    const bool sameCode = QString::compare(ticket.panel().code.section(QLatin1Char('|'), 0, 0).trimmed(), code,
+                                           Qt::CaseInsensitive) == 0;
+    const QString keptVolume = ticket.panel().volume;
+    if (!fromDepth || !sameCode) {
+        // Loading the contract fills the trading codes and the quote fields.
+        ticket.cbbEntrustCodeChange(code);
+        ticket.RefreshCodeInfo(code, false, hedge);
+    }
+    if (fromDepth && fill.side == quotes::FillSide::None) return;  // last/open/settlement: only the contract
+    ticket.edtEntrustPriceChange(QString(), false);
+    if (fill.side != quotes::FillSide::None) {
+        ticket.cbbEntrustBSChange(fill.side == quotes::FillSide::Buy ? orders::kBuyItem : orders::kSellItem);
+        ticket.cbbEntrustKPChange(orders::kOpenItem);
+    }
+    ticket.edtEntrustPriceChange(fill.price, false);
+    // Other columns than bid and ask leave the volume as it was.
+    ticket.edtEntrustAmountChange(fill.volume ? *fill.volume : keptVolume);
+    if (fill.protectionZero) ticket.edtProductPriceChange(QStringLiteral("0"));
+    const orders::EntrustPanel& p = ticket.panel();
+    if (!p.code.trimmed().isEmpty() && !p.direction.isEmpty() && !p.offset.isEmpty() && !p.price.isEmpty())
+        ticket.QueryMaxEntrustAmount();
+    ticket.UpdateProductPriceState();
+}
+
+QuoteArea::QuoteArea(Context context)
+    : ctx_(std::move(context)), source_(ctx_.store), subscriber_(ctx_.md),
+      page_(source_, subscriber_, SystemClock::instance()), port_(page_), market_(ctx_.store) {
+    links_.load(QDir(ctx_.userDir).filePath(QStringLiteral("DefaultAmount.csv")));
+    page_.setLinkLookup([this](const QString& code, bool exact) -> std::optional<quotes::LinkLine> {
+        const std::optional<orders::PriceLinkEntry> e = exact ? links_.findExact(code) : links_.find(code);
+        if (!e) return std::nullopt;
+        return quotes::LinkLine{e->buyVolume, e->sellVolume, e->offset};
+    });
+
+    orders::TEntrustTicket* t = ticket();
+    const orders::TradePreferences prefs =
+        t ? t->preferences() : orders::LoadTradeConfig({ctx_.userDir, ctx_.programDir}, ctx_.english);
+    settings_ = ReadQuoteAreaSettings(prefs, ctx_.userDir, ctx_.programDir);
+    page_.setUsePriceLink(settings_.usePriceLink);
+    page_.grid().setEnglish(ctx_.english);
+
+    placeWidgets();
+
+    // Quotes reach the boards, the depth frame and the ticket's follow price.
+    port_.setQuoteHook([this](const QString& code) { onQuote(code); });
+    std::weak_ptr<bool> alive = alive_;
+    ctx_.grids.AddEventListener([this, alive](session::WindowEvent event, const QByteArray& data) {
+        if (alive.expired()) return;
+        port_.Notify(event, data);
+    });
+    ctx_.grids.AddGridListener([this, alive](session::Grid grid) {
+        if (alive.expired() || grid != session::Grid::ContractBoards) return;
+        FillExchangeBoards();
+    });
+
+    // The lists of the account folder and whatever contracts the store holds already.
+    page_.LoadSelfSelectList(ctx_.userDir, 1);
+    page_.grid().LoadListBoard(quotes::kBoardOption,
+                               quotes::ParseList(quotes::ReadListFile(
+                                   quotes::ListFilePath(ctx_.userDir, quotes::ListMode::Option))));
+    page_.LoadSelfSelectList(ctx_.userDir, 0);
+    boards_->reloadBoard(quotes::kBoardArbit);
+    boards_->reloadBoard(quotes::kBoardOption);
+    boards_->reloadBoard(quotes::kBoardSelect);
+    FillExchangeBoards();
+
+    soundOut_ = std::make_unique<quotes::ui::QtMarketSoundOut>();
+    sound_ = std::make_unique<quotes::MarketSound>(*soundOut_, SystemClock::instance(), [](int) {
+        // Local time of day: the exchange clock offsets are not offered to the windows yet.
+        return QTime::currentTime().msecsSinceStartOfDay();
+    });
+    sound_->setSettings(settings_.sound);
+    tmrQuotation_ = new QTimer(boards_.data());
+    tmrQuotation_->setSingleShot(true);
+    QObject::connect(tmrQuotation_.data(), &QTimer::timeout, boards_.data(), [this, alive] {
+        if (!alive.expired()) logsys::guarded(kClass, "tmrQuotationTimer", [&] { tmrQuotationTimer(); });
+    });
+    if (settings_.sound.on) tmrQuotation_->start(kQuotationPeriodMs);
+}
+
+QuoteArea::~QuoteArea() {
+    *alive_ = false;
+    alive_.reset();
+    logsys::guarded(kClass, "~QuoteArea", [&] { restorePlaceholder(); });
+}
+
+orders::TEntrustTicket* QuoteArea::ticket() const {
+    OrderPanel* o = ctx_.orders ? ctx_.orders() : nullptr;
+    return o ? &o->Ticket() : nullptr;
+}
+
+void QuoteArea::focusPanel(const QString& boxName) const {
+    OrderPanel* o = ctx_.orders ? ctx_.orders() : nullptr;
+    orders::ui::TEntrustInputPanel* p = o ? o->Panel() : nullptr;
+    if (QWidget* box = p ? p->findChild<QWidget*>(boxName) : nullptr) box->setFocus();
+}
+
+void QuoteArea::placeWidgets() {
+    TfrmMain& main = ctx_.main;
+    pnlPrice_ = main.pnlPrice;
+    QLayout* layout = main.pnlPrice->layout();
+    placeholder_ = main.pcPrice;
+    if (placeholder_) {
+        layout->removeWidget(placeholder_);
+        placeholder_->hide();
+        placeholder_->setObjectName(QStringLiteral("pcPricePlaceholder"));
+    }
+    row_ = new QWidget(main.pnlPrice);
+    row_->setObjectName(QStringLiteral("pnlQuoteRow"));
+    auto* rowLayout = new QHBoxLayout(row_);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    boards_ = new quotes::ui::QuoteBoardsWidget(page_, row_);
+    boards_->setObjectName(QStringLiteral("pcPrice"));
+    boards_->setTabPosition(QTabWidget::South);
+    depth_ = new quotes::ui::LevelPriceFrameWidget(page_.depth(), row_);
+    rowLayout->addWidget(boards_, 1);
+    rowLayout->addWidget(depth_);
+    layout->addWidget(row_);
+    main.pcPrice = boards_;
+
+    chkShowLevelPrice_ = new QCheckBox(GetTransInfo(QStringLiteral("行情盘口")), boards_);
+    chkShowLevelPrice_->setObjectName(QStringLiteral("chkShowLevelPrice"));
+    boards_->setCornerWidget(chkShowLevelPrice_, Qt::BottomRightCorner);
+    QObject::connect(chkShowLevelPrice_.data(), &QCheckBox::toggled, boards_.data(), [this](bool on) {
+        logsys::guarded(kClass, "chkShowLevelPriceClick", [&] { ShowLevelPrice(on); });
+    });
+
+    boards_->setFlash(settings_.flash);
+    boards_->setDoubleClickHandler([this](const QString& code, const quotes::FillResult& fill) {
+        logsys::guarded(kClass, "AdvGridPrice_SelectDblClickCell", [&] { onBoardDoubleClick(code, fill); });
+    });
+    QObject::connect(boards_.data(), &quotes::ui::QuoteBoardsWidget::quoteClicked, depth_.data(),
+                     [this](const QString&) { depth_->refresh(); });
+    depth_->setDoubleClickHandler([this](int row) {
+        logsys::guarded(kClass, "LevelPriceDblClick", [&] { onDepthDoubleClick(row); });
+    });
+    chkShowLevelPrice_->setChecked(settings_.showLevelPrice);
+    ShowLevelPrice(settings_.showLevelPrice);
+    buildMenu();
+}
+
+void QuoteArea::buildMenu() {
+    pmPriceConfig_ = new QMenu(boards_);
+    pmPriceConfig_->setObjectName(QStringLiteral("pmPriceConfig"));
+    const auto add = [this](const char* name, const char* text, std::function<void()> run) {
+        QAction* a = pmPriceConfig_->addAction(GetTransInfo(QString::fromUtf8(text)));
+        a->setObjectName(QLatin1String(name));
+        QObject::connect(a, &QAction::triggered, pmPriceConfig_.data(),
+                         [name, run = std::move(run)] { logsys::guarded(kClass, name, run); });
+    };
+    add("NPriceConfig", "行情设置", [this] {
+        const int b = page_.frontBoard();
+        OpenSelfSelectDialog(b == quotes::kBoardArbit ? 1 : b == quotes::kBoardOption ? 6 : 0);
+    });
+    add("NAddToSelect", "加入自选", [this] { NAddToSelectClick(); });
+    add("mniSelectHoldCode", "持仓入自选", [this] { mniSelectHoldCodeClick(); });
+    add("mniNDeleteCode", "删除自选", [this] { mniNDeleteCodeClick(); });
+    for (int b = 0; b < quotes::kBoardCount; ++b) {
+        QTableView* view = boards_->view(b);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(view, &QWidget::customContextMenuRequested, pmPriceConfig_.data(), [this, b, view](const QPoint& at) {
+            logsys::guarded(kClass, "AdvGridPrice_SelectRightClickCell", [&] {
+                // A right click does what a click does, then offers the menu.
+                const QModelIndex i = view->indexAt(at);
+                if (i.isValid()) {
+                    view->setCurrentIndex(i);
+                    page_.Click(b, i.row() + 1);
+                    depth_->refresh();
+                }
+                PriceConfigMenu(b)->popup(view->viewport()->mapToGlobal(at));
+            });
+        });
+    }
+}
+
+QMenu* QuoteArea::PriceConfigMenu(int board) {
+    const bool self = board == quotes::kBoardSelect;
+    const bool comb = board == quotes::kBoardArbit;
+    const auto show = [this](const char* name, bool on) {
+        if (QAction* a = pmPriceConfig_->findChild<QAction*>(QLatin1String(name))) a->setVisible(on);
+    };
+    show("NPriceConfig", self || comb || board == quotes::kBoardOption);
+    show("NAddToSelect", !self);
+    show("mniSelectHoldCode", self);
+    show("mniNDeleteCode", self);
+    return pmPriceConfig_;
+}
+
+void QuoteArea::reloadList(int mode) {
+    if (mode == 6) {
+        page_.grid().LoadListBoard(quotes::kBoardOption,
+                                   quotes::ParseList(quotes::ReadListFile(
+                                       quotes::ListFilePath(ctx_.userDir, quotes::ListMode::Option))));
+        boards_->reloadBoard(quotes::kBoardOption);
+        page_.SubscribeVisibleQuotes();
+        return;
+    }
+    page_.LoadSelfSelectList(ctx_.userDir, mode);
+    boards_->reloadBoard(mode == 1 ? quotes::kBoardArbit : quotes::kBoardSelect);
+}
+
+bool QuoteArea::NAddToSelectClick() {
+    const int b = page_.frontBoard();
+    if (b < quotes::kBoardF1 || b == quotes::kBoardArbit) return false;
+    const quotes::QuoteBoard& board = page_.grid().board(b);
+    const int row = board.currentRow();
+    if (!board.valid(row)) return false;
+    const QString path = quotes::ListFilePath(ctx_.userDir, quotes::ListMode::Normal);
+    QStringList lines = quotes::ReadListFile(path);
+    if (!quotes::AddToSelect(lines, board.text(row, quotes::tag::Code).trimmed(),
+                             board.text(row, quotes::tag::CodeName).trimmed()))
+        return false;
+    if (!quotes::WriteListFile(path, lines)) return false;
+    reloadList(0);
+    return true;
+}
+
+bool QuoteArea::mniNDeleteCodeClick() {
+    const quotes::QuoteBoard& board = page_.grid().board(quotes::kBoardSelect);
+    const int row = board.currentRow();
+    if (!board.valid(row)) return false;
+    const QString path = quotes::ListFilePath(ctx_.userDir, quotes::ListMode::Normal);
+    QStringList lines = quotes::ReadListFile(path);
+    if (!quotes::DeleteFromSelect(lines, board.text(row, quotes::tag::Code).trimmed())) return false;
+    if (!quotes::WriteListFile(path, lines)) return false;
+    reloadList(0);
+    return true;
+}
+
+int QuoteArea::mniSelectHoldCodeClick() {
+    std::vector<quotes::HoldCode> holds;
+    for (const data::THoldRecord& h : ctx_.store.HoldList()) {
+        const QString code = getField(h.ContractCode);
+        const std::optional<data::TContractRecord> c = source_.Contract(code);
+        holds.push_back({code, c ? getField(c->ContractName) : QString()});
+    }
+    const QString path = quotes::ListFilePath(ctx_.userDir, quotes::ListMode::Normal);
+    QStringList lines = quotes::ReadListFile(path);
+    const int added = quotes::AddHoldsToSelect(lines, holds);
+    if (added > 0 && quotes::WriteListFile(path, lines)) reloadList(0);
+    return added;
+}
+
+bool QuoteArea::OpenSelfSelectDialog(int mode) {
+    const quotes::ListMode m = mode == 1 ? quotes::ListMode::Combination
+                               : mode == 6 ? quotes::ListMode::Option
+                                           : quotes::ListMode::Normal;
+    const QString userDir = ctx_.userDir;
+    quotes::SelfSelectEditor editor(m, source_.Contracts(), [userDir](int n) {
+        QStringList codes;
+        for (const QString& line : quotes::ReadListFile(QDir(userDir).filePath(QStringLiteral("F%1AC.dat").arg(n))))
+            codes << quotes::FirstField(line);
+        return codes;
+    });
+    editor.setWorking(quotes::ReadListFile(quotes::ListFilePath(userDir, m)));
+    quotes::ui::SelfPriceSelectDialog dialog(editor, userDir, &ctx_.main);
+    if (OnSelfSelectDialog) OnSelfSelectDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    reloadList(mode == 1 ? 1 : mode == 6 ? 6 : 0);
+    return true;
+}
+
+void QuoteArea::restorePlaceholder() {
+    // When the main window is being destroyed its panel is gone already, and
+    // the boards with it.
+    if (!pnlPrice_) return;
+    TfrmMain& main = ctx_.main;
+    if (main.pcPrice == boards_.data()) main.pcPrice = placeholder_.data();
+    // The widgets read the page, which goes with this object.
+    delete row_.data();
+    if (placeholder_) {
+        placeholder_->setObjectName(QStringLiteral("pcPrice"));
+        pnlPrice_->layout()->addWidget(placeholder_);
+        placeholder_->show();
+    }
+}
+
+void QuoteArea::ShowLevelPrice(bool on) {
+    page_.setDepthOpen(on);
+    depth_->setFixedWidth(on ? kDepthWidth : 0);
+    depth_->setVisible(on);
+    if (!on) return;
+    // Repeat the click on the current row of the board in front, which refreshes the frame.
+    const int b = page_.frontBoard();
+    if (b < 0) return;
+    const int row = page_.grid().board(b).currentRow();
+    if (page_.grid().board(b).valid(row)) page_.Click(b, row);
+    depth_->refresh();
+}
+
+void QuoteArea::FillExchangeBoards() {
+    for (int n = 1; n <= 6; ++n) {
+        page_.grid().FillExchangeBoard(n);
+        boards_->reloadBoard(n);
+    }
+    const int front = page_.frontBoard();
+    if (front >= 0) page_.grid().RefreshVisibleRows(front);
+    page_.SubscribeVisibleQuotes();
+}
+
+void QuoteArea::onQuote(const QString& code) {
+    if (page_.depthOpen() && page_.depth().code() == code) depth_->refresh();
+    orders::TEntrustTicket* t = ticket();
+    if (!t) return;
+    if (QString::compare(t->panel().code.section(QLatin1Char('|'), 0, 0).trimmed(), code, Qt::CaseInsensitive) != 0)
+        return;
+    if (const std::optional<orders::QuoteFacts> q = market_.quote(code)) t->RefreshFollowPrice(code, *q);
+}
+
+void QuoteArea::onBoardDoubleClick(const QString& code, const quotes::FillResult& fill) {
+    orders::TEntrustTicket* t = ticket();
+    if (!t) return;
+    if (ctx_.main.pcTrade && ctx_.main.pcTrade->currentIndex() > 6) ctx_.main.pcTrade->setCurrentIndex(0);
+    ApplyQuoteFill(*t, code, fill, false);
+    const orders::EntrustPanel& e = t->panel();
+    const bool pickCode = e.tradingCodeItems.size() > 1 && e.exchange != QLatin1String("F4");
+    focusPanel(pickCode ? QStringLiteral("cbbFutuAccount") : QStringLiteral("edtEntrustPrice"));
+}
+
+void QuoteArea::onDepthDoubleClick(int row) {
+    const std::optional<quotes::FillResult> fill = page_.DepthDoubleClick(row);
+    orders::TEntrustTicket* t = ticket();
+    if (!fill || !t) return;
+    ApplyQuoteFill(*t, page_.depth().code(), *fill, true);
+    focusPanel(QStringLiteral("edtEntrustPrice"));
+}
+
+void QuoteArea::tmrQuotationTimer() {
+    const quotes::MarketCheck c = sound_->Tick();
+    // Within a minute after a hit the check pauses; the timer never waits on the sound.
+    if (settings_.sound.on) tmrQuotation_->start(c.event == quotes::MarketEvent::None ? kQuotationPeriodMs : c.nextCheckMs);
+}
+
+}  // namespace pravex::app
