@@ -711,4 +711,20 @@ void TEntrustTicket::FillClosingOrder(const QString& code, const QString& hedgeT
     emit changed();
 }
 
+void TEntrustTicket::RefillOrder(const QString& code, char direction, char offset, int volume) {
+    // The price link would overwrite the refilled volume and price.
+    const bool suppressed = suppressPriceLink_;
+    suppressPriceLink_ = true;
+    cbbEntrustCodeChange(code);
+    panel_.volume = QString::number(volume);
+    cbbEntrustBSChange(direction == '1' ? kBuyItem : kSellItem);
+    const QString item = offset == '1' ? kOpenItem : offset == '4' ? kCloseTodayItem : kCloseItem;
+    if (!panel_.offsetItems.contains(item)) panel_.offsetItems << item;
+    panel_.offset = item;
+    panel_.price.clear();
+    cbbEntrustCodeExit();
+    suppressPriceLink_ = suppressed;
+    emit changed();
+}
+
 }  // namespace pravex::orders

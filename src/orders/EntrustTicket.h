@@ -128,6 +128,9 @@ public:
     // A trade of an opening order: prepare the closing order.
     void FillClosingOrder(const QString& code, const QString& hedgeText, double volume, const QString& exchange,
                           const QString& tradingCode, const QString& directionText);
+    // "撤单填单": the cancelled order back in the panel with its untraded
+    // volume; the price is left to the contract load.
+    void RefillOrder(const QString& code, char direction, char offset, int volume);
 
 signals:
     void changed();

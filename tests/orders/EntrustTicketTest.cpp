@@ -253,6 +253,30 @@ TEST_F(TicketFixture, ClosingOrderAfterAnOpeningTradeAccumulates) {
     EXPECT_EQ(ticket.panel().volume, QStringLiteral("5"));
 }
 
+TEST_F(TicketFixture, RefillAfterCancelPutsTheOrderBackWithItsUntradedVolume) {
+    struct Case {
+        const char* code;
+        char direction, offset;
+        int volume;
+        QString expDirection, expOffset, expPrice;
+    };
+    const Case cases[] = {
+        {"rb2605", '2', '4', 3, kSellItem, kCloseTodayItem, QStringLiteral("3500")},  // last price, not the old one
+        {"rb2605", '1', '1', 7, kBuyItem, kOpenItem, QStringLiteral("3500")},
+        {"SR605", '1', '2', 2, kBuyItem, kCloseItem, QString()},  // no quote: no price
+    };
+    for (const Case& c : cases) {
+        enter(QStringLiteral("ag2606"), QStringLiteral("5000"), QStringLiteral("9"));
+        ticket.RefillOrder(QString::fromLatin1(c.code), c.direction, c.offset, c.volume);
+        const EntrustPanel& p = ticket.panel();
+        EXPECT_EQ(p.code, QString::fromLatin1(c.code)) << c.code;
+        EXPECT_EQ(p.direction, c.expDirection) << c.code;
+        EXPECT_EQ(p.offset, c.expOffset) << c.code;
+        EXPECT_EQ(p.volume, QString::number(c.volume)) << c.code;
+        EXPECT_EQ(p.price, c.expPrice) << c.code;
+    }
+}
+
 TEST_F(TicketFixture, FinancialExchangeTradingCodesCarryHedgeWords) {
     TradePreferences prefs;
     ticket.setPreferences(prefs);

@@ -2,11 +2,17 @@
 
 #include <QGroupBox>
 #include <QLayout>
+#include <cstring>
 
+#include "app/ui/TradeGrids.h"
 #include "app/ui/ufrmMain.h"
+#include "base/Gbk.h"
+#include "data/toolkit/BusinessToolKit.h"
 #include "orders/TradePreferences.h"
 #include "orders/ui/EntrustInputPanel.h"
 #include "session/CTraderMode.h"
+#include "vendor/records/Orders.h"
+#include "vendor/records/Trades.h"
 
 namespace pravex::app {
 
@@ -43,6 +49,36 @@ void OrderPanel::Attach(const QString& userDir, const QString& programDir, bool 
     panel_->setObjectName(QStringLiteral("EntrustInputPanel"));
     layout->addWidget(panel_);
     panel_->SetEntrustOrder();
+}
+
+void OrderPanel::Listen(TradeGrids& grids) {
+    std::weak_ptr<int> alive = alive_;
+    grids.AddEventListener([this, alive](session::WindowEvent event, const QByteArray& data) {
+        if (alive.lock()) OnWindowEvent(event, data);
+    });
+}
+
+void OrderPanel::OnWindowEvent(session::WindowEvent event, const QByteArray& data) {
+    if (event == session::WindowEvent::MaxVolume) {
+        CMaxordervolumeRspField r;
+        if (std::size_t(data.size()) < sizeof r) return;
+        std::memcpy(&r, data.constData(), sizeof r);
+        ticket_->SetMaxEntrustAmount(r.EnableAmount, r.MaxAmount);
+    } else if (event == session::WindowEvent::ClosingOrderPrefill) {
+        CQhRealPushField r;
+        if (std::size_t(data.size()) < sizeof r) return;
+        std::memcpy(&r, data.constData(), sizeof r);
+        // Only a trade of an opening order prepares its closing order; the
+        // ticket itself checks AutoFillClosing.
+        if (r.EntrustKP != '1' || r.RealAmount <= 0) return;
+        ticket_->FillClosingOrder(getField(r.ContractCode), TBusinessToolKit::HedgeText(r.Hedge), r.RealAmount,
+                                  getField(r.ExchType), getField(r.FutuAccount),
+                                  TBusinessToolKit::DirectionText(r.EntrustBS));
+    }
+}
+
+void OrderPanel::RefillOrder(const actions::RefillOrder& order) {
+    ticket_->RefillOrder(order.ContractCode, order.Direction, order.Offset, order.Volume);
 }
 
 void OrderPanel::ShowReturnMsg(int kind, const QString& text) { main_.ShowReturnMsg(text, kind == 1); }

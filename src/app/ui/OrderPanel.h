@@ -2,7 +2,10 @@
 // The order panel in the main window: the ticket over the store, the
 // trading session and the account's order log, its widgets in
 // pnlEntrustInput, answers on the main window's answer and hint lines.
-// Made by the first after-login step; lives on the GUI thread.
+// Made by the first after-login step; lives on the GUI thread. It is also
+// the refill target of the order actions and follows the counter's maximum
+// volume answers and new trades through the trade grids' listeners.
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -12,7 +15,9 @@
 #include "orders/LogSysOrderLog.h"
 #include "orders/SessionOrders.h"
 #include "orders/StoreOrderMarket.h"
+#include "orders/actions/ActionPorts.h"
 #include "orders/ui/QtOrderPorts.h"
+#include "session/SessionPorts.h"
 
 namespace pravex::session {
 class CTraderMode;
@@ -22,8 +27,9 @@ class CTraderMode;
 namespace pravex::app {
 
 class TfrmMain;
+class TradeGrids;
 
-class OrderPanel final : private orders::IOrderLines {
+class OrderPanel final : public actions::IRefillPanel, private orders::IOrderLines {
 public:
     OrderPanel(TfrmMain& main, data::TBasicInfo_Impl& store, session::CTraderMode& trader, LogSysPtr orderLog);
     ~OrderPanel() override;
@@ -31,8 +37,21 @@ public:
     // Loads the account's trading preferences and puts the panel into pnlEntrustInput.
     void Attach(const QString& userDir, const QString& programDir, bool english, int tradeDate);
 
+    // Follows the maximum-volume answers and new trades (closing-order prefill).
+    void Listen(TradeGrids& grids);
+    // One refresh-handler notification (GUI thread).
+    void OnWindowEvent(session::WindowEvent event, const QByteArray& data);
+
     orders::TEntrustTicket& Ticket() { return *ticket_; }
     orders::ui::TEntrustInputPanel* Panel() const { return panel_.data(); }
+    // The ticket's ports, shared with the order actions.
+    const orders::IOrderMarket& Market() const { return market_; }
+    orders::IOrderLog& Log() { return log_; }
+    orders::IOrderPrompts& Prompts() { return prompts_; }
+    orders::IOrderLines& Lines() { return *this; }
+
+    // actions::IRefillPanel ("撤单填单")
+    void RefillOrder(const actions::RefillOrder& order) override;
 
 private:
     // IOrderLines
@@ -47,6 +66,8 @@ private:
     SystemClock clock_;
     std::unique_ptr<orders::TEntrustTicket> ticket_;
     QPointer<orders::ui::TEntrustInputPanel> panel_;  // owned by pnlEntrustInput
+    // Listeners registered on the trade grids check it: they may outlive the panel.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace pravex::app

@@ -1,0 +1,400 @@
+// The order panel and the order actions in the logged-in main window against
+// the local-simulation site: an order typed in the panel shows in the order
+// grid's model and goes through its statuses, Delete on its row cancels it,
+// and the refill follows the cancel report; a fill brings a trade row, a
+// position row and the closing order, a double click on the position puts
+// the closing order into the ticket and "快捷平仓" closes it; "撤单改价"
+// re-sends after the cancel; the maximum-volume answer reaches the panel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "app/ShutdownRoutine.h"
+#include "app/ui/ActionWiring.h"
+#include "app/ui/LoginWiring.h"
+#include "app/ui/ufrmMain.h"
+#include "base/Gbk.h"
+#include "counter/SimulatedCounter.h"
+#include "data/BasicInfoImpl.h"
+#include "grid/GridRules.h"
+#include "grid/GridSet.h"
+#include "grid/ui/GridView.h"
+#include "login/LoginFakes.h"
+#include "orders/actions/ui/ActionDialogWidgets.h"
+#include "orders/ui/EntrustInputPanel.h"
+#include "session/CMdMode.h"
+#include "session/CTraderMode.h"
+#include "session/login/EmbeddedSite.h"
+#include "session/login/ui/TPasswordEdit.h"
+#include "session/login/ui/ufrmLogin.h"
+
+using namespace pravex;
+using namespace pravex::login::test;
+
+namespace {
+
+struct NoProcess final : app::IProcessControl {
+    bool StartAgain() override { return false; }
+    void Exit(int) override {}
+};
+
+const QString kAccount = QStringLiteral("100001");
+
+class MainWindowActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config = MakeConfig(home, {QStringLiteral("本地模拟#Local simulation;embedded;0;LoginSvr;")},
+                            QStringLiteral("UseConfirmCode=1"));
+        // A still market: the test sets the book itself.
+        QFile sample(login::EmbeddedSite::DefaultSampleConfig());
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        QByteArray ini = sample.readAll();
+        ini.replace("QuoteIntervalMs=500", "QuoteIntervalMs=0");
+        home.write(QStringLiteral("counter/counter.ini"), ini);
+        // No questions before cancels and orders; a cancelled order refills the
+        // panel; closing orders are prepared after opening fills.
+        home.write(kAccount + QStringLiteral("/MyTrade.ini"),
+                   "[Param]\nDlClickWithDrawShowMessageBox=0\nConfirmEntrust=0\nFillEntrust=1\nAutoFillClosing=1\n"
+                   "QuickDropNeedConfirm=0\n");
+
+        deps.config = config.get();
+        deps.shutdown = &shutdown;
+        deps.homeDir = home.path();
+        deps.useTray = false;
+        deps.translate = false;
+        main = std::make_unique<app::TfrmMain>(deps);
+        wiring = std::make_unique<app::LoginWiring>(*main, *config, store, home.path());
+        bool ready = false;
+        wiring->OnReady = [&] { ready = true; };
+        wiring->OnLoginDialog = [](login::TfrmLogin& dialog) {
+            QTimer::singleShot(50, &dialog, [&dialog] {
+                dialog.edtFundAccount->setText(kAccount);
+                dialog.edtClientKey->setText(QStringLiteral("demo100001"));
+                dialog.edtPicPass->setText(dialog.Logic().CurrentCode());
+                dialog.btnLogin->click();
+            });
+        };
+        // Any box that would block the test is closed and reported.
+        boxWatch.setInterval(100);
+        QObject::connect(&boxWatch, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !qobject_cast<login::TfrmLogin*>(modal) &&
+                !(answeringRepriceDialog && qobject_cast<actions::ui::TfrmModiPrice*>(modal))) {
+                const auto* box = qobject_cast<QMessageBox*>(modal);
+                boxes << modal->windowTitle() + QLatin1Char(':') + (box ? box->text() : QString());
+                modal->close();
+            }
+        });
+        boxWatch.start();
+        main->resize(1200, 800);
+        main->show();
+        ASSERT_TRUE(WaitFor([&] { return ready; }, 30000));
+        // Focus changes (leaving the code box loads the contract) need the active window.
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_NE(wiring->Actions(), nullptr);
+        ASSERT_NE(wiring->Orders(), nullptr);
+        panel = wiring->Orders()->Panel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(wiring->Orders()->Ticket().preferences().DlClickWithDrawShowMessageBox);
+
+        // A Dalian future the terminal knows, far from delivery (no delivery prompt).
+        sim = wiring->Sessions().Embedded().Counter();
+        ASSERT_NE(sim, nullptr);
+        const auto futures = sim->engine().instruments().ofKind(counter::InstrumentKind::Future);
+        const orders::IOrderMarket& market = wiring->Orders()->Market();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return std::any_of(futures.begin(), futures.end(), [&](const counter::Instrument* i) {
+                    return i->exchange == QLatin1String("F2") && market.contract(i->code).has_value();
+                });
+            },
+            20000));
+        for (const counter::Instrument* i : futures)
+            if (i->exchange == QLatin1String("F2") && market.contract(i->code) && (!inst || i->expireDate > inst->expireDate))
+                inst = i;
+        ASSERT_NE(inst, nullptr);
+        counter::Quote q;
+        q.code = inst->code;
+        q.exchange = inst->exchange;
+        q.preSettle = inst->preSettle;
+        q.upLimit = inst->upLimit();
+        q.downLimit = inst->downLimit();
+        q.last = inst->preSettle;
+        for (std::size_t k = 0; k < 5; ++k) {
+            q.bid[k] = inst->preSettle - double(k) * inst->tick;
+            q.ask[k] = inst->preSettle + double(k + 1) * inst->tick;
+            q.bidVol[k] = q.askVol[k] = 100;
+        }
+        sim->setQuote(q);
+        orderGrid = wiring->Grids().View(0);
+        holdGrid = wiring->Grids().View(2);
+        ASSERT_NE(orderGrid, nullptr);
+        ASSERT_NE(holdGrid, nullptr);
+    }
+
+    void TearDown() override {
+        boxWatch.stop();
+        wiring.reset();
+        main.reset();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char(',')).toStdString();
+    }
+
+    QString price(double value) const { return QString::number(value, 'f', 0); }
+
+    // Types an order into the panel.
+    void type(const QString& priceText, int volume) {
+        panel->cbbEntrustCode->setFocus();
+        panel->cbbEntrustCode->lineEdit()->selectAll();
+        QTest::keyClicks(panel->cbbEntrustCode, inst->code);
+        panel->edtEntrustPrice->setFocus();  // leaving the code box loads the contract
+        panel->edtEntrustPrice->selectAll();
+        QTest::keyClicks(panel->edtEntrustPrice, priceText);
+        panel->edtEntrustAmount->setFocus();
+        panel->edtEntrustAmount->selectAll();
+        QTest::keyClicks(panel->edtEntrustAmount, QString::number(volume));
+    }
+    // Types an order into the panel and sends it; the new order's number, 0 when none came.
+    int send(const QString& priceText, int volume) {
+        const std::size_t before = store.Orders().size();
+        type(priceText, volume);
+        QTest::mouseClick(panel->btnEntrust, Qt::LeftButton);
+        if (!WaitFor([&] { return store.Orders().size() > before; }, 10000)) {
+            const orders::EntrustPanel& p = wiring->Orders()->Ticket().panel();
+            ADD_FAILURE() << "no order: " << main->pnlReturnMsg->text().toStdString() << " | " << p.code.toStdString()
+                          << " " << p.exchange.toStdString() << " " << p.tradingCode.toStdString() << " "
+                          << p.price.toStdString() << " " << p.volume.toStdString() << " contracts "
+                          << store.ContractCount() << " F2 code " << store.GetFuturesAccount("F2").has_value();
+            return 0;
+        }
+        return store.Orders().back().EntrustNo;
+    }
+
+    grid::TGridModel& orders() { return *orderGrid->gridModel(); }
+    QString status(int no) {
+        const int row = orders().findRow(no);
+        return row < 0 ? QString() : orders().cellByName(row, QStringLiteral("Status"));
+    }
+    // Every status text the order's grid row shows, in order.
+    void recordStatuses(int no, QStringList& seen) {
+        auto note = [this, no, &seen] {
+            const QString s = status(no);
+            if (!s.isEmpty() && (seen.isEmpty() || seen.back() != s)) seen << s;
+        };
+        QObject::connect(&orders(), &QAbstractItemModel::dataChanged, main.get(), note);
+        QObject::connect(&orders(), &QAbstractItemModel::modelReset, main.get(), note);
+        QObject::connect(&orders(), &QAbstractItemModel::rowsInserted, main.get(), note);
+    }
+    int rowWithCode(grid::TGridModel& model) {
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.cellByName(r, QStringLiteral("ContractCode")) == inst->code) return r;
+        return -1;
+    }
+    void doubleClick(grid::TGridView* view, int row, const QString& column) {
+        const int logical = view->gridModel()->layout().logicalByName(column);
+        const QModelIndex index = view->gridModel()->index(row, logical);
+        view->scrollTo(index);
+        // The first click of a double click selects the row (and sets the pressed index).
+        const QPoint at = view->visualRect(index).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+
+    }
+
+    pravex::test::TempHome home;
+    std::unique_ptr<TLoadIniFile_Impl> config;
+    app::ShutdownRoutine shutdown{std::make_unique<NoProcess>()};
+    app::MainFormDeps deps;
+    data::TBasicInfo_Impl store;
+    std::unique_ptr<app::TfrmMain> main;
+    std::unique_ptr<app::LoginWiring> wiring;
+    orders::ui::TEntrustInputPanel* panel = nullptr;
+    counter::SimulatedCounter* sim = nullptr;
+    const counter::Instrument* inst = nullptr;
+    grid::TGridView* orderGrid = nullptr;
+    grid::TGridView* holdGrid = nullptr;
+    QTimer boxWatch;
+    QStringList boxes;
+    bool answeringRepriceDialog = false;  // the test answers it itself
+};
+
+}  // namespace
+
+TEST_F(MainWindowActions, WorkingOrderShowsInTheOrderGridAndDeleteCancelsIt) {
+    QStringList seen;
+    // Below the bid: the order works.
+    const int no = send(price(inst->preSettle - 5 * inst->tick), 2);
+    ASSERT_GT(no, 0);
+    recordStatuses(no, seen);
+    ASSERT_TRUE(WaitFor([&] { return status(no) == QStringLiteral("已报"); }, 10000)) << status(no).toStdString();
+
+    // A second working order stays untouched by the cancel of the first.
+    const int other = send(price(inst->preSettle - 6 * inst->tick), 1);
+    ASSERT_GT(other, 0);
+    ASSERT_TRUE(WaitFor([&] { return status(other) == QStringLiteral("已报"); }, 10000));
+
+    main->pcTrade->setCurrentIndex(0);
+    orderGrid->setFocus();
+    orderGrid->selectRow(orders().findRow(no));
+    QTest::keyClick(orderGrid, Qt::Key_Delete);
+    ASSERT_TRUE(WaitFor([&] { return status(no) == QStringLiteral("已撤"); }, 10000)) << status(no).toStdString();
+    EXPECT_EQ(seen.back(), QStringLiteral("已撤"));
+    EXPECT_TRUE(seen.contains(QStringLiteral("已报"))) << seen.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(status(other), QStringLiteral("已报"));
+    // "撤单填单": the cancel report, passed on by the session, put the order back into the panel.
+    const orders::EntrustPanel& p = wiring->Orders()->Ticket().panel();
+    ASSERT_TRUE(WaitFor([&] { return p.volume == QStringLiteral("2"); }, 5000)) << p.volume.toStdString();
+    EXPECT_EQ(p.code, inst->code);
+    EXPECT_EQ(p.direction, QStringLiteral("1 买入"));
+    EXPECT_EQ(p.offset, QStringLiteral("1 开仓"));
+    EXPECT_TRUE(wiring->Actions()->Pending().Empty());
+
+    // A double click on the other one cancels it too.
+    doubleClick(orderGrid, orders().findRow(other), QStringLiteral("EntrustNo"));
+    ASSERT_TRUE(WaitFor([&] { return status(other) == QStringLiteral("已撤"); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return p.volume == QStringLiteral("1"); }, 5000)) << p.volume.toStdString();
+
+    // Page Down on the last row shows the next page; a second press right after is refused.
+    grid::TGridSet& set = *wiring->Grids().Set();
+    const int pages = set.renderer().pageCount;
+    orderGrid->setCurrentIndex(orders().index(orders().rowCount() - 1, 0));
+    QTest::keyClick(orderGrid, Qt::Key_PageDown);
+    EXPECT_EQ(set.renderer().pageCount, pages + 1);
+    orderGrid->setCurrentIndex(orders().index(orders().rowCount() - 1, 0));
+    QTest::keyClick(orderGrid, Qt::Key_PageDown);
+    EXPECT_EQ(set.renderer().pageCount, pages + 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().endsWith(QStringLiteral("您的查询频率太快了，请减慢按键速度！"))) << boxes.front().toStdString();
+    boxes.clear();
+}
+
+TEST_F(MainWindowActions, FillBringsTradeAndPositionRowsAndThePositionGivesTheClosingOrder) {
+    grid::TGridSet& set = *wiring->Grids().Set();
+    QStringList seen;
+    // At the ask: filled at once.
+    const int no = send(price(inst->preSettle + inst->tick), 3);
+    ASSERT_GT(no, 0);
+    recordStatuses(no, seen);
+    ASSERT_TRUE(WaitFor([&] { return status(no) == QStringLiteral("已成"); }, 10000)) << status(no).toStdString();
+    // The trade and position pages fill from their queries when they come to the front.
+    main->pcTrade->setCurrentIndex(1);
+    wiring->Sessions().Trader().QryTrade();
+    ASSERT_TRUE(WaitFor([&] { return rowWithCode(set.QueryBusin()) >= 0; }, 10000))
+        << "no trade row: " << store.Trades().size() << " trades, " << set.QueryBusin().rowCount() << " rows";
+    main->pcTrade->setCurrentIndex(2);
+    wiring->Sessions().Trader().QryInvestorposition(false);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const int r = rowWithCode(set.QueryHold());
+            return r >= 0 && set.QueryHold().cellByName(r, QStringLiteral("TotalEnable")) == QStringLiteral("3");
+        },
+        10000))
+        << "no position row";
+
+    // The opening fill prepared its closing order.
+    const orders::EntrustPanel& p = wiring->Orders()->Ticket().panel();
+    EXPECT_EQ(p.code, inst->code);
+    EXPECT_EQ(p.direction, QStringLiteral("2 卖出"));
+    EXPECT_EQ(p.offset, QStringLiteral("2 平仓"));
+    EXPECT_EQ(p.volume, QStringLiteral("3"));
+    EXPECT_EQ(panel->edtEntrustAmount->text(), QStringLiteral("3"));
+
+    // Cleared, then a double click on the position closes it in the ticket.
+    wiring->Orders()->Ticket().btnCancelClick();
+    ASSERT_TRUE(p.volume.isEmpty());
+    doubleClick(holdGrid, rowWithCode(set.QueryHold()), QStringLiteral("TotalEnable"));
+    ASSERT_TRUE(WaitFor([&] { return !p.volume.isEmpty(); }, 5000));
+    EXPECT_EQ(p.code, inst->code);
+    EXPECT_EQ(p.direction, QStringLiteral("2 卖出"));
+    EXPECT_EQ(p.offset, QStringLiteral("2 平仓"));
+    EXPECT_EQ(p.volume, QStringLiteral("3"));
+    EXPECT_EQ(panel->cbbEntrustBS->currentText(), QStringLiteral("2 卖出"));
+
+    // "快捷平仓" from the position grid's menu closes it at the bid of the subscribed quote.
+    wiring->Sessions().Md().SubMarketData({inst->code});
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto q = wiring->Orders()->Market().quote(inst->code);
+            return q && q->Bid == inst->preSettle;
+        },
+        10000));
+    const std::size_t before = store.Orders().size();
+    holdGrid->selectRow(rowWithCode(set.QueryHold()));
+    wiring->Actions()->mniNQuickDrop->trigger();
+    ASSERT_TRUE(WaitFor([&] { return store.Orders().size() > before; }, 10000));
+    const data::TOrderRecord close = store.Orders().back();
+    EXPECT_EQ(close.EntrustBS, '2');
+    EXPECT_EQ(close.EntrustKP, '2');
+    EXPECT_EQ(close.EntrustAmount, 3);
+    EXPECT_DOUBLE_EQ(close.EntrustPrice, inst->preSettle);
+    // Filled against the bid.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const auto o = store.GetOrderInfo(close.EntrustNo);
+            return o && o->Status == '8';
+        },
+        10000));
+}
+
+TEST_F(MainWindowActions, RepriceFromTheOrderGridSendsTheNewOrderAfterTheCancel) {
+    const int no = send(price(inst->preSettle - 5 * inst->tick), 2);
+    ASSERT_GT(no, 0);
+    ASSERT_TRUE(WaitFor([&] { return status(no) == QStringLiteral("已报"); }, 10000));
+    // Only limit and market orders may be re-priced; the order must say which it is.
+    if (grid::EntrustPropertyText(getField(store.GetOrderInfo(no)->EntrustProperty)) == QStringLiteral("未知类型"))
+        GTEST_SKIP() << "the simulated counter reports no order property (limit/market)";
+    const std::size_t before = store.Orders().size();
+    const QString newPrice = price(inst->preSettle - 3 * inst->tick);
+
+    // "撤单改价" on the selected row; the dialog gets the new price and "确定".
+    orderGrid->selectRow(orders().findRow(no));
+    bool answered = false;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<actions::ui::TfrmModiPrice*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->edtPrice->setText(newPrice);
+        dialog->confirm();
+        answered = true;
+        answer.stop();
+    });
+    answer.start();
+    answeringRepriceDialog = true;
+    wiring->Actions()->mniNModiEntrustPrice->trigger();
+    answeringRepriceDialog = false;
+    ASSERT_TRUE(answered);
+
+    // The cancel report reaches the follow-up engine, which sends the new order.
+    ASSERT_TRUE(WaitFor([&] { return store.Orders().size() > before; }, 10000));
+    const data::TOrderRecord renewed = store.Orders().back();
+    EXPECT_EQ(QString::number(renewed.EntrustPrice, 'f', 0), newPrice);
+    EXPECT_EQ(renewed.EntrustAmount, 2);
+    EXPECT_EQ(renewed.EntrustBS, '1');
+    EXPECT_EQ(status(no), QStringLiteral("已撤"));
+    EXPECT_TRUE(wiring->Actions()->Pending().Empty());
+    ASSERT_TRUE(WaitFor([&] { return status(renewed.EntrustNo) == QStringLiteral("已报"); }, 10000));
+}
+
+TEST_F(MainWindowActions, MaximumVolumeAnswerReachesThePanel) {
+    type(price(inst->preSettle), 1);
+    const orders::EntrustPanel& p = wiring->Orders()->Ticket().panel();
+    // A new direction asks the counter for the maximum volume.
+    panel->cbbEntrustBS->setCurrentIndex(panel->cbbEntrustBS->findText(QStringLiteral("2 卖出")));
+    ASSERT_TRUE(WaitFor([&] { return !p.enableAmount.isEmpty(); }, 5000));
+    EXPECT_GT(p.enableAmount.toInt(), 0);
+    EXPECT_GT(p.maxEnableAmount.toInt(), 0);
+    EXPECT_EQ(panel->lbledtEnableAmount->text(), p.enableAmount);
+}
