@@ -779,12 +779,12 @@ QVector<Trade> CounterEngine::trades(const QString& account) const {
     return out;
 }
 
-QVector<Position> CounterEngine::positions(const QString& account) const {
+QVector<Position> CounterEngine::positions(const QString& account, bool includeFlat) const {
     std::lock_guard g(mu_);
     QVector<Position> out;
     for (const Key& k : accountPositions_.value(account)) {
         const Position& p = positions_[k];
-        if (p.total() > 0)
+        if (includeFlat || p.total() > 0)
             out.push_back(p);
     }
     return out;

@@ -95,7 +95,10 @@ public:
     // Queries (snapshots)
     QVector<Order> orders(const QString& account) const;      // of the current trade date, by number
     QVector<Trade> trades(const QString& account) const;      // of the current trade date, by id
-    QVector<Position> positions(const QString& account) const;
+    // Open positions; with `includeFlat` also those closed to zero during the
+    // day, which a position answer reports with zero volume so that a client
+    // replaces its earlier copy.
+    QVector<Position> positions(const QString& account, bool includeFlat = false) const;
     std::optional<Order> order(int orderNo) const;
     Funds funds(const QString& account) const;
     const InstrumentTable& instruments() const { return table_; }  // codes and contract terms do not change

@@ -447,7 +447,7 @@ void TradingFront::onPositionQry(net::ConnectionId id, const net::Frame& f, cons
     auto req = readRecord<CInvestorpositionQryReqField>(f);
     const bool byHedge = req.ByHedge == '1';
     QVector<Position> merged;
-    for (const auto& p : engine_.positions(s.account)) {
+    for (const auto& p : engine_.positions(s.account, true)) {
         if (!byHedge) {
             // Without the hedge split, one row per contract and direction.
             auto it = std::find_if(merged.begin(), merged.end(), [&](const Position& m) {

@@ -31,6 +31,7 @@ void fillOrderCommon(R& r, const Order& o) {
     r.EntrustTime = o.insertTime;
     r.EntrustDate = o.tradeDate;
     r.WeaveType = '0';
+    setField(r.EntrustProperty, o.market ? QStringLiteral("1") : QStringLiteral("0"));  // market or limit order
     r.ForceCloseReason = '0';
     r.Status = o.status;
     r.EntrustPrice = o.price;

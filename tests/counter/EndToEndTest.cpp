@@ -393,6 +393,36 @@ TEST_F(EndToEnd, PartialFillsThenTheRestWhenTheMarketCrosses) {
     EXPECT_EQ(p.EntrustBS, '1');
 }
 
+// A position closed to zero during the day is still answered, with zero
+// volume, so that a client replaces its earlier copy instead of keeping it.
+TEST_F(EndToEnd, PositionClosedDuringTheDayIsAnsweredWithZeroVolume) {
+    TraderClient c;
+    logIn(c);
+    const QString m = QStringLiteral("m2602");
+    book(m, 3000, 3001, 10);
+    Callback open = insertAndWait(c, m, '1', '1', 3, 3001, 21);
+    ASSERT_EQ(open.error, 0);
+    ASSERT_TRUE(waitStatus(c, open.as<COrderinsertRspField>().EntrustNo, '8'));
+    Callback close = insertAndWait(c, m, '2', '2', 3, 3000, 22);
+    ASSERT_EQ(close.error, 0);
+    ASSERT_TRUE(waitStatus(c, close.as<COrderinsertRspField>().EntrustNo, '8'));
+
+    CInvestorpositionQryReqField pq{};
+    pq.QueryKind = '1';
+    c.api->ReqFuncInvestorpositionQry(&pq, 23);
+    ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncInvestorpositionQry", 23));
+    int rows = 0;
+    for (const auto& a : c.spi.named("OnRspFuncInvestorpositionQry", 23)) {
+        if (!a.hasRecord) continue;
+        const auto p = a.as<CInvestorpositionField>();
+        if (getField(p.ContractCode) != m) continue;
+        ++rows;
+        EXPECT_EQ(p.TotalHold, 0);
+        EXPECT_EQ(p.TodayHold, 0);
+    }
+    EXPECT_EQ(rows, 1);
+}
+
 TEST_F(EndToEnd, CancelAndCancelRacingAFill) {
     TraderClient c;
     logIn(c);

@@ -353,8 +353,7 @@ TEST_F(MainWindowActions, RepriceFromTheOrderGridSendsTheNewOrderAfterTheCancel)
     ASSERT_GT(no, 0);
     ASSERT_TRUE(WaitFor([&] { return status(no) == QStringLiteral("已报"); }, 10000));
     // Only limit and market orders may be re-priced; the order must say which it is.
-    if (grid::EntrustPropertyText(getField(store.GetOrderInfo(no)->EntrustProperty)) == QStringLiteral("未知类型"))
-        GTEST_SKIP() << "the simulated counter reports no order property (limit/market)";
+    ASSERT_EQ(grid::EntrustPropertyText(getField(store.GetOrderInfo(no)->EntrustProperty)), QStringLiteral("限价单"));
     const std::size_t before = store.Orders().size();
     const QString newPrice = price(inst->preSettle - 3 * inst->tick);
 
