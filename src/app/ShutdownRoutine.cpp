@@ -32,6 +32,7 @@ const char* ShutdownReasonName(ShutdownReason reason) {
         case ShutdownReason::Upgrade: return "Upgrade";
         case ShutdownReason::LoginCancelled: return "LoginCancelled";
         case ShutdownReason::Terminated: return "Terminated";
+        case ShutdownReason::SiteChange: return "SiteChange";
     }
     return "?";
 }

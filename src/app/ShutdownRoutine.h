@@ -22,6 +22,7 @@ enum class ShutdownReason {
     Upgrade,
     LoginCancelled,
     Terminated,  // the desktop session or the system asked the process to end
+    SiteChange,  // the user picked another site: the login window comes anew
 };
 
 const char* ShutdownReasonName(ShutdownReason reason);

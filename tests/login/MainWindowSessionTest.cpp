@@ -4,7 +4,10 @@
 // without doubles, and a keep-alive with a new trade date restarts.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,12 +18,14 @@
 
 #include "app/ShutdownRoutine.h"
 #include "app/ui/LoginWiring.h"
+#include "app/ui/OrderSounds.h"
 #include "app/ui/ufrmMain.h"
 #include "base/IniFile.h"
 #include "counter/SimulatedCounter.h"
 #include "data/BasicInfoImpl.h"
 #include "grid/GridSet.h"
 #include "login/LoginFakes.h"
+#include "orders/ui/EntrustConfigDialog.h"
 #include "session/CMdMode.h"
 #include "session/CTraderMode.h"
 #include "session/login/ui/TPasswordEdit.h"
@@ -131,6 +136,25 @@ QStringList columnTexts(const grid::TGridModel& model, const QString& column) {
     for (int r = 0; r < model.rowCount(); ++r)
         if (!model.row(r).pinned) texts << model.cellByName(r, column);
     return texts;
+}
+
+// Records the file names that would play.
+struct RecordingOutput final : orders::ISoundOutput {
+    std::shared_ptr<QStringList> played = std::make_shared<QStringList>();
+    bool playFile(const QString& path) override {
+        *played << QFileInfo(path).fileName();
+        return true;
+    }
+    void beep() override { *played << QStringLiteral("beep"); }
+};
+
+// Sounds on, one file per kind, as the first preferences of every account.
+void writeSoundPreferences(const pravex::test::TempHome& home) {
+    for (const char* name : {"ok.wav", "refused.wav", "fill.wav", "cancel.wav"})
+        home.write(QStringLiteral("sounds/") + QLatin1String(name), "RIFF");
+    home.write(QStringLiteral("Default.ini"),
+               "[Param]\nUseSoundHint=1\nEntrustOKSound=sounds/ok.wav\nEntrustFalseSound=sounds/refused.wav\n"
+               "RealBackSound=sounds/fill.wav\nWithDrawSound=sounds/cancel.wav\n");
 }
 
 QString sortedJoin(QStringList list) {
@@ -245,4 +269,90 @@ TEST_F(MainWindowSession, LanguagePictureStoresTheOtherLanguageAndRestarts) {
               1033);
     EXPECT_EQ(process->starts, 1);
     EXPECT_FALSE(main->Session.LoggedIn);
+}
+
+TEST_F(MainWindowSession, OrderPushesAndRefusedInsertsPlayTheirSounds) {
+    writeSoundPreferences(home);
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    RecordingOutput* output = new RecordingOutput;
+    const std::shared_ptr<QStringList> played = output->played;
+    wiring->Sounds().SetOutput(std::unique_ptr<orders::ISoundOutput>(output));
+    const counter::Quote q = liquidQuote();
+    ASSERT_FALSE(q.code.isEmpty());
+
+    ASSERT_GT(placeAtCounter(q.code, q.downLimit, 1), 0);  // rests: reported
+    EXPECT_TRUE(WaitFor([&] { return played->contains(QStringLiteral("ok.wav")); })) << played->join(',').toStdString();
+    ASSERT_GT(placeAtCounter(q.code, q.ask[0], 1), 0);  // fills
+    EXPECT_TRUE(WaitFor([&] { return played->contains(QStringLiteral("fill.wav")); })) << played->join(',').toStdString();
+    // An insert the counter refuses (above the upper limit).
+    EXPECT_EQ(wiring->Sessions().Trader().Orderinsert({}, q.code, '1', '1', '0', 1, q.upLimit * 2, QStringLiteral("F0")), 0);
+    EXPECT_TRUE(WaitFor([&] { return played->contains(QStringLiteral("refused.wav")); })) << played->join(',').toStdString();
+    EXPECT_FALSE(played->contains(QStringLiteral("beep")));
+}
+
+TEST(OrderSounds, FollowThePreferencesInUseAndPlayTheRefusalForSound57) {
+    pravex::test::TempHome home;
+    writeSoundPreferences(home);
+    orders::SoundPreferences prefs;
+    prefs.UseSoundHint = true;
+    prefs.EntrustOKSound = home.file(QStringLiteral("sounds/ok.wav"));
+    prefs.EntrustFalseSound = home.file(QStringLiteral("sounds/refused.wav"));
+    auto* output = new RecordingOutput;
+    const std::shared_ptr<QStringList> played = output->played;
+    app::OrderSounds sounds([&] { return prefs; }, std::unique_ptr<orders::ISoundOutput>(output));
+
+    sounds.PlaySound(app::OrderSounds::kRefusedOrderSound);
+    sounds.PlaySound(1);  // no file for other numbers
+    sounds.PlayEntrustSound('2');
+    prefs.UseSoundHint = false;  // switched off in the preferences window
+    sounds.PlayEntrustSound('2');
+    EXPECT_EQ(*played, (QStringList{QStringLiteral("refused.wav"), QStringLiteral("ok.wav")}));
+}
+
+TEST_F(MainWindowSession, HedgeBoxReachesTheSessionsAndFollowsThePreference) {
+    const session::ISessionHost& host = wiring->Sessions().Host();
+    EXPECT_EQ(main->chkQryHoldByAction->parentWidget(), main->chkShowHold->parentWidget());
+    main->chkQryHoldByAction->setChecked(true);
+    EXPECT_TRUE(host.HoldByHedgeChecked());
+    main->chkQryHoldByAction->setChecked(false);
+    EXPECT_FALSE(host.HoldByHedgeChecked());
+
+    // "查持仓区分投机套保" is on unless the account's preferences say otherwise.
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    EXPECT_TRUE(main->chkQryHoldByAction->isChecked());
+    EXPECT_TRUE(host.HoldByHedgeChecked());
+}
+
+TEST_F(MainWindowSession, SetupAndLockItemsWorkAfterLogin) {
+    int locks = 0;
+    main->OpenLock = [&] { ++locks; };
+    EXPECT_FALSE(main->mniEntrustConfig->isEnabled());
+    EXPECT_FALSE(main->mniLock->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    ASSERT_TRUE(main->mniEntrustConfig->isEnabled());
+    ASSERT_TRUE(main->mniLock->isEnabled());
+
+    main->mniLock->trigger();
+    EXPECT_EQ(locks, 1);
+
+    // The preferences window opens over the account's MyTrade.ini; saving
+    // hands the new values to the order panel.
+    ASSERT_FALSE(wiring->Orders()->Ticket().preferences().DonotClearLastEntrustData);
+    bool opened = false;
+    QTimer::singleShot(50, main.get(), [&] {
+        auto* dialog = qobject_cast<orders::ui::TfrmEntrustConfig*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (QWidget* other = QApplication::activeModalWidget()) other->close();
+            return;
+        }
+        opened = true;
+        dialog->ask = [](const QString&) { return true; };
+        dialog->check(QStringLiteral("下单不清空上次委托数据"))->setChecked(true);
+        dialog->btnOkClick();
+    });
+    main->mniEntrustConfig->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(wiring->Orders()->Ticket().preferences().DonotClearLastEntrustData);
+    EXPECT_TRUE(IniFile(main->Session.UserDir + QStringLiteral("/MyTrade.ini"))
+                    .readBool(QStringLiteral("Param"), QStringLiteral("DonotClearLastEntrustData"), false));
 }

@@ -1,17 +1,25 @@
 #include "app/ui/LoginWiring.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "app/OrderLog.h"
+#include "app/PrivateMessages.h"
+#include "app/ShutdownRoutine.h"
+#include "app/ui/LinkIndicators.h"
 #include "app/ui/ufrmMain.h"
 #include "config/LoadIniFile_Impl.h"
 #include "data/BasicInfoImpl.h"
+#include "i18n/LanguageSetting.h"
+#include "i18n/LanguageSwitch.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
+#include "orders/ui/EntrustConfigDialog.h"
 #include "session/CMdMode.h"
 #include "session/CTraderMode.h"
 #include "session/login/ui/TfrmWaitting.h"
@@ -22,13 +30,45 @@ namespace pravex::app {
 
 namespace {
 constexpr const char* kClass = "TfrmMain";
+
+// The sessions number the trade pages by their hot keys (F3 orders = 0, F5
+// trades = 2, F6 funds = 3, F7 positions = 4, F9 bank = 6); the main window's
+// pcTrade holds orders, trades, positions, funds and bank in this order.
+int tradePageNumber(int tabIndex) {
+    static constexpr int kPages[] = {0, 2, 4, 3, 6};
+    return tabIndex >= 0 && tabIndex < int(std::size(kPages)) ? kPages[tabIndex] : -1;
 }
+}  // namespace
 
 LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasicInfo_Impl& store, QString home)
     : QObject(&main), main_(main), config_(config), store_(store), home_(std::move(home)) {
     grids_ = std::make_unique<TradeGrids>(store_);
     sessions_ = std::make_unique<login::LoginSessions>(config_, store_, home_, static_cast<login::ILoginSessionsView*>(this),
                                                        grids_.get());
+    // The sessions read the page in front and "显示持仓" from their own threads:
+    // they keep copies, updated here on every change.
+    sessions_->SetActiveTradePage(tradePageNumber(main_.pcTrade->currentIndex()));
+    sessions_->SetShowHoldChecked(main_.chkShowHold->isChecked());
+    connect(main_.pcTrade, &QTabWidget::currentChanged, this,
+            [this](int index) { sessions_->SetActiveTradePage(tradePageNumber(index)); });
+    connect(main_.chkShowHold, &QCheckBox::toggled, this, [this](bool on) { sessions_->SetShowHoldChecked(on); });
+    // "区分投机套保" likewise. Ticked, positions are queried and shown by hedge
+    // type (their own list in the store); a change shows at once with a new query.
+    sessions_->SetHoldByHedgeChecked(main_.chkQryHoldByAction->isChecked());
+    store_.SetHoldsByHedge(main_.chkQryHoldByAction->isChecked());
+    connect(main_.chkQryHoldByAction, &QCheckBox::toggled, this, [this](bool on) {
+        sessions_->SetHoldByHedgeChecked(on);
+        store_.SetHoldsByHedge(on);
+        if (main_.Session.SessionReady) sessions_->Trader().QryInvestorposition(false);
+    });
+    sounds_ = std::make_unique<OrderSounds>(
+        [this] { return orders_ ? orders_->Ticket().preferences().Sounds : orders::SoundPreferences{}; });
+    sessions_->SetSoundPlayer(sounds_.get());
+    main_.Links().SiteAddress = [this](bool trading) {
+        const sites::SiteFront& front = trading ? sessions_->Site().Values().Trade : sessions_->Site().Values().Md;
+        return front.DisplayAddress.isEmpty() ? front.Host + QLatin1Char(':') + QString::number(front.Port)
+                                              : front.DisplayAddress;
+    };
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);
@@ -43,11 +83,20 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     main_.OnAfterLogin = [this](std::intptr_t) {
         if (chain_->state() == login::AfterLoginChain::State::Idle) chain_->Start();
     };
+    // The housekeeping tick's keep-alive; its answer carries the counter's trade date.
+    main_.KeepAlive = [this] {
+        if (main_.Session.SessionReady && sessions_->Trader().IsConnected()) sessions_->Trader().ReqFuncSysLogin();
+    };
 }
 
 LoginWiring::~LoginWiring() {
     main_.RunLogin = nullptr;
     main_.OnAfterLogin = nullptr;
+    main_.KeepAlive = nullptr;
+    main_.OpenEntrustConfig = nullptr;
+    main_.Links().SiteAddress = nullptr;
+    quotes_.reset();
+    actions_.reset();
     orders_.reset();
     chain_.reset();
     steps_.reset();
@@ -61,9 +110,14 @@ bool LoginWiring::RunLogin() {
     login::TfrmLogin dialog(config_, *sessions_, options, &main_);
     sessions_->SetLoginLogic(&dialog.Logic());
     dialog.FillSites([](const QString& text) { return SelectCaptionByLanguage(text); });
+    if (Shutdown) dialog.SwitchLanguage = [this, &dialog] { switchLanguage(dialog); };
     if (OnLoginDialog) OnLoginDialog(dialog);
     const bool ok = dialog.exec() == QDialog::Accepted;
     sessions_->SetLoginLogic(nullptr);
+    if (languageRestart_) {
+        Shutdown->RequestShutdown(ShutdownReason::LanguageSwitch, true);
+        return false;
+    }
     if (!ok) return false;
     sessions_->SetLoggedIn(true);
     const session::TradeSessionInfo info = sessions_->Trader().Info();
@@ -78,6 +132,23 @@ bool LoginWiring::RunLogin() {
     return true;
 }
 
+// The login window's language picture: English <-> Chinese, stored for the
+// next start; the dialog closes and the program restarts in the new language.
+void LoginWiring::switchLanguage(login::TfrmLogin& dialog) {
+    const int current = i18n::Translator::current().language();
+    const i18n::LanguageSwitch languageSwitch(home_, i18n::defaultLocalesDir(), current);
+    struct Restart final : i18n::IShutdownRoutine {
+        bool requested = false;
+        void shutdownAndRestart() override { requested = true; }
+    } restart;
+    if (!languageSwitch.apply(i18n::LanguageSwitch::toggledLanguage(current), restart) || !restart.requested) {
+        logsys::logLine("[语言切换]无法保存语言设置", 1);
+        return;
+    }
+    languageRestart_ = true;
+    dialog.EndDialog(false);
+}
+
 // ---- the chain
 
 void LoginWiring::DoAfterLogin() {
@@ -89,13 +160,42 @@ void LoginWiring::DoAfterLogin() {
     const bool english = (config_.UserLType ? config_.UserLType : config_.ClientLType) == 1033;
     if (!main_.Session.UserDir.isEmpty()) {
         grids_->Attach(main_.Session.UserDir, main_.pcTrade, english);
+        actions_.reset();  // holds the panel's ticket
         orders_ = std::make_unique<OrderPanel>(main_, store_, sessions_->Trader(), main_.Session.OrderLog);
         orders_->Attach(main_.Session.UserDir, config_.programDir(), english, main_.Session.TradeDate.toInt());
+        orders_->Listen(*grids_);
+        actions_ = std::make_unique<ActionWiring>(main_, store_, *sessions_, *orders_, *grids_);
+        quotes_ = std::make_unique<QuoteArea>(QuoteArea::Context{main_, store_, sessions_->Md(), *grids_, [this] { return orders_.get(); },
+                                                                 main_.Session.UserDir, config_.programDir(), english});
+        attachAccountMenus(english);
     }
     waitting2_ = std::make_unique<login::TfrmWaitting2>();
     waitting2_->show();
     for (int i = 0; i < 4; ++i) progress(i);
     main_.EnableSysTimer(true);
+}
+
+// The account's menu items and boxes, once its preferences are loaded.
+void LoginWiring::attachAccountMenus(bool english) {
+    main_.chkQryHoldByAction->setChecked(orders_->Ticket().preferences().HoldByHedge);
+    main_.OpenEntrustConfig = [this, english] { openEntrustConfig(english); };
+    main_.mniEntrustConfig->setEnabled(true);
+    main_.mniLock->setEnabled(bool(main_.OpenLock));
+}
+
+// "交易参数设置": the window edits MyTrade.ini; once saved, the order panel
+// and the sounds use the values read back from the file.
+void LoginWiring::openEntrustConfig(bool english) {
+    if (!orders_) return;
+    orders::ui::TfrmEntrustConfig dialog(&main_);
+    dialog.SetIniFile(main_.Session.UserDir + QStringLiteral("/MyTrade.ini"));
+    dialog.SetInUse(orders_->Ticket().preferences());
+    dialog.SetSoundOutput(&sounds_->Output());
+    dialog.SetEnglish(english);
+    dialog.FormShow();
+    if (dialog.exec() != QDialog::Accepted || !orders_) return;
+    orders_->Ticket().setPreferences(orders::LoadTradeConfig({main_.Session.UserDir, config_.programDir()}, english));
+    if (orders_->Panel()) orders_->Panel()->SetEntrustOrder();
 }
 
 void LoginWiring::progress(int index) {
@@ -157,6 +257,13 @@ void LoginWiring::MessageBox(const QString& text, const QString& caption) {
 }
 
 void LoginWiring::Terminate() { main_.mniQuitClick(); }
+
+void LoginWiring::NewTradeDay(int tradeDate) {
+    logsys::logLine(QStringLiteral("[交易]新交易日%1，重新启动").arg(tradeDate).toUtf8().constData(), 1);
+    tmrRefresh->stop();
+    tmrReconn->stop();
+    PostMarkedMessage(&main_, WM_NEW_TRADE_DAY, tradeDate);
+}
 
 // ---- refresh timer
 

@@ -12,7 +12,10 @@
 #include "session/login/LoginSessions.h"
 #include "session/login/SessionTimers.h"
 #include "session/login/TAfterLoginSteps.h"
+#include "app/ui/ActionWiring.h"
 #include "app/ui/OrderPanel.h"
+#include "app/ui/OrderSounds.h"
+#include "app/ui/QuoteArea.h"
 #include "app/ui/TradeGrids.h"
 
 class QTimer;
@@ -30,6 +33,7 @@ class TfrmWaitting2;
 
 namespace pravex::app {
 
+class IShutdown;
 class TfrmMain;
 
 class LoginWiring final : public QObject,
@@ -53,11 +57,20 @@ public:
     TradeGrids& Grids() { return *grids_; }
     // The order panel, null before the first after-login step.
     OrderPanel* Orders() const { return orders_.get(); }
+    // The order actions of the grids, null before the first after-login step.
+    ActionWiring* Actions() const { return actions_.get(); }
+    // The quote area, null before the first after-login step.
+    QuoteArea* Quotes() const { return quotes_.get(); }
     login::AfterLoginChain& Chain() { return *chain_; }
+    // The order sounds the sessions play.
+    OrderSounds& Sounds() { return *sounds_; }
     // Interval of the reconnect attempts after the first (tests shorten it).
     int ReconnectRetryMs = login::TReconnectTimerLogic::kRetryIntervalMs;
     QTimer* tmrRefresh = nullptr;
     QTimer* tmrReconn = nullptr;
+    // The shell's shutdown routine: the login window's language switch
+    // restarts through it. None: the login window offers no switch.
+    IShutdown* Shutdown = nullptr;
 
     bool RunLogin();
     void tmrRefreshTimer();
@@ -72,6 +85,7 @@ private:
     void AfterLoginMessage() override;
     void MessageBox(const QString& text, const QString& caption) override;
     void Terminate() override;
+    void NewTradeDay(int tradeDate) override;
     // IMainWindowSteps
     void DoAfterLogin() override;
     void ShowMainWindow() override;
@@ -95,6 +109,9 @@ private:
     void ReconnectChannels() override {}
 
     void progress(int index);
+    void attachAccountMenus(bool english);
+    void openEntrustConfig(bool english);
+    void switchLanguage(login::TfrmLogin& dialog);
     QString siteDisplayName() const;
 
     TfrmMain& main_;
@@ -103,13 +120,18 @@ private:
     QString home_;
     // Before the sessions: they hold it as their grid port.
     std::unique_ptr<TradeGrids> grids_;
+    std::unique_ptr<OrderSounds> sounds_;  // the sessions' sound player
     std::unique_ptr<login::LoginSessions> sessions_;
     std::unique_ptr<OrderPanel> orders_;
+    std::unique_ptr<ActionWiring> actions_;  // over the grids, the panel and the sessions
+    // The quote boards and the depth frame (after the order panel, whose ticket they fill).
+    std::unique_ptr<QuoteArea> quotes_;
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;
     login::TRefreshTimerLogic refresh_;
     login::TReconnectTimerLogic reconnect_;
+    bool languageRestart_ = false;
 };
 
 }  // namespace pravex::app

@@ -55,10 +55,14 @@ bool TradeGrids::SaveLayouts() { return set_ ? set_->SaveStyles() : true; }
 
 void TradeGrids::RefreshGrid(session::Grid grid) {
     if (set_) set_->RefreshGrid(grid);
+    for (const auto& listener : gridListeners_)
+        logsys::guarded(kClass, "RefreshGrid", [&] { listener(grid); });
 }
 
 void TradeGrids::Notify(session::WindowEvent event, const QByteArray& data) {
     if (set_) set_->Notify(event, data);
+    for (const auto& listener : eventListeners_)
+        logsys::guarded(kClass, "Notify", [&] { listener(event, data); });
 }
 
 }  // namespace pravex::app

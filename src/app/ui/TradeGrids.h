@@ -5,6 +5,7 @@
 // dropped (the first fill after Attach catches up with the store).
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
     // Writes every grid's layout file; false when one could not be written.
     bool SaveLayouts();
 
+    // Other windows (quote boards, order panel, order actions) listening to
+    // the refresh handlers; called in the order added, after the grids.
+    using GridListener = std::function<void(session::Grid grid)>;
+    using EventListener = std::function<void(session::WindowEvent event, const QByteArray& data)>;
+    void AddGridListener(GridListener listener) { gridListeners_.push_back(std::move(listener)); }
+    void AddEventListener(EventListener listener) { eventListeners_.push_back(std::move(listener)); }
+
     // ---- session::IGridView (GUI thread)
     void RefreshGrid(session::Grid grid) override;
     void Notify(session::WindowEvent event, const QByteArray& data) override;
@@ -46,6 +54,8 @@ private:
     data::TBasicInfo_Impl& store_;
     std::unique_ptr<grid::TGridSet> set_;
     std::vector<QPointer<grid::TGridView>> views_;
+    std::vector<GridListener> gridListeners_;
+    std::vector<EventListener> eventListeners_;
 };
 
 }  // namespace pravex::app

@@ -26,6 +26,7 @@
 #include "app/OrderChannel.h"
 #include "app/WindowGeometry.h"
 #include "app/nexImpl.h"
+#include "app/ui/LinkIndicators.h"
 #include "app/ui/ufrmMail.h"
 #include "base/IniFile.h"
 #include "config/LoadIniFile_Impl.h"
@@ -103,6 +104,8 @@ void TfrmMain::InitMainForm() {
     buildToolBar();
     buildRegions();
     buildStatusBar();
+    links_ = new LinkIndicators(*this, deps_.config, deps_.shutdown);
+    pmConnect = links_->pmConnect;
     qApp->installEventFilter(this);  // input resets the idle count (AppMessage)
 
     tmrSys = new QTimer(this);
@@ -151,6 +154,9 @@ void TfrmMain::buildMenus() {
     };
     mniSystem = addMenu("mniSystem", "系统(&S)");
     mniLock = addItem(mniSystem, "mniLock", "锁定(&L)");
+    connect(mniLock, &QAction::triggered, this, [this] {
+        if (OpenLock) logsys::guarded(kClass, "mniLockClick", OpenLock);
+    });
     addItem(mniSystem, "mniChangePass", "修改密码");
     mniLanguages = mniSystem->addMenu(QStringLiteral("语言"));
     mniLanguages->setObjectName(QStringLiteral("mniLanguages"));
@@ -176,7 +182,10 @@ void TfrmMain::buildMenus() {
     addItem(mniQuery, "mniQueryFare", "手续费查询");
 
     mniSetup = addMenu("mniSetup", "设置(&O)");
-    addItem(mniSetup, "mniEntrustConfig", "交易参数设置");
+    mniEntrustConfig = addItem(mniSetup, "mniEntrustConfig", "交易参数设置");
+    connect(mniEntrustConfig, &QAction::triggered, this, [this] {
+        if (OpenEntrustConfig) logsys::guarded(kClass, "mniEntrustConfigClick", OpenEntrustConfig);
+    });
     addItem(mniSetup, "mniGridStyle", "表格风格设置");
     addItem(mniSetup, "mniLockToolBar", "锁定工具栏");
 
@@ -258,7 +267,14 @@ void TfrmMain::buildRegions() {
     chkShowHold = new QCheckBox(QStringLiteral("显示持仓"), pnlHold);
     chkShowHold->setObjectName(QStringLiteral("chkShowHold"));
     chkShowHold->setChecked(true);
-    pcTrade->setCornerWidget(chkShowHold, Qt::TopRightCorner);
+    chkQryHoldByAction = new QCheckBox(QStringLiteral("区分投机套保"), pnlHold);
+    chkQryHoldByAction->setObjectName(QStringLiteral("chkQryHoldByAction"));
+    auto* tradeBoxes = new QWidget(pnlHold);
+    auto* tradeBoxesLayout = new QHBoxLayout(tradeBoxes);
+    tradeBoxesLayout->setContentsMargins(0, 0, 4, 0);
+    tradeBoxesLayout->addWidget(chkQryHoldByAction);
+    tradeBoxesLayout->addWidget(chkShowHold);
+    pcTrade->setCornerWidget(tradeBoxes, Qt::TopRightCorner);
     holdLayout->addWidget(pcTrade);
     bottomLayout->addWidget(pnlHold, 1);
 

@@ -35,6 +35,7 @@ namespace pravex::app {
 
 class TnexImpl;
 class TfrmMail;
+class LinkIndicators;
 class ITextUnscrambler;
 
 struct MainFormDeps {
@@ -73,6 +74,7 @@ public:
     QMenu* mniHelp = nullptr;
     QMenu* mniLanguages = nullptr;
     QAction* mniLock = nullptr;
+    QAction* mniEntrustConfig = nullptr;  // "交易参数设置", enabled after login
     QAction* mniExit = nullptr;
     QAction* mniTPrice = nullptr;
     QAction* mniAbout = nullptr;
@@ -89,11 +91,13 @@ public:
     QWidget* pnlHold = nullptr;            // trade pages
     QTabWidget* pcTrade = nullptr;
     QCheckBox* chkShowHold = nullptr;
+    QCheckBox* chkQryHoldByAction = nullptr;  // "区分投机套保"
     QLabel* pnlReturnMsg = nullptr;    // answer line
     QLabel* pnlEntrustHint = nullptr;  // order hint line
     QLabel* pnlChangeSite = nullptr;
     QLabel* imgNet = nullptr;
     QLabel* imgInfoNet = nullptr;
+    QMenu* pmConnect = nullptr;  // right click on a link indicator
     QLabel* imgSysMsg = nullptr;
     QLabel* pnlTime = nullptr;
     QTimer* tmrSys = nullptr;
@@ -106,7 +110,8 @@ public:
     std::function<bool()> RunLogin;  // modal login window; true = OK
     std::function<void(std::intptr_t lParam)> OnAfterLogin;
     std::function<void()> KeepAlive;
-    std::function<void()> OpenLock;
+    std::function<void()> OpenLock;  // the lock screen ("锁定" and the idle lock)
+    std::function<void()> OpenEntrustConfig;  // the trading preferences window
     std::function<bool()> IsLocked;
     std::function<void()> RefreshGrids;
     std::function<void()> CheckAlarms;
@@ -137,6 +142,8 @@ public:
     void EnableSysTimer(bool on);
     IdleLock& Idle() { return idle_; }
     HousekeepingTick& Housekeeping() { return *housekeeping_; }
+    // The link indicators, pmConnect and the site change.
+    LinkIndicators& Links() { return *links_; }
     PrivateMessageRouter& Messages() { return router_; }
 
     // The tray's "显示窗口" and "退出程序".
@@ -169,6 +176,7 @@ private:
     IdleLock idle_;
     std::unique_ptr<HousekeepingTick> housekeeping_;
     PrivateMessageRouter router_;
+    LinkIndicators* links_ = nullptr;  // child object
     bool shownOnce_ = false;
     bool translated_ = false;
 };

@@ -215,6 +215,16 @@ void LoginSessions::NewTradeDate(int tradeDate) {
     if (view_) view_->NewTradeDay(tradeDate);
 }
 
+// ---- ISoundPlayer
+
+void LoginSessions::PlayEntrustSound(char status) {
+    if (session::ISoundPlayer* player = sounds_.load()) player->PlayEntrustSound(status);
+}
+
+void LoginSessions::PlaySound(int soundId) {
+    if (session::ISoundPlayer* player = sounds_.load()) player->PlaySound(soundId);
+}
+
 // ---- IOutputLines, IPrompt
 
 void LoginSessions::ShowLine(session::Line line, const QString& text, bool ok) {

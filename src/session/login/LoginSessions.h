@@ -86,6 +86,12 @@ public:
     // thread whenever they change; the sessions read them from any thread.
     void SetActiveTradePage(int page) { activeTradePage_ = page; }
     void SetShowHoldChecked(bool on) { showHold_ = on; }
+    // The main window's "区分投机套保" box, kept like "显示持仓".
+    void SetHoldByHedgeChecked(bool on) { holdByHedge_ = on; }
+    // Where the order-status and numbered sounds go (null: silent). The
+    // player must outlive the sessions or be unset first; it is called on
+    // the GUI thread.
+    void SetSoundPlayer(session::ISoundPlayer* player) { sounds_ = player; }
 
     // ---- ILoginServices
     void ConnectSite(int index, const QString& account, const QString& password) override;
@@ -123,13 +129,13 @@ private:
     void NewTradeDate(int tradeDate) override;
     int ActiveTradePage() const override { return activeTradePage_; }
     bool ShowHoldChecked() const override { return showHold_; }
-    bool HoldByHedgeChecked() const override { return false; }
+    bool HoldByHedgeChecked() const override { return holdByHedge_; }
     // IOutputLines
     void ShowLine(session::Line line, const QString& text, bool ok) override;
     void EventLine(const QString&, bool) override {}
-    // ISoundPlayer (no sound in this build)
-    void PlayEntrustSound(char) override {}
-    void PlaySound(int) override {}
+    // ISoundPlayer: forwarded to the player set, if any
+    void PlayEntrustSound(char status) override;
+    void PlaySound(int soundId) override;
     // IPrompt
     void MessageBox(const QString& text, const QString& caption, session::PromptIcon icon) override;
     void Terminate() override;
@@ -156,6 +162,8 @@ private:
     std::atomic<bool> loggedIn_{false};
     std::atomic<int> activeTradePage_{0};
     std::atomic<bool> showHold_{false};
+    std::atomic<bool> holdByHedge_{false};
+    std::atomic<session::ISoundPlayer*> sounds_{nullptr};
     mutable std::mutex offsetMutex_;
     std::map<QString, std::int32_t> offsets_;
 
