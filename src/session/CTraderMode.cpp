@@ -349,7 +349,7 @@ void CTraderMode::CheckOptionExpiry(bool messageWindowBusy) {
         const int tradeDate = Info().TradeDate;
         const QDate today = QDate::fromString(QString::number(tradeDate), QStringLiteral("yyyyMMdd"));
         if (!today.isValid()) return;
-        for (const data::THoldRecord& h : store_->HoldList()) {
+        for (const data::THoldRecord& h : store_->GetHoldList()) {
             const auto contract = store_->GetFutuContract(QByteArray(h.ContractCode, qsizetype(fieldLength(h.ContractCode, sizeof h.ContractCode))));
             if (!contract) return;  // an unknown contract ends the walk
             if (h.ProductKind != '2' || h.TotalHold <= 0) continue;

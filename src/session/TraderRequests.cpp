@@ -156,7 +156,7 @@ void CTraderMode::QryMarginRate() {
             if (!code.isEmpty() && !products.contains(code)) products << code;
         };
         if (store_) {
-            for (const auto& h : store_->HoldList()) {
+            for (const auto& h : store_->GetHoldList()) {
                 const QString code = fieldTrimmed(h.ContractCode, sizeof h.ContractCode);
                 if (auto c = store_->GetFutuContract(code.toLatin1())) add(getField(c->ProductCode));
             }

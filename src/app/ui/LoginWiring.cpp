@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/OrderLog.h"
+#include "base/Gbk.h"
 #include "app/PrivateMessages.h"
 #include "app/ShutdownRoutine.h"
 #include "app/ui/LinkIndicators.h"
@@ -43,6 +44,9 @@ int tradePageNumber(int tabIndex) {
 LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasicInfo_Impl& store, QString home)
     : QObject(&main), main_(main), config_(config), store_(store), home_(std::move(home)) {
     grids_ = std::make_unique<TradeGrids>(store_);
+    grids_->AddGridListener([this](session::Grid grid) {
+        if (grid == session::Grid::Positions) subscribeHoldCodes();
+    });
     sessions_ = std::make_unique<login::LoginSessions>(config_, store_, home_, static_cast<login::ILoginSessionsView*>(this),
                                                        grids_.get());
     // The sessions read the page in front and "显示持仓" from their own threads:
@@ -173,6 +177,15 @@ void LoginWiring::DoAfterLogin() {
     waitting2_->show();
     for (int i = 0; i < 4; ++i) progress(i);
     main_.EnableSysTimer(true);
+}
+
+void LoginWiring::subscribeHoldCodes() {
+    for (const data::THoldRecord& hold : store_.GetHoldList()) {
+        const QString code = getField(hold.ContractCode);
+        if (code.isEmpty() || subscribedHoldCodes_.contains(code)) continue;
+        subscribedHoldCodes_.insert(code);
+        sessions_->Md().ReqSubHold(code);
+    }
 }
 
 // The account's menu items and boxes, once its preferences are loaded.

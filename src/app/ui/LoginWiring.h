@@ -4,6 +4,7 @@
 // message, the waiting window, the refresh and reconnect timers and the link
 // indicators. Lives on the GUI thread as long as the main window.
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -110,6 +111,9 @@ private:
 
     void progress(int index);
     void attachAccountMenus(bool english);
+    // Subscribes the quotes of position contracts not yet subscribed (the
+    // quick actions price from them); the set only grows, as the sessions' own.
+    void subscribeHoldCodes();
     void openEntrustConfig(bool english);
     void switchLanguage(login::TfrmLogin& dialog);
     QString siteDisplayName() const;
@@ -132,6 +136,7 @@ private:
     login::TRefreshTimerLogic refresh_;
     login::TReconnectTimerLogic reconnect_;
     bool languageRestart_ = false;
+    QSet<QString> subscribedHoldCodes_;
 };
 
 }  // namespace pravex::app

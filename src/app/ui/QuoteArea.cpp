@@ -299,7 +299,7 @@ bool QuoteArea::mniNDeleteCodeClick() {
 
 int QuoteArea::mniSelectHoldCodeClick() {
     std::vector<quotes::HoldCode> holds;
-    for (const data::THoldRecord& h : ctx_.store.HoldList()) {
+    for (const data::THoldRecord& h : ctx_.store.GetHoldList()) {
         const QString code = getField(h.ContractCode);
         const std::optional<data::TContractRecord> c = source_.Contract(code);
         holds.push_back({code, c ? getField(c->ContractName) : QString()});

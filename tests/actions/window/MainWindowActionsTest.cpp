@@ -322,8 +322,8 @@ TEST_F(MainWindowActions, FillBringsTradeAndPositionRowsAndThePositionGivesTheCl
     EXPECT_EQ(p.volume, QStringLiteral("3"));
     EXPECT_EQ(panel->cbbEntrustBS->currentText(), QStringLiteral("2 卖出"));
 
-    // "快捷平仓" from the position grid's menu closes it at the bid of the subscribed quote.
-    wiring->Sessions().Md().SubMarketData({inst->code});
+    // "快捷平仓" from the position grid's menu closes it at the bid of the
+    // quote, which the position answer subscribed by itself.
     ASSERT_TRUE(WaitFor(
         [&] {
             const auto q = wiring->Orders()->Market().quote(inst->code);
