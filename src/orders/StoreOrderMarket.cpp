@@ -71,9 +71,16 @@ std::vector<int> StoreOrderMarket::tradingDays() const {
 
 std::vector<TradingCodeFacts> StoreOrderMarket::tradingCodes(const QString& exchange) const {
     std::vector<TradingCodeFacts> out;
-    if (auto code = store_.GetFuturesAccount(toGbk(exchange))) {
-        const QString text = fromGbk(*code).trimmed();
-        if (!text.isEmpty()) out.push_back({text, QString()});
+    // The store hands back the account fields after the exchange code: the
+    // trading code (13 bytes), the fund account (19) and the code kind.
+    if (auto fields = store_.GetFuturesAccount(toGbk(exchange))) {
+        constexpr qsizetype kCode = sizeof(CTradingcodeField::FutuAccount);
+        constexpr qsizetype kKind = kCode + sizeof(CTradingcodeField::FundAccount);
+        QByteArray code = fields->left(kCode);
+        code.truncate(code.indexOf('\0') < 0 ? code.size() : code.indexOf('\0'));
+        const QString text = fromGbk(code).trimmed();
+        const QString kind = fields->size() > kKind && (*fields)[kKind] != '\0' ? QString(QLatin1Char((*fields)[kKind])) : QString();
+        if (!text.isEmpty()) out.push_back({text, kind});
     }
     return out;
 }

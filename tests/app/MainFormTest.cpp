@@ -192,7 +192,10 @@ TEST_F(MainFormFixture, EntrustHintIsStampedAndMirroredToTheOrderLog) {
     form->ShowEntrustHint("委托撤单，委托号：12", true);
     form->ShowEntrustHint("撤单失败", false);
     EXPECT_TRUE(form->pnlEntrustHint->text().endsWith(" ->撤单失败"));
-    ASSERT_EQ(orderLog.lines.size(), 2u);
+    // A line stamped by the sessions or the ticket keeps its one stamp.
+    form->ShowEntrustHint("09:30:01 250 ->委托指令已发出！委托号：1", true);
+    EXPECT_EQ(form->pnlEntrustHint->text(), QStringLiteral("09:30:01 250 ->委托指令已发出！委托号：1"));
+    ASSERT_EQ(orderLog.lines.size(), 3u);
     EXPECT_EQ(orderLog.lines[0].substr(0, 2), "5 ");
     EXPECT_EQ(orderLog.lines[1].substr(0, 2), "6 ");
     form->Session.OrderLog.reset();

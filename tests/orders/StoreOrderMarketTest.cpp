@@ -33,3 +33,23 @@ TEST(StoreOrderMarketTest, ContractsAreFoundWithoutRegardToCaseAndCarryTheirFact
     store.SetTradeCalendar({20260106, 20260105});
     EXPECT_EQ(market.tradingDays(), (std::vector<int>{20260105, 20260106}));
 }
+
+// The trading code is the first account field, not the whole rest of the
+// record (which holds the fund account and binary fields after it).
+TEST(StoreOrderMarketTest, TradingCodeIsTheFirstAccountFieldWithItsKind) {
+    data::TBasicInfo_Impl store;
+    data::TFuturesAccountRecord a;
+    std::memset(&a, 0, sizeof a);
+    setField(a.ExchType, QStringLiteral("F3"));
+    setField(a.FutuAccount, QStringLiteral("0300100001"));
+    setField(a.FundAccount, QStringLiteral("100001"));
+    a.CodeKind = '2';
+    a.CodeStatus = '0';
+    store.AddFuturesAccount(a);
+    StoreOrderMarket market(store);
+    const auto codes = market.tradingCodes(QStringLiteral("F3"));
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0].Code, QStringLiteral("0300100001"));
+    EXPECT_EQ(codes[0].Type, QStringLiteral("2"));
+    EXPECT_TRUE(market.tradingCodes(QStringLiteral("F2")).empty());
+}

@@ -20,7 +20,9 @@
 #include "app/ShutdownRoutine.h"
 #include "app/ui/LoginWiring.h"
 #include "app/ui/QuoteArea.h"
+#include "app/ui/TradeGrids.h"
 #include "app/ui/ufrmMain.h"
+#include "grid/GridSet.h"
 #include "counter/SimulatedCounter.h"
 #include "data/BasicInfoImpl.h"
 #include "login/LoginFakes.h"
@@ -46,6 +48,14 @@ struct NoProcess final : app::IProcessControl {
     bool StartAgain() override { return false; }
     void Exit(int) override {}
 };
+
+// Saves a picture of the widget when PRAVEX_SCREENSHOT_DIR is set (Xvfb runs).
+void snapshot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("PRAVEX_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+}
 
 int columnOf(const quotes::ui::QuoteBoardModel& model, const QString& name) {
     for (int c = 0; c < model.columnCount(); ++c)
@@ -184,6 +194,20 @@ TEST_F(MainWindowQuotes, ExchangeBoardShowsSubscribedPricesAndAnAskDoubleClickFi
     EXPECT_DOUBLE_EQ(order->price, *quotes::CellNumber(up));
     EXPECT_EQ(order->direction, '1');
     EXPECT_EQ(order->volume, 2);
+    // ... and comes back into the main window's order grid.
+    grid::TGridModel& orderGrid = wiring->Grids().Set()->Entrust();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (int r = 0; r < orderGrid.rowCount(); ++r)
+                if (orderGrid.cellByName(r, QStringLiteral("ContractCode")) == code) return true;
+            return false;
+        },
+        10000));
+    if (!qEnvironmentVariableIsEmpty("PRAVEX_SCREENSHOT_DIR")) {
+        main->resize(1280, 960);
+        QTest::qWait(300);
+        snapshot(*main, "main-window.png");
+    }
 }
 
 TEST_F(MainWindowQuotes, DepthFrameFollowsTheClickedRowWhenShown) {

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -237,6 +238,7 @@ void TfrmMain::buildRegions() {
 
     pnlPrice = new QWidget(splMain);
     pnlPrice->setObjectName(QStringLiteral("pnlPrice"));
+    pnlPrice->setMinimumHeight(150);  // a few quote rows stay visible beside a tall order panel
     auto* priceLayout = new QVBoxLayout(pnlPrice);
     priceLayout->setContentsMargins(0, 0, 0, 0);
     pcPrice = new QTabWidget(pnlPrice);
@@ -364,7 +366,11 @@ void TfrmMain::ShowReturnMsg(const QString& text, bool success) {
 }
 
 void TfrmMain::ShowEntrustHint(const QString& text, bool success) {
-    const QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss zzz")) + QStringLiteral(" ->") + text;
+    // The sessions and the order ticket stamp their lines already ("hh:mm:ss zzz ->").
+    static const QRegularExpression stamped(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d \\d{3} ->"));
+    const QString line = stamped.match(text).hasMatch()
+                             ? text
+                             : QTime::currentTime().toString(QStringLiteral("hh:mm:ss zzz")) + QStringLiteral(" ->") + text;
     pnlEntrustHint->setStyleSheet(success ? QStringLiteral("color: #000000;") : QStringLiteral("color: #FF0000;"));
     pnlEntrustHint->setText(line);
     if (Session.OrderLog) Session.OrderLog->WriteLog(line.toUtf8().constData(), success ? 5 : 6, 1, 0, 0);

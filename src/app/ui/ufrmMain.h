@@ -135,7 +135,8 @@ public:
 
     // Answer line: green success, red failure (failures also go to the log).
     void ShowReturnMsg(const QString& text, bool success);
-    // Order hint line with its time stamp, mirrored to the order log.
+    // Order hint line with its time stamp (kept when the text already starts
+    // with one), mirrored to the order log.
     void ShowEntrustHint(const QString& text, bool success);
 
     // Starts or stops the 200 ms housekeeping timer (the login sequence starts it).
