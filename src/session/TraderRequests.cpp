@@ -18,13 +18,6 @@ namespace pravex::session {
 
 namespace {
 
-template <class Record>
-Record zeroed() {
-    Record r;
-    std::memset(&r, 0, sizeof r);
-    return r;
-}
-
 void setPosition(char (&field)[101], const QByteArray& position) { setFieldBytes(field, position); }
 
 }  // namespace

@@ -19,13 +19,6 @@ namespace pravex::session {
 namespace {
 
 template <class Record>
-Record zeroed() {
-    Record r;
-    std::memset(&r, 0, sizeof r);
-    return r;
-}
-
-template <class Record>
 void wipe(Record& r) {
     secureZero(&r, sizeof r);
 }
