@@ -201,6 +201,7 @@ TradePreferences ReadTradePreferences(IniFile& ini, const QString& programDir, b
     p.FlashShowTime = ini.readInteger(QStringLiteral("PriceLink"), QStringLiteral("FlashShowTime"), 500);
     p.QuoteRefreshMs = std::max(100, p.FlashShowTime);
     p.UseHQFlash = ini.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseHQFlash"), false);
+    p.UsePriceLink = ini.readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true);
     p.UseQuotationNet = ini.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"), true);
     p.AlphaBlend = ini.readInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlend"), 0);
     p.AlphaBlendValue = ini.readInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlendValue"), 0);
@@ -214,6 +215,11 @@ TradePreferences ReadTradePreferences(IniFile& ini, const QString& programDir, b
         p.Quotation.Close[std::size_t(k)] =
             ini.readString(q, QLatin1String(kCloseKeys[k]), p.Quotation.Close[std::size_t(k)]).trimmed();
     }
+    // No default file: an empty key stays silent.
+    const QString openSound = ini.readString(q, QStringLiteral("OpenSound")).trimmed();
+    const QString closeSound = ini.readString(q, QStringLiteral("CloseSound")).trimmed();
+    if (!openSound.isEmpty()) p.Quotation.OpenSound = joinProgram(programDir, openSound);
+    if (!closeSound.isEmpty()) p.Quotation.CloseSound = joinProgram(programDir, closeSound);
     return p;
 }
 

@@ -28,6 +28,8 @@ struct QuotationTimes {
     std::array<QString, 4> Close{QStringLiteral("15:00"), QStringLiteral("15:00"), QStringLiteral("15:00"),
                                  QStringLiteral("15:15")};
     bool UseQuoSound = false;
+    // Sound files played at open and at close; empty plays nothing.
+    QString OpenSound, CloseSound;
 };
 
 struct TradePreferences {
@@ -63,6 +65,9 @@ struct TradePreferences {
     bool SimpleEntrustPanel = false;
     QuickCodeTable QuickCode;  // whole contract codes
     QuickCodeTable QuickMode;  // product prefixes
+    // [PriceLink] UsePriceLink: quote double clicks and contract choices take
+    // volume and price offset from DefaultAmount.csv.
+    bool UsePriceLink = true;
 
     // Cancel, modify and quick actions.
     bool DlClickWithDrawShowMessageBox = true;

@@ -122,6 +122,29 @@ TEST(EntrustConfigDialogTest, QuickOptionsExcludeOneAnotherAndOkWrites) {
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("u/CheckChange.ini"))));
 }
 
+TEST(EntrustConfigDialogTest, OrderFeedbackSoundSwitchRoundTrips) {
+    // The file's value shows in the box; the flipped box is saved and read back.
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored on" : "stored off");
+        pravex::test::TempHome home;
+        home.write(QStringLiteral("u/MyTrade.ini"), stored ? "[Param]\r\nUseSoundHint=1\r\n" : "[Param]\r\n");
+        const QString path = home.file(QStringLiteral("u/MyTrade.ini"));
+        ui::TfrmEntrustConfig dlg;
+        dlg.SetIniFile(path);
+        dlg.ask = [](const QString&) { return true; };
+        dlg.FormShow();
+        QCheckBox* box = dlg.check(QStringLiteral("下单反馈启用声音提示"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isChecked(), stored);
+        box->setChecked(!stored);
+        dlg.btnOkClick();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(LoadTradeConfig({home.file(QStringLiteral("u")), home.path()}).Sounds.UseSoundHint, !stored);
+        dlg.FormShow();
+        EXPECT_EQ(box->isChecked(), !stored);
+    }
+}
+
 TEST(SoundOutputTest, MissingFilesNeverPlayAndNothingBlocks) {
     ui::QtSoundOutput out;
     EXPECT_FALSE(out.playFile(QStringLiteral("/nonexistent/x.wav")));

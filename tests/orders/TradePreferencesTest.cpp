@@ -46,6 +46,36 @@ TEST_F(PrefsFixture, MissingFileGivesTheDefaults) {
     EXPECT_EQ(p.Quotation.Close[0], QStringLiteral("15:00"));
     EXPECT_EQ(p.Quotation.Open[3], QStringLiteral("09:15"));
     EXPECT_EQ(p.Sounds.EntrustOKSound, QDir(programDir()).filePath(QStringLiteral("res/sound/委托成功.WAV")));
+    EXPECT_FALSE(p.Sounds.UseSoundHint);
+    EXPECT_TRUE(p.UsePriceLink);
+    EXPECT_TRUE(p.Quotation.OpenSound.isEmpty());
+    EXPECT_TRUE(p.Quotation.CloseSound.isEmpty());
+}
+
+TEST_F(PrefsFixture, PriceLinkSwitchAndMarketSoundFiles) {
+    struct Case {
+        const char* text;
+        bool usePriceLink;
+        QString openSound;  // expected; "@P/" stands for the program folder
+        QString closeSound;
+    };
+    const Case cases[] = {
+        {"[PriceLink]\r\nUsePriceLink=0\r\n", false, {}, {}},
+        {"[PriceLink]\r\nUsePriceLink=2\r\n", true, {}, {}},
+        {"[PriceLink]\r\nUsePriceLink=off\r\n", true, {}, {}},  // not a number: the default
+        {"[Quotation]\r\nOpenSound=res\\sound\\open.wav\r\nCloseSound=  \r\n", true,
+         QStringLiteral("@P/res/sound/open.wav"), {}},
+        {"[Quotation]\r\nCloseSound=/srv/close.wav\r\n", true, {}, QStringLiteral("/srv/close.wav")},
+    };
+    auto expand = [&](QString v) { return v.replace(QStringLiteral("@P/"), programDir() + QLatin1Char('/')); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeMyTrade(c.text);
+        const TradePreferences p = load();
+        EXPECT_EQ(p.UsePriceLink, c.usePriceLink);
+        EXPECT_EQ(p.Quotation.OpenSound, expand(c.openSound));
+        EXPECT_EQ(p.Quotation.CloseSound, expand(c.closeSound));
+    }
 }
 
 TEST_F(PrefsFixture, BeforeLoginNothingIsReadOrWritten) {

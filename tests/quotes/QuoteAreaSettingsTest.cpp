@@ -1,5 +1,5 @@
-// The board settings the main window's quote area takes from the trading
-// preferences and from the keys of MyTrade.ini the preferences do not carry.
+// The board settings the main window's quote area takes from the account's
+// trading preferences (MyTrade.ini read by the preferences loader).
 #include <gtest/gtest.h>
 
 #include "app/ui/QuoteArea.h"
@@ -11,7 +11,9 @@ namespace {
 
 struct SettingsCase {
     const char* name;
-    QByteArray myTrade;  // empty: no MyTrade.ini
+    bool file;           // false: no MyTrade.ini
+    QByteArray priceLinkLine;  // added to [PriceLink]
+    QByteArray quotationLine;  // added to [Quotation]
     bool usePriceLink;
     QString openSound;   // relative to the home folder ("" = none)
     bool absoluteOpen;   // the file was given as an absolute path
@@ -19,28 +21,24 @@ struct SettingsCase {
 
 TEST(QuoteAreaSettings, PriceLinkAndSoundFilesFromTheAccountFile) {
     const SettingsCase cases[] = {
-        {"no file: price link on, no sounds", "", true, "", false},
-        {"price link off", "[PriceLink]\r\nUsePriceLink=0\r\n", false, "", false},
-        {"relative sound under the program folder",
-         "[Quotation]\r\nOpenSound=res\\sound\\open.wav\r\n", true, "res/sound/open.wav", false},
-        {"absolute sound kept", "[Quotation]\r\nOpenSound=@ABS@\r\n", true, "abs/open.wav", true},
+        {"no file: price link on, no sounds", false, "", "", true, "", false},
+        {"price link off", true, "UsePriceLink=0\r\n", "", false, "", false},
+        {"relative sound under the program folder", true, "", "OpenSound=res\\sound\\open.wav\r\n", true,
+         "res/sound/open.wav", false},
+        {"absolute sound kept", true, "", "OpenSound=@ABS@\r\n", true, "abs/open.wav", true},
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.name);
         pravex::test::TempHome home;
         const QString userDir = home.file(QStringLiteral("100001"));
-        QByteArray ini = c.myTrade;
+        QByteArray ini = "[PriceLink]\r\nUseHQFlash=1\r\nFlashShowTime=300\r\nUseQuotationNet=0\r\n" + c.priceLinkLine +
+                         "[Param]\r\nShowLevelPrice=1\r\n[Quotation]\r\nUseQuoSound=1\r\nZJOT=09:30\r\n" +
+                         c.quotationLine;
         ini.replace("@ABS@", home.file(QStringLiteral("abs/open.wav")).toUtf8());
-        if (!ini.isEmpty()) home.write(QStringLiteral("100001/MyTrade.ini"), ini);
-        orders::TradePreferences prefs;
-        prefs.UseHQFlash = true;
-        prefs.FlashShowTime = 300;
-        prefs.UseQuotationNet = false;
-        prefs.ShowLevelPrice = true;
-        prefs.Quotation.UseQuoSound = true;
-        prefs.Quotation.Open[3] = QStringLiteral("09:30");
+        if (c.file) home.write(QStringLiteral("100001/MyTrade.ini"), ini);
 
-        const app::QuoteAreaSettings s = app::ReadQuoteAreaSettings(prefs, userDir, home.path());
+        const orders::TradePreferences prefs = orders::LoadTradeConfig({userDir, home.path()});
+        const app::QuoteAreaSettings s = app::ReadQuoteAreaSettings(prefs);
         EXPECT_EQ(s.usePriceLink, c.usePriceLink);
         const QString expected = c.openSound.isEmpty()
                                      ? QString()
@@ -48,13 +46,14 @@ TEST(QuoteAreaSettings, PriceLinkAndSoundFilesFromTheAccountFile) {
                                                        : home.path() + QLatin1Char('/') + c.openSound);
         EXPECT_EQ(s.sound.openSound, expected);
         EXPECT_TRUE(s.sound.closeSound.isEmpty());
-        // The rest follows the preferences object, never the file.
-        EXPECT_TRUE(s.flash.on);
-        EXPECT_EQ(s.flash.durationMs, 300);
-        EXPECT_FALSE(s.flash.quotationNet);
-        EXPECT_TRUE(s.showLevelPrice);
-        EXPECT_TRUE(s.sound.on);
-        EXPECT_EQ(s.sound.openTimes[3], QStringLiteral("09:30"));
+        // Board flashing, grid lines, depth panel and sound times come with the file.
+        const bool fromFile = c.file;
+        EXPECT_EQ(s.flash.on, fromFile);
+        EXPECT_EQ(s.flash.durationMs, fromFile ? 300 : 500);
+        EXPECT_EQ(s.flash.quotationNet, !fromFile);
+        EXPECT_EQ(s.showLevelPrice, fromFile);
+        EXPECT_EQ(s.sound.on, fromFile);
+        EXPECT_EQ(s.sound.openTimes[3], fromFile ? QStringLiteral("09:30") : QStringLiteral("09:15"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/ui/OrderPanel.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLayout>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "app/ui/TradeGrids.h"
 #include "app/ui/ufrmMain.h"
 #include "base/Gbk.h"
+#include "base/IniFile.h"
 #include "data/toolkit/BusinessToolKit.h"
 #include "orders/TradePreferences.h"
 #include "orders/ui/EntrustInputPanel.h"
@@ -32,7 +34,17 @@ OrderPanel::~OrderPanel() {
 
 void OrderPanel::Attach(const QString& userDir, const QString& programDir, bool english, int tradeDate) {
     if (panel_) return;
-    ticket_->setPreferences(orders::LoadTradeConfig({userDir, programDir}, english));
+    userDir_ = userDir;
+    programDir_ = programDir;
+    english_ = english;
+    // Keys the panel changes by itself (price mode, hedge box, delivery prompt).
+    const QString myTrade = QDir(userDir).filePath(QStringLiteral("MyTrade.ini"));
+    ticket_->setParamWriter([myTrade](const QString& key, const QString& value) {
+        IniFile ini(myTrade);
+        ini.reload();
+        ini.writeString(QStringLiteral("Param"), key, value);
+    });
+    LoadPreferences();
     orders::TicketSession s;
     s.fundAccount = main_.Session.FundAccount;
     s.tradeDate = tradeDate;
@@ -49,6 +61,14 @@ void OrderPanel::Attach(const QString& userDir, const QString& programDir, bool 
     panel_->setObjectName(QStringLiteral("EntrustInputPanel"));
     layout->addWidget(panel_);
     panel_->SetEntrustOrder();
+}
+
+void OrderPanel::LoadPreferences() {
+    const orders::TradePreferences prefs = orders::LoadTradeConfig({userDir_, programDir_}, english_);
+    ticket_->setPreferences(prefs);
+    ticket_->setUsePriceLink(prefs.UsePriceLink);
+    // A missing file leaves the table empty: no price-link defaults.
+    ticket_->priceLinks().load(QDir(userDir_).filePath(QStringLiteral("DefaultAmount.csv")));
 }
 
 void OrderPanel::Listen(TradeGrids& grids) {

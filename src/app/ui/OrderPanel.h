@@ -36,6 +36,10 @@ public:
 
     // Loads the account's trading preferences and puts the panel into pnlEntrustInput.
     void Attach(const QString& userDir, const QString& programDir, bool english, int tradeDate);
+    // (Re)reads MyTrade.ini (Default.ini on first use) into the ticket with the
+    // price-link switch and DefaultAmount.csv; after login and after the
+    // preferences window closes with OK.
+    void LoadPreferences();
 
     // Follows the maximum-volume answers and new trades (closing-order prefill).
     void Listen(TradeGrids& grids);
@@ -59,6 +63,9 @@ private:
     void ShowEntrustHint(int kind, const QString& text) override;
 
     TfrmMain& main_;
+    QString userDir_;
+    QString programDir_;
+    bool english_ = false;
     orders::StoreOrderMarket market_;
     orders::SessionOrders<session::CTraderMode> session_;
     orders::LogSysOrderLog log_;

@@ -14,7 +14,6 @@
 #include "app/ui/OrderPanel.h"
 #include "app/ui/TradeGrids.h"
 #include "app/ui/ufrmMain.h"
-#include "base/IniFile.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 #include "orders/EntrustChoices.h"
@@ -36,32 +35,20 @@ namespace {
 constexpr const char* kClass = "TfrmMain";
 constexpr int kDepthWidth = 175;
 constexpr int kQuotationPeriodMs = 500;
-
-// Windows-style separators as written by the preferences window.
-QString soundPath(const QString& value, const QString& programDir) {
-    QString v = value.trimmed();
-    v.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (v.isEmpty() || QDir::isAbsolutePath(v)) return v;
-    return QDir(programDir).filePath(v);
-}
 }  // namespace
 
-QuoteAreaSettings ReadQuoteAreaSettings(const orders::TradePreferences& prefs, const QString& userDir,
-                                        const QString& programDir) {
+QuoteAreaSettings ReadQuoteAreaSettings(const orders::TradePreferences& prefs) {
     QuoteAreaSettings s;
     s.flash.on = prefs.UseHQFlash;
     s.flash.durationMs = prefs.FlashShowTime;
     s.flash.quotationNet = prefs.UseQuotationNet;
+    s.usePriceLink = prefs.UsePriceLink;
     s.showLevelPrice = prefs.ShowLevelPrice;
     s.sound.on = prefs.Quotation.UseQuoSound;
     s.sound.openTimes = prefs.Quotation.Open;
     s.sound.closeTimes = prefs.Quotation.Close;
-    if (!userDir.isEmpty()) {
-        IniFile ini(QDir(userDir).filePath(QStringLiteral("MyTrade.ini")), false);
-        s.usePriceLink = ini.readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true);
-        s.sound.openSound = soundPath(ini.readString(QStringLiteral("Quotation"), QStringLiteral("OpenSound")), programDir);
-        s.sound.closeSound = soundPath(ini.readString(QStringLiteral("Quotation"), QStringLiteral("CloseSound")), programDir);
-    }
+    s.sound.openSound = prefs.Quotation.OpenSound;
+    s.sound.closeSound = prefs.Quotation.CloseSound;
     return s;
 }
 
@@ -104,7 +91,7 @@ QuoteArea::QuoteArea(Context context)
     orders::TEntrustTicket* t = ticket();
     const orders::TradePreferences prefs =
         t ? t->preferences() : orders::LoadTradeConfig({ctx_.userDir, ctx_.programDir}, ctx_.english);
-    settings_ = ReadQuoteAreaSettings(prefs, ctx_.userDir, ctx_.programDir);
+    settings_ = ReadQuoteAreaSettings(prefs);
     page_.setUsePriceLink(settings_.usePriceLink);
     page_.grid().setEnglish(ctx_.english);
 

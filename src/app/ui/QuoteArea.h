@@ -54,11 +54,9 @@ struct QuoteAreaSettings {
     bool showLevelPrice = false;  // Param/ShowLevelPrice
     quotes::MarketSoundSettings sound;
 };
-// From the trading preferences, plus the keys they do not carry yet
-// (PriceLink/UsePriceLink, Quotation/OpenSound and CloseSound) read from the
-// account's MyTrade.ini. Relative sound paths are taken from the program folder.
-QuoteAreaSettings ReadQuoteAreaSettings(const orders::TradePreferences& prefs, const QString& userDir,
-                                        const QString& programDir);
+// From the trading preferences (their loader already made relative sound
+// paths absolute under the program folder).
+QuoteAreaSettings ReadQuoteAreaSettings(const orders::TradePreferences& prefs);
 
 // What a quote double click puts into the order ticket: contract, side,
 // offset "1 开仓", price, volume and protection price, then the maximum

@@ -184,6 +184,9 @@ void TfrmEntrustConfig::build() {
     pageLayout[3]->addWidget(rbVertical_);
 
     // Sounds and market open/close times.
+    chkUseSoundHint_ = new QCheckBox(tx(QStringLiteral("下单反馈启用声音提示")), page[4]);
+    chkUseSoundHint_->setObjectName(QStringLiteral("下单反馈启用声音提示"));
+    pageLayout[4]->addWidget(chkUseSoundHint_);
     auto* grid = new QGridLayout;
     const char* sounds[4] = {"委托成功", "委托失败", "成交回报", "撤单成功"};
     for (int i = 0; i < 4; ++i) {
@@ -235,6 +238,7 @@ void TfrmEntrustConfig::exclusive(QCheckBox* changed) {
 QCheckBox* TfrmEntrustConfig::check(const QString& caption) const {
     for (const BoolControl& c : bools_)
         if (c.box->objectName() == caption.trimmed()) return c.box;
+    if (chkUseSoundHint_->objectName() == caption.trimmed()) return chkUseSoundHint_;
     return nullptr;
 }
 
@@ -257,6 +261,7 @@ void TfrmEntrustConfig::FormShow() {
     for (const QString& n : names) lstOrder_->addItem(tx(n.trimmed()));
     (loaded_.EntrustStyle == 1 ? rbVertical_ : rbHorizontal_)->setChecked(true);
     const SoundPreferences& s = loaded_.Sounds;
+    chkUseSoundHint_->setChecked(s.UseSoundHint);
     const QString files[4] = {s.EntrustOKSound, s.EntrustFalseSound, s.RealBackSound, s.WithDrawSound};
     const int intervals[4] = {s.EntrustOKTime1, s.EntrustOKTime2, s.EntrustOKTime3, s.EntrustOKTime4};
     const char* closeKeys[3] = {"ZZCT", "DLCT", "SHCT"};
@@ -283,6 +288,7 @@ TradePreferences TfrmEntrustConfig::collect() const {
     p.EntrustOrder = order;
     p.EntrustStyle = rbVertical_->isChecked() ? 1 : 0;
     SoundPreferences& s = p.Sounds;
+    s.UseSoundHint = chkUseSoundHint_->isChecked();
     QString* files[4] = {&s.EntrustOKSound, &s.EntrustFalseSound, &s.RealBackSound, &s.WithDrawSound};
     int* intervals[4] = {&s.EntrustOKTime1, &s.EntrustOKTime2, &s.EntrustOKTime3, &s.EntrustOKTime4};
     for (int i = 0; i < 4; ++i) {

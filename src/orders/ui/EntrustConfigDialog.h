@@ -74,6 +74,7 @@ private:
     QCheckBox* filterSearch_ = nullptr;
     QCheckBox* upDownTab_ = nullptr;
     QCheckBox* leftRightTab_ = nullptr;
+    QCheckBox* chkUseSoundHint_ = nullptr;  // "下单反馈启用声音提示" (the sound settings carry it)
     QLineEdit* edtInterval_ = nullptr;
     QLineEdit* edtAutoLock_ = nullptr;
     QListWidget* lstOrder_ = nullptr;

@@ -4,18 +4,24 @@
 // and the refill follows the cancel report; a fill brings a trade row, a
 // position row and the closing order, a double click on the position puts
 // the closing order into the ticket and "快捷平仓" closes it; "撤单改价"
-// re-sends after the cancel; the maximum-volume answer reaches the panel.
+// re-sends after the cancel; the maximum-volume answer reaches the panel;
+// a sent order is answered in the hint line, moves the funds by margin and
+// fee and is written to the order log, refusals show the counter's text in
+// red; DefaultAmount.csv fills volume and price for a chosen contract; the
+// panel's own switches are kept in MyTrade.ini.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -26,11 +32,15 @@
 #include "app/ui/LoginWiring.h"
 #include "app/ui/ufrmMain.h"
 #include "base/Gbk.h"
+#include "base/IniFile.h"
+#include "counter/Errors.h"
+#include "counter/Instruments.h"
 #include "counter/SimulatedCounter.h"
 #include "data/BasicInfoImpl.h"
 #include "grid/GridRules.h"
 #include "grid/GridSet.h"
 #include "grid/ui/GridView.h"
+#include "logsys/DailyPath.h"
 #include "login/LoginFakes.h"
 #include "orders/actions/ui/ActionDialogWidgets.h"
 #include "orders/ui/EntrustInputPanel.h"
@@ -68,6 +78,7 @@ protected:
         home.write(kAccount + QStringLiteral("/MyTrade.ini"),
                    "[Param]\nDlClickWithDrawShowMessageBox=0\nConfirmEntrust=0\nFillEntrust=1\nAutoFillClosing=1\n"
                    "QuickDropNeedConfirm=0\n");
+        if (!defaultAmount.isEmpty()) home.write(kAccount + QStringLiteral("/DefaultAmount.csv"), defaultAmount);
 
         deps.config = config.get();
         deps.shutdown = &shutdown;
@@ -126,19 +137,7 @@ protected:
             if (i->exchange == QLatin1String("F2") && market.contract(i->code) && (!inst || i->expireDate > inst->expireDate))
                 inst = i;
         ASSERT_NE(inst, nullptr);
-        counter::Quote q;
-        q.code = inst->code;
-        q.exchange = inst->exchange;
-        q.preSettle = inst->preSettle;
-        q.upLimit = inst->upLimit();
-        q.downLimit = inst->downLimit();
-        q.last = inst->preSettle;
-        for (std::size_t k = 0; k < 5; ++k) {
-            q.bid[k] = inst->preSettle - double(k) * inst->tick;
-            q.ask[k] = inst->preSettle + double(k + 1) * inst->tick;
-            q.bidVol[k] = q.askVol[k] = 100;
-        }
-        sim->setQuote(q);
+        sim->setQuote(book());
         orderGrid = wiring->Grids().View(0);
         holdGrid = wiring->Grids().View(2);
         ASSERT_NE(orderGrid, nullptr);
@@ -153,6 +152,23 @@ protected:
     }
 
     QString price(double value) const { return QString::number(value, 'f', 0); }
+
+    // The book of the test's contract: bid at the previous settlement, ask one tick above.
+    counter::Quote book() const {
+        counter::Quote q;
+        q.code = inst->code;
+        q.exchange = inst->exchange;
+        q.preSettle = inst->preSettle;
+        q.upLimit = inst->upLimit();
+        q.downLimit = inst->downLimit();
+        q.last = inst->preSettle;
+        for (std::size_t k = 0; k < 5; ++k) {
+            q.bid[k] = inst->preSettle - double(k) * inst->tick;
+            q.ask[k] = inst->preSettle + double(k + 1) * inst->tick;
+            q.bidVol[k] = q.askVol[k] = 100;
+        }
+        return q;
+    }
 
     // Types an order into the panel.
     void type(const QString& priceText, int volume) {
@@ -228,6 +244,7 @@ protected:
     QTimer boxWatch;
     QStringList boxes;
     bool answeringRepriceDialog = false;  // the test answers it itself
+    QByteArray defaultAmount;  // the account's DefaultAmount.csv at login (none when empty)
 };
 
 }  // namespace
@@ -396,4 +413,148 @@ TEST_F(MainWindowActions, MaximumVolumeAnswerReachesThePanel) {
     EXPECT_GT(p.enableAmount.toInt(), 0);
     EXPECT_GT(p.maxEnableAmount.toInt(), 0);
     EXPECT_EQ(panel->lbledtEnableAmount->text(), p.enableAmount);
+}
+
+// The order panel's send path as the trader sees it: the counter's answer in
+// the hint line, the funds after the fill, the order log of the account, and
+// the counter's refusals in red with its own text.
+TEST_F(MainWindowActions, SentOrderIsAnsweredChangesTheFundsAndIsLogged) {
+    // Last price at the ask: the filled position shows no profit, so the
+    // available funds fall by the margin and the fee of the fill alone.
+    counter::Quote q = book();
+    q.last = q.ask[0];
+    sim->setQuote(q);
+    ASSERT_TRUE(WaitFor([&] { return store.Fund().EnableBalance > 0; }, 10000));
+    const double before = store.Fund().EnableBalance;
+    EXPECT_NEAR(before, sim->engine().funds(kAccount).available(), 0.005);
+
+    const double fill = q.ask[0];
+    const int lots = 2;
+    const int no = send(QString::number(fill, 'f', counter::tickDecimals(inst->tick)), lots);
+    ASSERT_GT(no, 0);
+    const QString accepted = QStringLiteral("委托指令已发出！委托号：") + QString::number(no);
+    ASSERT_TRUE(WaitFor([&] { return main->pnlEntrustHint->text().contains(accepted); }, 10000))
+        << main->pnlEntrustHint->text().toStdString();
+    EXPECT_FALSE(main->pnlEntrustHint->styleSheet().contains(QStringLiteral("FF0000")));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto o = store.GetOrderInfo(no);
+            return o && o->Status == '8';
+        },
+        10000));
+
+    const double margin = fill * inst->multiplier * inst->marginRate * lots;
+    const double fee = inst->feePerLot * lots + inst->feeRate * fill * lots * inst->multiplier;
+    ASSERT_TRUE(WaitFor([&] { return std::abs(store.Fund().EnableBalance - (before - margin - fee)) < 0.005; }, 10000))
+        << "available " << store.Fund().EnableBalance << ", expected " << before - margin - fee;
+    EXPECT_NEAR(store.Fund().EnableBalance, sim->engine().funds(kAccount).available(), 0.005);
+
+    // The order log of the day (GBK, one line per entry) holds the order's description.
+    QFile log(logsys::orderLogPath(main->Session.UserDir, QDate::currentDate()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    QStringList sent;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QString text = fromGbk(line);
+        if (text.contains(QStringLiteral("委托单:")) && text.contains(QStringLiteral("合约:") + inst->code + QLatin1Char('|')))
+            sent << text;
+    }
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.front().contains(QStringLiteral("数量:") + QString::number(lots))) << sent.front().toStdString();
+    EXPECT_TRUE(sent.front().endsWith(QStringLiteral("普通委托"))) << sent.front().toStdString();
+
+    // Refusals: the counter's text in the red hint line, nothing booked.
+    struct Refusal {
+        const char* name;
+        QString price;
+        int volume;
+        int error;
+    };
+    const QString tickText = QString::number(fill, 'f', counter::tickDecimals(inst->tick));
+    // Just more lots than the funds left can carry, still within the per-order maximum.
+    const double perLot = fill * inst->multiplier * inst->marginRate + inst->feePerLot +
+                          inst->feeRate * fill * inst->multiplier;
+    const int unaffordable = int(store.Fund().EnableBalance / perLot) + 1;
+    ASSERT_LE(unaffordable, inst->maxOrderVolume);
+    const Refusal refusals[] = {
+        {"over the per-order maximum", tickText, inst->maxOrderVolume + 1, counter::err::OverMaxVolume},
+        {"too little funds", tickText, unaffordable, counter::err::NoFunds},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const std::size_t orders = store.Orders().size();
+        main->pnlEntrustHint->clear();
+        // The fill prepared its closing order in the panel: open again.
+        panel->cbbEntrustBS->setCurrentIndex(panel->cbbEntrustBS->findText(QStringLiteral("1 买入")));
+        panel->cbbEntrustKP->setCurrentIndex(panel->cbbEntrustKP->findText(QStringLiteral("1 开仓")));
+        type(r.price, r.volume);
+        QTest::mouseClick(panel->btnEntrust, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return main->pnlEntrustHint->text().contains(counter::err::text(r.error)); }, 10000))
+            << main->pnlEntrustHint->text().toStdString();
+        EXPECT_TRUE(main->pnlEntrustHint->text().contains(QStringLiteral("委托指令发送失败")));
+        EXPECT_TRUE(main->pnlEntrustHint->styleSheet().contains(QStringLiteral("FF0000")));
+        EXPECT_EQ(store.Orders().size(), orders);
+    }
+}
+
+// A DefaultAmount.csv line for every product of the counter (the fixture
+// picks its contract after login, so the lines name products, not contracts):
+// buy 3, sell 4, two price units beyond the best opposite price.
+class MainWindowPriceLink : public MainWindowActions {
+protected:
+    MainWindowPriceLink() {
+        QSet<QString> products;
+        const counter::InstrumentTable table =
+            counter::InstrumentTable::buildDefault(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toInt());
+        for (const counter::Instrument& i : table.all())
+            if (i.kind == counter::InstrumentKind::Future && !products.contains(i.product)) {
+                products.insert(i.product);
+                defaultAmount += i.product.toLatin1() + ",3,4,2\r\n";
+            }
+    }
+};
+
+TEST_F(MainWindowPriceLink, ChoosingAContractPutsTheLinkedVolumeAndPriceInThePanel) {
+    const orders::EntrustPanel& p = wiring->Orders()->Ticket().panel();
+    ASSERT_TRUE(wiring->Orders()->Ticket().preferences().UsePriceLink);
+    // The linked price starts from the contract's quote in the store.
+    wiring->Sessions().Md().SubMarketData({inst->code});
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto q = wiring->Orders()->Market().quote(inst->code);
+            return q && std::abs(q->Ask - (inst->preSettle + inst->tick)) < 1e-9;
+        },
+        10000));
+
+    panel->cbbEntrustCode->setFocus();
+    panel->cbbEntrustCode->lineEdit()->selectAll();
+    QTest::keyClicks(panel->cbbEntrustCode, inst->code);
+    panel->edtEntrustPrice->setFocus();  // leaving the code box chooses the contract
+    ASSERT_TRUE(WaitFor([&] { return p.volume == QStringLiteral("3"); }, 5000)) << p.volume.toStdString();
+    EXPECT_EQ(panel->edtEntrustAmount->text(), QStringLiteral("3"));
+    EXPECT_NEAR(panel->edtEntrustPrice->text().toDouble(), inst->preSettle + inst->tick + 2, 1e-9)
+        << panel->edtEntrustPrice->text().toStdString();
+
+    // Selling takes the sell volume and the bid less the offset.
+    panel->cbbEntrustBS->setCurrentIndex(panel->cbbEntrustBS->findText(QStringLiteral("2 卖出")));
+    ASSERT_TRUE(WaitFor([&] { return p.volume == QStringLiteral("4"); }, 5000)) << p.volume.toStdString();
+    EXPECT_EQ(panel->edtEntrustAmount->text(), QStringLiteral("4"));
+    EXPECT_NEAR(panel->edtEntrustPrice->text().toDouble(), inst->preSettle - 2, 1e-9);
+}
+
+// The price mode and the hedge box the trader switches in the panel are
+// kept in the account's MyTrade.ini for the next login.
+TEST_F(MainWindowActions, PanelSwitchesAreKeptInTheAccountFile) {
+    const QString myTrade = main->Session.UserDir + QStringLiteral("/MyTrade.ini");
+    QTest::mouseDClick(panel->lblEntrustPrice, Qt::LeftButton);
+    ASSERT_EQ(wiring->Orders()->Ticket().panel().priceMode, 1);
+    type(price(inst->preSettle), 1);  // a Dalian contract: the hedge box is enabled
+    ASSERT_TRUE(panel->chkHedge->isEnabled());
+    panel->chkHedge->click();
+    ASSERT_TRUE(panel->chkHedge->isChecked());
+    IniFile ini(myTrade);
+    ini.reload();
+    EXPECT_EQ(ini.readString(QStringLiteral("Param"), QStringLiteral("FlashEntrustPrice")), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Param"), QStringLiteral("CheckHedge")), QStringLiteral("1"));
+    // The keys written before login are still there.
+    EXPECT_EQ(ini.readString(QStringLiteral("Param"), QStringLiteral("FillEntrust")), QStringLiteral("1"));
 }
