@@ -36,6 +36,7 @@ std::optional<ContractFacts> StoreOrderMarket::contract(const QString& raw) cons
 }
 
 std::optional<QuoteFacts> StoreOrderMarket::quote(const QString& code) const {
+    if (quoteWanted_) quoteWanted_(code.trimmed());
     const std::optional<data::TQuoteRecord> q = store_.GetMarketDataInfo(toGbk(code.trimmed()), true);
     if (!q) return std::nullopt;
     QuoteFacts f;

@@ -1,5 +1,7 @@
 #pragma once
 // The order ticket's view of the business data store.
+#include <functional>
+
 #include "orders/OrderPorts.h"
 
 namespace pravex::data {
@@ -20,8 +22,13 @@ public:
     std::vector<TradingCodeFacts> tradingCodes(const QString& exchange) const override;
     std::optional<double> availableFunds() const override;
 
+    // Told of every contract the ticket asks a quote for, so that its quotes
+    // can be subscribed (the panel's contracts are kept up to date).
+    void setQuoteWanted(std::function<void(const QString& code)> wanted) { quoteWanted_ = std::move(wanted); }
+
 private:
     data::TBasicInfo_Impl& store_;
+    std::function<void(const QString& code)> quoteWanted_;
 };
 
 }  // namespace pravex::orders

@@ -168,6 +168,7 @@ void LoginWiring::DoAfterLogin() {
         orders_ = std::make_unique<OrderPanel>(main_, store_, sessions_->Trader(), main_.Session.OrderLog);
         orders_->Attach(main_.Session.UserDir, config_.programDir(), english, main_.Session.TradeDate.toInt());
         orders_->Listen(*grids_);
+        orders_->StoreMarket().setQuoteWanted([this](const QString& code) { subscribeCode(code); });
         actions_ = std::make_unique<ActionWiring>(main_, store_, *sessions_, *orders_, *grids_);
         quotes_ = std::make_unique<QuoteArea>(QuoteArea::Context{main_, store_, sessions_->Md(), *grids_, [this] { return orders_.get(); },
                                                                  main_.Session.UserDir, config_.programDir(), english});
@@ -180,12 +181,14 @@ void LoginWiring::DoAfterLogin() {
 }
 
 void LoginWiring::subscribeHoldCodes() {
-    for (const data::THoldRecord& hold : store_.GetHoldList()) {
-        const QString code = getField(hold.ContractCode);
-        if (code.isEmpty() || subscribedHoldCodes_.contains(code)) continue;
-        subscribedHoldCodes_.insert(code);
-        sessions_->Md().ReqSubHold(code);
-    }
+    for (const data::THoldRecord& hold : store_.GetHoldList()) subscribeCode(getField(hold.ContractCode));
+}
+
+void LoginWiring::subscribeCode(const QString& code) {
+    if (code.isEmpty() || subscribedCodes_.contains(code)) return;
+    if (!store_.GetFutuContract(toGbk(code))) return;  // not (yet) a known contract
+    subscribedCodes_.insert(code);
+    sessions_->Md().ReqSubHold(code);
 }
 
 // The account's menu items and boxes, once its preferences are loaded.
@@ -207,7 +210,7 @@ void LoginWiring::openEntrustConfig(bool english) {
     dialog.SetEnglish(english);
     dialog.FormShow();
     if (dialog.exec() != QDialog::Accepted || !orders_) return;
-    orders_->Ticket().setPreferences(orders::LoadTradeConfig({main_.Session.UserDir, config_.programDir()}, english));
+    orders_->LoadPreferences();  // also the price links and their switch
     if (orders_->Panel()) orders_->Panel()->SetEntrustOrder();
 }
 
@@ -252,6 +255,13 @@ void LoginWiring::ShowReturnMsg(const QString& text, bool success) {
     if (OnAnswerLine) OnAnswerLine(text, success);
 }
 void LoginWiring::ShowEntrustHint(const QString& text, bool success) { main_.ShowEntrustHint(text, success); }
+// Order and trade events go to the message page and the order log; an order
+// turned down after its acceptance also shows in red on the answer line.
+void LoginWiring::OrderEvent(const QString& text, bool error) {
+    main_.AddEventLine(text, error);
+    if (main_.Session.OrderLog) main_.Session.OrderLog->WriteLog(toGbk(text).constData(), error ? 6 : 5, 1, 0, 0);
+    if (error) main_.ShowReturnMsg(text, false);
+}
 
 void LoginWiring::ShowLinkState(bool trading, bool connected) {
     QLabel* label = trading ? main_.imgNet : main_.imgInfoNet;

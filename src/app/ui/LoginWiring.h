@@ -81,6 +81,7 @@ private:
     // ILoginSessionsView
     void ShowReturnMsg(const QString& text, bool success) override;
     void ShowEntrustHint(const QString& text, bool success) override;
+    void OrderEvent(const QString& text, bool error) override;
     void ShowLinkState(bool trading, bool connected) override;
     void EnableReconnectTimer() override;
     void AfterLoginMessage() override;
@@ -111,9 +112,11 @@ private:
 
     void progress(int index);
     void attachAccountMenus(bool english);
-    // Subscribes the quotes of position contracts not yet subscribed (the
-    // quick actions price from them); the set only grows, as the sessions' own.
+    // Subscribes the quotes of position contracts and of the order panel's
+    // contract (the quick actions and the panel price from them); the set only
+    // grows, as the sessions' own.
     void subscribeHoldCodes();
+    void subscribeCode(const QString& code);
     void openEntrustConfig(bool english);
     void switchLanguage(login::TfrmLogin& dialog);
     QString siteDisplayName() const;
@@ -136,7 +139,7 @@ private:
     login::TRefreshTimerLogic refresh_;
     login::TReconnectTimerLogic reconnect_;
     bool languageRestart_ = false;
-    QSet<QString> subscribedHoldCodes_;
+    QSet<QString> subscribedCodes_;
 };
 
 }  // namespace pravex::app

@@ -50,6 +50,7 @@ public:
     orders::ui::TEntrustInputPanel* Panel() const { return panel_.data(); }
     // The ticket's ports, shared with the order actions.
     const orders::IOrderMarket& Market() const { return market_; }
+    orders::StoreOrderMarket& StoreMarket() { return market_; }
     orders::IOrderLog& Log() { return log_; }
     orders::IOrderPrompts& Prompts() { return prompts_; }
     orders::IOrderLines& Lines() { return *this; }

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -27,6 +28,7 @@
 #include "app/OrderChannel.h"
 #include "app/WindowGeometry.h"
 #include "app/nexImpl.h"
+#include "base/Gbk.h"
 #include "app/ui/LinkIndicators.h"
 #include "app/ui/ufrmMail.h"
 #include "base/IniFile.h"
@@ -266,6 +268,10 @@ void TfrmMain::buildRegions() {
     pcTrade->setObjectName(QStringLiteral("pcTrade"));
     for (const char* page : {"委托", "成交", "持仓", "资金", "银期转账"})
         pcTrade->addTab(placeholderPage(pcTrade, QString()), QString::fromUtf8(page));
+    lstMessages = new QListWidget(pcTrade);
+    lstMessages->setObjectName(QStringLiteral("lstMessages"));
+    lstMessages->setUniformItemSizes(true);
+    pcTrade->addTab(lstMessages, QStringLiteral("消息"));
     chkShowHold = new QCheckBox(QStringLiteral("显示持仓"), pnlHold);
     chkShowHold->setObjectName(QStringLiteral("chkShowHold"));
     chkShowHold->setChecked(true);
@@ -371,9 +377,17 @@ void TfrmMain::ShowEntrustHint(const QString& text, bool success) {
     const QString line = stamped.match(text).hasMatch()
                              ? text
                              : QTime::currentTime().toString(QStringLiteral("hh:mm:ss zzz")) + QStringLiteral(" ->") + text;
-    pnlEntrustHint->setStyleSheet(success ? QStringLiteral("color: #000000;") : QStringLiteral("color: #FF0000;"));
+    pnlEntrustHint->setStyleSheet(success ? QStringLiteral("color: #008000;") : QStringLiteral("color: #FF0000;"));
     pnlEntrustHint->setText(line);
-    if (Session.OrderLog) Session.OrderLog->WriteLog(line.toUtf8().constData(), success ? 5 : 6, 1, 0, 0);
+    // The order log is GBK like everything the order ticket writes into it.
+    if (Session.OrderLog) Session.OrderLog->WriteLog(toGbk(line).constData(), success ? 5 : 6, 1, 0, 0);
+}
+
+void TfrmMain::AddEventLine(const QString& text, bool error) {
+    auto* item = new QListWidgetItem(text);
+    if (error) item->setForeground(QColor(0xFF, 0, 0));
+    lstMessages->insertItem(0, item);
+    while (lstMessages->count() > kMaxEventLines) delete lstMessages->takeItem(lstMessages->count() - 1);
 }
 
 void TfrmMain::EnableSysTimer(bool on) {

@@ -19,6 +19,7 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
@@ -91,6 +92,7 @@ public:
     QWidget* pnlHold = nullptr;            // trade pages
     QTabWidget* pcTrade = nullptr;
     QCheckBox* chkShowHold = nullptr;
+    QListWidget* lstMessages = nullptr;  // the message page: order and trade events, newest first
     QCheckBox* chkQryHoldByAction = nullptr;  // "区分投机套保"
     QLabel* pnlReturnMsg = nullptr;    // answer line
     QLabel* pnlEntrustHint = nullptr;  // order hint line
@@ -138,6 +140,10 @@ public:
     // Order hint line with its time stamp (kept when the text already starts
     // with one), mirrored to the order log.
     void ShowEntrustHint(const QString& text, bool success);
+    // An order or trade event line on the message page (red for an error);
+    // the page keeps the newest kMaxEventLines.
+    void AddEventLine(const QString& text, bool error);
+    static constexpr int kMaxEventLines = 2000;
 
     // Starts or stops the 200 ms housekeeping timer (the login sequence starts it).
     void EnableSysTimer(bool on);

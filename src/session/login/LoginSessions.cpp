@@ -229,10 +229,15 @@ void LoginSessions::PlaySound(int soundId) {
 
 void LoginSessions::ShowLine(session::Line line, const QString& text, bool ok) {
     if (!view_) return;
-    if (line == session::Line::Answer)
-        view_->ShowReturnMsg(text, ok);
-    else
-        view_->ShowEntrustHint(text, ok);
+    switch (line) {
+    case session::Line::Answer: view_->ShowReturnMsg(text, ok); return;
+    case session::Line::EntrustHint: view_->ShowEntrustHint(text, ok); return;
+    case session::Line::MiniEntrust: return;  // the mini order window's own line; the hint line has its version
+    }
+}
+
+void LoginSessions::EventLine(const QString& text, bool error) {
+    if (view_) view_->OrderEvent(text, error);
 }
 
 void LoginSessions::MessageBox(const QString& text, const QString& caption, session::PromptIcon) {

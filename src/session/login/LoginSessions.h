@@ -42,6 +42,8 @@ public:
     virtual ~ILoginSessionsView() = default;
     virtual void ShowReturnMsg(const QString& text, bool success) {}
     virtual void ShowEntrustHint(const QString& text, bool success) {}
+    // An order or trade event line (error: an order turned down).
+    virtual void OrderEvent(const QString& text, bool error) {}
     virtual void ShowLinkState(bool trading, bool connected) {}
     virtual void EnableReconnectTimer() {}
     // An answer continues the after-login chain.
@@ -132,7 +134,7 @@ private:
     bool HoldByHedgeChecked() const override { return holdByHedge_; }
     // IOutputLines
     void ShowLine(session::Line line, const QString& text, bool ok) override;
-    void EventLine(const QString&, bool) override {}
+    void EventLine(const QString& text, bool error) override;
     // ISoundPlayer: forwarded to the player set, if any
     void PlayEntrustSound(char status) override;
     void PlaySound(int soundId) override;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
@@ -496,6 +497,29 @@ TEST_F(MainWindowActions, SentOrderIsAnsweredChangesTheFundsAndIsLogged) {
     }
 }
 
+// An order the counter accepts and then turns down (a price beyond the up
+// limit) must not stay looking accepted: its event line stays in red on the
+// message page (the answer and hint lines are soon covered by other answers).
+TEST_F(MainWindowActions, OrderTurnedDownAfterItsAcceptanceShowsInRed) {
+    sim->setQuote(book());
+    const int no = send(price(inst->upLimit() + inst->tick), 1);
+    ASSERT_GT(no, 0);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto o = store.GetOrderInfo(no);
+            return o && o->Status == '9';
+        },
+        10000));
+    const QString refused = QStringLiteral("委托号：[") + QString::number(no) + QStringLiteral("] 下单废单");
+    auto refusedItem = [&]() -> QListWidgetItem* {
+        for (int i = 0; i < main->lstMessages->count(); ++i)
+            if (main->lstMessages->item(i)->text().contains(refused)) return main->lstMessages->item(i);
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] { return refusedItem() != nullptr; }, 10000));
+    EXPECT_EQ(refusedItem()->foreground().color(), QColor(0xFF, 0, 0));
+}
+
 // A DefaultAmount.csv line for every product of the counter (the fixture
 // picks its contract after login, so the lines name products, not contracts):
 // buy 3, sell 4, two price units beyond the best opposite price.
@@ -516,8 +540,8 @@ protected:
 TEST_F(MainWindowPriceLink, ChoosingAContractPutsTheLinkedVolumeAndPriceInThePanel) {
     const orders::EntrustPanel& p = wiring->Orders()->Ticket().panel();
     ASSERT_TRUE(wiring->Orders()->Ticket().preferences().UsePriceLink);
-    // The linked price starts from the contract's quote in the store.
-    wiring->Sessions().Md().SubMarketData({inst->code});
+    // The linked price starts from the contract's quote in the store; asking
+    // the panel's market for it subscribes the contract.
     ASSERT_TRUE(WaitFor(
         [&] {
             const auto q = wiring->Orders()->Market().quote(inst->code);
