@@ -6,7 +6,7 @@ set(PRAVEX_SRC_ROOT ${CMAKE_SOURCE_DIR}/src)
 
 # pravex_module(<name> [GUI] [SHARED] DEPS <targets...>)
 # Builds library pravex_<name> from the *.cpp/*.h of the current folder.
-# GUI-free modules may link QtCore (and QtNetwork) only; GUI marks a widget module.
+# GUI-free modules link QtCore only; GUI marks a widget module.
 function(pravex_module name)
   cmake_parse_arguments(M "GUI;SHARED" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
