@@ -1,4 +1,4 @@
-// bench-libs: pravex_app_ui pravex_app pravex_login_ui pravex_login pravex_session pravex_sites pravex_counter pravex_config pravex_data pravex_grid pravex_logsys pravex_traderapi pravex_mdapi Qt6::Widgets
+// bench-libs: pravex_testsupport_mainwindow pravex_app_ui pravex_app pravex_login_ui pravex_login pravex_session pravex_sites pravex_counter pravex_config pravex_data pravex_grid pravex_logsys pravex_traderapi pravex_mdapi Qt6::Widgets
 // Time from pressing login to a ready terminal, against the local-simulation
 // site (embedded counter on loopback, demo account 100001):
 // - BM_LoginToReadyChain: the after-login chain alone, the main window's own
@@ -10,15 +10,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <memory>
 
-#include "app/ShutdownRoutine.h"
-#include "app/ui/LoginWiring.h"
-#include "app/ui/ufrmMain.h"
 #include "base/Gbk.h"
 #include "base/IniFile.h"
 #include "config/LoadIniFile_Impl.h"
@@ -31,8 +25,7 @@
 #include "session/login/AfterLoginChain.h"
 #include "session/login/LoginSessions.h"
 #include "session/login/TAfterLoginSteps.h"
-#include "session/login/ui/TPasswordEdit.h"
-#include "session/login/ui/ufrmLogin.h"
+#include "support/mainwindow/MainWindowHarness.h"
 
 namespace {
 
@@ -177,11 +170,6 @@ void seedDatabase(const QString& path, const counter::InstrumentTable& table) {
     db.commit();
 }
 
-struct NoProcess final : app::IProcessControl {
-    bool StartAgain() override { return false; }
-    void Exit(int) override {}
-};
-
 void BM_LoginToReadyMainWindowLargeAccount(benchmark::State& state) {
     QTemporaryDir counterHome;
     const counter::InstrumentTable table = largeTable();
@@ -204,43 +192,20 @@ void BM_LoginToReadyMainWindowLargeAccount(benchmark::State& state) {
 
     double chainMs = 0;
     for (auto _ : state) {
-        QTemporaryDir home;
-        IniFile ini(home.filePath(QStringLiteral("Client.ini")));
-        ini.writeString(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), QStringLiteral("0"));
-        ini.writeInteger(QStringLiteral("LoginServer"), QStringLiteral("Count"), 1);
-        ini.writeString(QStringLiteral("LoginServer"), QStringLiteral("Server1"), QStringLiteral("Sim;embedded;0;LoginSvr;"));
-        ConfigOptions o;
-        o.programDir = home.path();
-        TLoadIniFile_Impl config(o);
-        config.LoadIniFile();
-        app::ShutdownRoutine shutdown(std::make_unique<NoProcess>());
-        app::MainFormDeps deps;
-        deps.config = &config;
-        deps.shutdown = &shutdown;
-        deps.homeDir = home.path();
-        deps.useTray = false;
-        deps.translate = false;
-        data::TBasicInfo_Impl store;
-        app::TfrmMain main(deps);
-        main.ShowModalQuestionMessage = [](const QString&, const QString&) {};
-        app::LoginWiring wiring(main, config, store, home.path());
-        wiring.Sessions().Embedded().Adopt(counter);
         QElapsedTimer t;
+        pravex::test::MainWindowHarness h;
+        h.options.onLoginDialog = [&](login::TfrmLogin&) { t.start(); };
+        h.open();
+        h.main->ShowModalQuestionMessage = [](const QString&, const QString&) {};
+        app::LoginWiring& wiring = *h.wiring;
+        data::TBasicInfo_Impl& store = h.store;
+        wiring.Sessions().Embedded().Adopt(counter);
         bool chainDone = false;
         wiring.OnReady = [&] {
             chainDone = true;
             chainMs += double(t.nsecsElapsed()) / 1e6;
         };
-        wiring.OnLoginDialog = [&](login::TfrmLogin& dialog) {
-            QTimer::singleShot(0, &dialog, [&] {
-                dialog.edtFundAccount->setText(kAccount);
-                dialog.edtClientKey->setText(QStringLiteral("demo100001"));
-                t.start();
-                dialog.btnLogin->click();
-            });
-        };
-        main.resize(1024, 700);
-        main.show();
+        h.startLogin();
         const auto ready = [&] {
             grid::TGridSet* grids = wiring.Grids().Set();
             return chainDone && store.OrderCount() >= std::size_t(kOrders) &&

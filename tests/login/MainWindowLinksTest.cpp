@@ -10,49 +10,28 @@
 #include <QMenu>
 #include <QTest>
 
-#include "app/ShutdownRoutine.h"
 #include "app/ui/LinkIndicators.h"
-#include "app/ui/ufrmMain.h"
 #include "base/IniFile.h"
-#include "login/LoginFakes.h"
+#include "support/mainwindow/MainWindowHarness.h"
 
 using namespace pravex;
-using namespace pravex::login::test;
 
 namespace {
-
-struct CountingProcess final : app::IProcessControl {
-    int starts = 0;
-    bool StartAgain() override {
-        ++starts;
-        return true;
-    }
-    void Exit(int) override {}
-};
 
 struct StateBox {
     QString caption, text;
     bool error;
 };
 
-class MainWindowLinks : public ::testing::Test {
+class MainWindowLinks : public ::testing::Test, protected pravex::test::MainWindowHarness {
 protected:
     void SetUp() override {
-        config = MakeConfig(home, {QStringLiteral("主站#Main;10.0.0.1;8008;LoginSvr;"),
-                                   QStringLiteral("备用#Backup;10.0.0.2;8008;LoginSvr;")});
-        // The login window's site, stored as a login stores it.
-        config->WriteClientInteger(QStringLiteral("LoginServer"), QStringLiteral("index"), 2);
-        config->index = 2;
-        auto p = std::make_unique<CountingProcess>();
-        process = p.get();
-        shutdown = std::make_unique<app::ShutdownRoutine>(std::move(p));
-        app::MainFormDeps deps;
-        deps.config = config.get();
-        deps.shutdown = shutdown.get();
-        deps.homeDir = home.path();
-        deps.useTray = false;
-        deps.translate = false;
-        main = std::make_unique<app::TfrmMain>(deps);
+        // The login window's site is the second one; no login plugged in.
+        options.sites = {QStringLiteral("主站#Main;10.0.0.1;8008;LoginSvr;"), QStringLiteral("备用#Backup;10.0.0.2;8008;LoginSvr;")};
+        options.loginSite = 2;
+        options.restartSucceeds = true;
+        options.wired = false;
+        open();
         main->Session.SessionReady = true;
         main->AskYesNo = [this](const QString& caption, const QString& text) {
             questions << caption + QLatin1Char('|') + text;
@@ -72,11 +51,6 @@ protected:
         return names;
     }
 
-    pravex::test::TempHome home;
-    std::unique_ptr<TLoadIniFile_Impl> config;
-    CountingProcess* process = nullptr;
-    std::unique_ptr<app::ShutdownRoutine> shutdown;
-    std::unique_ptr<app::TfrmMain> main;
     QStringList questions;
     bool answer = false;
     std::vector<StateBox> boxes;

@@ -9,86 +9,42 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
-#include "app/ShutdownRoutine.h"
-#include "app/ui/LoginWiring.h"
 #include "app/ui/OrderSounds.h"
-#include "app/ui/ufrmMain.h"
 #include "base/IniFile.h"
 #include "counter/SimulatedCounter.h"
-#include "data/BasicInfoImpl.h"
 #include "grid/GridSet.h"
 #include "login/LoginFakes.h"
 #include "orders/ui/EntrustConfigDialog.h"
 #include "session/CMdMode.h"
 #include "session/CTraderMode.h"
-#include "session/login/ui/TPasswordEdit.h"
 #include "session/login/ui/ufrmLogin.h"
+#include "support/mainwindow/MainWindowHarness.h"
 
 using namespace pravex;
 using namespace pravex::login::test;
 
 namespace {
 
-const QString kAccount = QStringLiteral("100001");
-
-struct CountingProcess final : app::IProcessControl {
-    int starts = 0;
-    int exits = 0;
-    bool StartAgain() override {
-        ++starts;
-        return true;
-    }
-    void Exit(int) override { ++exits; }
-};
-
-class MainWindowSession : public ::testing::Test {
+class MainWindowSession : public ::testing::Test, protected pravex::test::MainWindowHarness {
 protected:
     void SetUp() override {
-        config = MakeConfig(home, {QStringLiteral("本地模拟#Local simulation;embedded;0;LoginSvr;")},
-                            QStringLiteral("UseConfirmCode=1"));
-        auto p = std::make_unique<CountingProcess>();
-        process = p.get();
-        shutdown = std::make_unique<app::ShutdownRoutine>(std::move(p));
-        app::MainFormDeps deps;
-        deps.config = config.get();
-        deps.shutdown = shutdown.get();
-        deps.homeDir = home.path();
-        deps.useTray = false;
-        deps.translate = false;
-        main = std::make_unique<app::TfrmMain>(deps);
+        options.restartSucceeds = true;
+        open();
         main->ShowModalQuestionMessage = [this](const QString&, const QString& text) { questions << text; };
-        wiring = std::make_unique<app::LoginWiring>(*main, *config, store, home.path());
         wiring->Shutdown = shutdown.get();
         wiring->OnAnswerLine = [this](const QString& text, bool ok) { answers << QStringLiteral("%1:%2").arg(ok).arg(text); };
     }
-    void TearDown() override {
-        wiring.reset();
-        main.reset();
-    }
+    void TearDown() override { close(); }
 
+    // Logged in, with the market-data link up.
     void logIn() {
-        bool ready = false;
-        wiring->OnReady = [&] { ready = true; };
-        wiring->OnLoginDialog = [](login::TfrmLogin& dialog) {
-            QTimer::singleShot(20, &dialog, [&dialog] {
-                dialog.edtFundAccount->setText(kAccount);
-                dialog.edtClientKey->setText(QStringLiteral("demo100001"));
-                dialog.edtPicPass->setText(dialog.Logic().CurrentCode());
-                dialog.btnLogin->click();
-            });
-        };
-        main->resize(1024, 700);
-        main->show();
-        ASSERT_TRUE(WaitFor([&] { return ready; }, 30000));
+        ASSERT_TRUE(MainWindowHarness::logIn());
         ASSERT_TRUE(WaitFor([&] { return wiring->Sessions().Md().IsMdConnected(); }, 10000));
-        wiring->OnReady = nullptr;
     }
 
     counter::SimulatedCounter& counter() { return *wiring->Sessions().Embedded().Counter(); }
@@ -119,13 +75,6 @@ protected:
         return {};
     }
 
-    pravex::test::TempHome home;
-    std::unique_ptr<TLoadIniFile_Impl> config;
-    CountingProcess* process = nullptr;
-    std::unique_ptr<app::ShutdownRoutine> shutdown;
-    data::TBasicInfo_Impl store;
-    std::unique_ptr<app::TfrmMain> main;
-    std::unique_ptr<app::LoginWiring> wiring;
     QStringList questions;
     QStringList answers;
 };

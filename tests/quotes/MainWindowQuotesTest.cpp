@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -17,14 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/ShutdownRoutine.h"
-#include "app/ui/LoginWiring.h"
 #include "app/ui/QuoteArea.h"
 #include "app/ui/TradeGrids.h"
-#include "app/ui/ufrmMain.h"
 #include "grid/GridSet.h"
 #include "counter/SimulatedCounter.h"
-#include "data/BasicInfoImpl.h"
 #include "login/LoginFakes.h"
 #include "orders/EntrustChoices.h"
 #include "orders/EntrustTicket.h"
@@ -36,26 +30,12 @@
 #include "quotes/ui/SelfPriceSelectDialog.h"
 #include "quotes/SelfSelectList.h"
 #include "session/CMdMode.h"
-#include "session/login/ui/TPasswordEdit.h"
-#include "session/login/ui/ufrmLogin.h"
+#include "support/mainwindow/MainWindowHarness.h"
 
 using namespace pravex;
 using namespace pravex::login::test;
 
 namespace {
-
-struct NoProcess final : app::IProcessControl {
-    bool StartAgain() override { return false; }
-    void Exit(int) override {}
-};
-
-// Saves a picture of the widget when PRAVEX_SCREENSHOT_DIR is set (Xvfb runs).
-void snapshot(QWidget& w, const char* name) {
-    const QByteArray dir = qgetenv("PRAVEX_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
-}
 
 int columnOf(const quotes::ui::QuoteBoardModel& model, const QString& name) {
     for (int c = 0; c < model.columnCount(); ++c)
@@ -63,53 +43,17 @@ int columnOf(const quotes::ui::QuoteBoardModel& model, const QString& name) {
     return -1;
 }
 
-class MainWindowQuotes : public ::testing::Test {
+class MainWindowQuotes : public ::testing::Test, protected pravex::test::MainWindowHarness {
 protected:
     void SetUp() override {
-        config = MakeConfig(home, {QStringLiteral("本地模拟#Local simulation;embedded;0;LoginSvr;")},
-                            QStringLiteral("UseConfirmCode=1"));
         // Price link for copper: buy 2, sell 3, an offset far beyond any limit.
-        const QString userDir = home.path() + QStringLiteral("/100001");
-        ASSERT_TRUE(QDir().mkpath(userDir));
-        QFile csv(userDir + QStringLiteral("/DefaultAmount.csv"));
-        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-        csv.write("cu,2,3,1000000\n");
-        csv.close();
-        shutdown = std::make_unique<app::ShutdownRoutine>(std::make_unique<NoProcess>());
-        app::MainFormDeps deps;
-        deps.config = config.get();
-        deps.shutdown = shutdown.get();
-        deps.homeDir = home.path();
-        deps.useTray = false;
-        deps.translate = false;
-        main = std::make_unique<app::TfrmMain>(deps);
-        wiring = std::make_unique<app::LoginWiring>(*main, *config, store, home.path());
-        bool ready = false;
-        wiring->OnReady = [&] { ready = true; };
-        wiring->OnLoginDialog = [](login::TfrmLogin& dialog) {
-            QTimer::singleShot(50, &dialog, [&dialog] {
-                dialog.edtFundAccount->setText(QStringLiteral("100001"));
-                dialog.edtClientKey->setText(QStringLiteral("demo100001"));
-                dialog.edtPicPass->setText(dialog.Logic().CurrentCode());
-                dialog.btnLogin->click();
-            });
-        };
-        main->resize(1100, 760);
-        main->show();
-        ASSERT_TRUE(WaitFor([&] { return ready; }, 30000));
+        options.files = {{QStringLiteral("100001/DefaultAmount.csv"), "cu,2,3,1000000\n"}};
+        options.size = {1100, 760};
+        open();
+        ASSERT_TRUE(logIn());
         ASSERT_NE(wiring->Quotes(), nullptr);
     }
-    void TearDown() override {
-        wiring.reset();
-        main.reset();
-    }
-
-    pravex::test::TempHome home;
-    std::unique_ptr<TLoadIniFile_Impl> config;
-    std::unique_ptr<app::ShutdownRoutine> shutdown;
-    data::TBasicInfo_Impl store;
-    std::unique_ptr<app::TfrmMain> main;
-    std::unique_ptr<app::LoginWiring> wiring;
+    void TearDown() override { close(); }
 };
 
 TEST_F(MainWindowQuotes, ExchangeBoardShowsSubscribedPricesAndAnAskDoubleClickFillsTheClampedPrice) {
@@ -206,7 +150,7 @@ TEST_F(MainWindowQuotes, ExchangeBoardShowsSubscribedPricesAndAnAskDoubleClickFi
     if (!qEnvironmentVariableIsEmpty("PRAVEX_SCREENSHOT_DIR")) {
         main->resize(1280, 960);
         QTest::qWait(300);
-        snapshot(*main, "main-window.png");
+        pravex::test::snapshot(*main, "main-window.png");
     }
 }
 

@@ -28,16 +28,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/ShutdownRoutine.h"
 #include "app/ui/ActionWiring.h"
-#include "app/ui/LoginWiring.h"
-#include "app/ui/ufrmMain.h"
 #include "base/Gbk.h"
 #include "base/IniFile.h"
 #include "counter/Errors.h"
 #include "counter/Instruments.h"
 #include "counter/SimulatedCounter.h"
-#include "data/BasicInfoImpl.h"
 #include "grid/GridRules.h"
 #include "grid/GridSet.h"
 #include "grid/ui/GridView.h"
@@ -48,56 +44,31 @@
 #include "session/CMdMode.h"
 #include "session/CTraderMode.h"
 #include "session/login/EmbeddedSite.h"
-#include "session/login/ui/TPasswordEdit.h"
 #include "session/login/ui/ufrmLogin.h"
+#include "support/mainwindow/MainWindowHarness.h"
 
 using namespace pravex;
 using namespace pravex::login::test;
 
 namespace {
 
-struct NoProcess final : app::IProcessControl {
-    bool StartAgain() override { return false; }
-    void Exit(int) override {}
-};
-
-const QString kAccount = QStringLiteral("100001");
-
-class MainWindowActions : public ::testing::Test {
+class MainWindowActions : public ::testing::Test, protected pravex::test::MainWindowHarness {
 protected:
     void SetUp() override {
-        config = MakeConfig(home, {QStringLiteral("本地模拟#Local simulation;embedded;0;LoginSvr;")},
-                            QStringLiteral("UseConfirmCode=1"));
         // A still market: the test sets the book itself.
         QFile sample(login::EmbeddedSite::DefaultSampleConfig());
         ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-        QByteArray ini = sample.readAll();
-        ini.replace("QuoteIntervalMs=500", "QuoteIntervalMs=0");
-        home.write(QStringLiteral("counter/counter.ini"), ini);
-        // No questions before cancels and orders; a cancelled order refills the
-        // panel; closing orders are prepared after opening fills.
-        home.write(kAccount + QStringLiteral("/MyTrade.ini"),
-                   "[Param]\nDlClickWithDrawShowMessageBox=0\nConfirmEntrust=0\nFillEntrust=1\nAutoFillClosing=1\n"
-                   "QuickDropNeedConfirm=0\n");
-        if (!defaultAmount.isEmpty()) home.write(kAccount + QStringLiteral("/DefaultAmount.csv"), defaultAmount);
-
-        deps.config = config.get();
-        deps.shutdown = &shutdown;
-        deps.homeDir = home.path();
-        deps.useTray = false;
-        deps.translate = false;
-        main = std::make_unique<app::TfrmMain>(deps);
-        wiring = std::make_unique<app::LoginWiring>(*main, *config, store, home.path());
-        bool ready = false;
-        wiring->OnReady = [&] { ready = true; };
-        wiring->OnLoginDialog = [](login::TfrmLogin& dialog) {
-            QTimer::singleShot(50, &dialog, [&dialog] {
-                dialog.edtFundAccount->setText(kAccount);
-                dialog.edtClientKey->setText(QStringLiteral("demo100001"));
-                dialog.edtPicPass->setText(dialog.Logic().CurrentCode());
-                dialog.btnLogin->click();
-            });
-        };
+        QByteArray counterIni = sample.readAll();
+        counterIni.replace("QuoteIntervalMs=500", "QuoteIntervalMs=0");
+        options.size = {1200, 800};
+        options.files = {{QStringLiteral("counter/counter.ini"), counterIni},
+                         // No questions before cancels and orders; a cancelled order refills the
+                         // panel; closing orders are prepared after opening fills.
+                         {kAccount + QStringLiteral("/MyTrade.ini"),
+                          "[Param]\nDlClickWithDrawShowMessageBox=0\nConfirmEntrust=0\nFillEntrust=1\nAutoFillClosing=1\n"
+                          "QuickDropNeedConfirm=0\n"}};
+        if (!defaultAmount.isEmpty()) options.files.emplace_back(kAccount + QStringLiteral("/DefaultAmount.csv"), defaultAmount);
+        open();
         // Any box that would block the test is closed and reported.
         boxWatch.setInterval(100);
         QObject::connect(&boxWatch, &QTimer::timeout, [this] {
@@ -110,9 +81,7 @@ protected:
             }
         });
         boxWatch.start();
-        main->resize(1200, 800);
-        main->show();
-        ASSERT_TRUE(WaitFor([&] { return ready; }, 30000));
+        ASSERT_TRUE(logIn());
         // Focus changes (leaving the code box loads the contract) need the active window.
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -147,8 +116,7 @@ protected:
 
     void TearDown() override {
         boxWatch.stop();
-        wiring.reset();
-        main.reset();
+        close();
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char(',')).toStdString();
     }
 
@@ -230,13 +198,6 @@ protected:
 
     }
 
-    pravex::test::TempHome home;
-    std::unique_ptr<TLoadIniFile_Impl> config;
-    app::ShutdownRoutine shutdown{std::make_unique<NoProcess>()};
-    app::MainFormDeps deps;
-    data::TBasicInfo_Impl store;
-    std::unique_ptr<app::TfrmMain> main;
-    std::unique_ptr<app::LoginWiring> wiring;
     orders::ui::TEntrustInputPanel* panel = nullptr;
     counter::SimulatedCounter* sim = nullptr;
     const counter::Instrument* inst = nullptr;

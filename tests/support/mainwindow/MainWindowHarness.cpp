@@ -1,0 +1,74 @@
+#include "support/mainwindow/MainWindowHarness.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "login/LoginFakes.h"
+#include "session/login/ui/TPasswordEdit.h"
+#include "session/login/ui/ufrmLogin.h"
+
+namespace pravex::test {
+
+const QString MainWindowHarness::kAccount = QStringLiteral("100001");
+const QString MainWindowHarness::kPassword = QStringLiteral("demo100001");
+
+MainWindowHarness::~MainWindowHarness() { close(); }
+
+void MainWindowHarness::open() {
+    config = login::test::MakeConfig(home, options.sites);
+    if (options.loginSite > 0) {
+        config->WriteClientInteger(QStringLiteral("LoginServer"), QStringLiteral("index"), options.loginSite);
+        config->index = options.loginSite;
+    }
+    for (const auto& [path, bytes] : options.files) home.write(path, bytes);
+
+    auto p = std::make_unique<RecordingProcess>();
+    p->startsAgain = options.restartSucceeds;
+    process = p.get();
+    shutdown = std::make_unique<app::ShutdownRoutine>(std::move(p));
+    app::MainFormDeps deps;
+    deps.config = config.get();
+    deps.shutdown = shutdown.get();
+    deps.homeDir = home.path();
+    deps.useTray = false;
+    deps.translate = false;
+    main = std::make_unique<app::TfrmMain>(deps);
+    if (options.wired) wiring = std::make_unique<app::LoginWiring>(*main, *config, store, home.path());
+}
+
+void MainWindowHarness::startLogin() {
+    wiring->OnLoginDialog = [this](login::TfrmLogin& dialog) {
+        QTimer::singleShot(50, &dialog, [this, &dialog] {
+            if (options.onLoginDialog) options.onLoginDialog(dialog);
+            dialog.edtFundAccount->setText(kAccount);
+            dialog.edtClientKey->setText(kPassword);
+            dialog.edtPicPass->setText(dialog.Logic().CurrentCode());
+            dialog.btnLogin->click();
+        });
+    };
+    main->resize(options.size);
+    main->show();
+}
+
+bool MainWindowHarness::logIn(int timeoutMs) {
+    ready_ = false;
+    wiring->OnReady = [this] { ready_ = true; };
+    startLogin();
+    return login::test::WaitFor([this] { return ready_; }, timeoutMs);
+}
+
+void MainWindowHarness::close() {
+    wiring.reset();
+    main.reset();
+}
+
+void snapshot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("PRAVEX_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+}
+
+}  // namespace pravex::test

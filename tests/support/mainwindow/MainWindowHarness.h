@@ -1,0 +1,88 @@
+#pragma once
+// The real main window on a temporary home, optionally with the login plugged
+// in and logged in to the local-simulation site as the demo account.
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/ShutdownRoutine.h"
+#include "app/ui/LoginWiring.h"
+#include "app/ui/ufrmMain.h"
+#include "config/LoadIniFile_Impl.h"
+#include "data/BasicInfoImpl.h"
+#include "support/TempHome.h"
+
+class QWidget;
+
+namespace pravex::test {
+
+// Counts the restarts and exits the shutdown routine asks for, doing neither.
+struct RecordingProcess final : app::IProcessControl {
+    bool startsAgain = false;  // what a restart reports
+    int starts = 0;
+    int exits = 0;
+    bool StartAgain() override {
+        ++starts;
+        return startsAgain;
+    }
+    void Exit(int) override { ++exits; }
+};
+
+struct MainWindowOptions {
+    // Client.ini's login sites.
+    QStringList sites{QStringLiteral("本地模拟#Local simulation;embedded;0;LoginSvr;")};
+    // The login window's site (1-based) as a login stores it; 0 keeps none.
+    int loginSite = 0;
+    // Files written below the home before the window is built (path, bytes),
+    // e.g. the account's MyTrade.ini or DefaultAmount.csv.
+    std::vector<std::pair<QString, QByteArray>> files;
+    bool restartSucceeds = false;  // the process control's answer to a restart
+    bool wired = true;             // false: the main window alone, without the login
+    QSize size{1024, 700};
+    // Called with the login dialog just before the demo account is typed in.
+    std::function<void(login::TfrmLogin&)> onLoginDialog;
+};
+
+class MainWindowHarness {
+public:
+    static const QString kAccount;
+    static const QString kPassword;
+
+    MainWindowHarness() = default;
+    ~MainWindowHarness();
+    MainWindowHarness(const MainWindowHarness&) = delete;
+    MainWindowHarness& operator=(const MainWindowHarness&) = delete;
+
+    // Writes the home's files and builds the (hidden) main window, as the
+    // options say.
+    void open();
+    // Shows the window; its login dialog gets the demo account typed in and
+    // login clicked.
+    void startLogin();
+    // startLogin(), then waits until the after-login chain has finished.
+    [[nodiscard]] bool logIn(int timeoutMs = 30000);
+    // Destroys the wiring, then the window (closing saves the account's files).
+    void close();
+
+    MainWindowOptions options;  // set before open()
+    TempHome home;
+    std::unique_ptr<TLoadIniFile_Impl> config;
+    RecordingProcess* process = nullptr;  // owned by the shutdown routine
+    std::unique_ptr<app::ShutdownRoutine> shutdown;
+    data::TBasicInfo_Impl store;
+    std::unique_ptr<app::TfrmMain> main;
+    std::unique_ptr<app::LoginWiring> wiring;  // null unless wired
+
+private:
+    bool ready_ = false;
+};
+
+// Saves a picture of the widget when PRAVEX_SCREENSHOT_DIR is set (Xvfb runs).
+void snapshot(QWidget& w, const char* name);
+
+}  // namespace pravex::test
