@@ -334,6 +334,8 @@ void WriteWindowPreferences(IniFile& ini, const TradePreferences& p, bool englis
         ini.writeString(q, QLatin1String(kOpenKeys[k]), p.Quotation.Open[std::size_t(k)]);
         ini.writeString(q, QLatin1String(kCloseKeys[k]), p.Quotation.Close[std::size_t(k)]);
     }
+    ini.writeString(q, QStringLiteral("OpenSound"), p.Quotation.OpenSound);
+    ini.writeString(q, QStringLiteral("CloseSound"), p.Quotation.CloseSound);
     ini.save();
     ini.setAutoSave(autoSave);
 }

@@ -284,15 +284,64 @@ TEST_F(OrderActionsTest, MarketReversePricesAndSecondRequestRefused) {
     EXPECT_EQ(entrust.described().last(), QStringLiteral("m2605 1 2 2@0 0 T1"));
 }
 
-TEST_F(OrderActionsTest, ReverseRefusedWithoutStatementOrSwitch) {
-    actions.setStatementUnconfirmed(true);
-    actions.ReverseHold(hold("cu2601", "F3", '1', 0, 10), false);
-    EXPECT_EQ(prompts.warnings, QStringList{QStringLiteral("反向开仓|帐单尚未确认！")});
-    actions.setStatementUnconfirmed(false);
-    actions.setReverseAllowed(false);
-    actions.ReverseHold(hold("cu2601", "F3", '1', 0, 10), false);
-    EXPECT_TRUE(entrust.sent.empty());
+// The broker's reverse switch and an unconfirmed settlement statement
+// against every position action: only the reverses and the lock stop.
+enum class HoldAction { QuickClose, Reverse, MarketReverse, QuickLock, DialogLock, FastClose };
+
+struct SwitchCase {
+    const char* name;
+    HoldAction action;
+    bool statementUnconfirmed;
+    bool reverseAllowed;
+    bool goesAhead;       // orders sent or the action's dialog opened
+    const char* warning;  // "title|text", or nullptr
+};
+
+class ActionSwitchesTest : public OrderActionsTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(ActionSwitchesTest, RefusesWhereTheSwitchesSay) {
+    const SwitchCase& c = GetParam();
+    prefs.FastLockHold = c.action == HoldAction::QuickLock;
+    apply();
+    market.holdMap[QStringLiteral("cu26011") + QLatin1Char('0')] = {5, 0};
+    actions.setStatementUnconfirmed(c.statementUnconfirmed);
+    actions.setReverseAllowed(c.reverseAllowed);
+    const HoldRow row = hold("cu2601", "F3", '1', 2, 3);
+    switch (c.action) {
+    case HoldAction::QuickClose: actions.QuickDrop(row); break;
+    case HoldAction::Reverse: actions.ReverseHold(row, false); break;
+    case HoldAction::MarketReverse: actions.ReverseHold(row, true); break;
+    case HoldAction::QuickLock:
+    case HoldAction::DialogLock: actions.LockHold(row); break;
+    case HoldAction::FastClose: actions.FastCloseHold(row, {}); break;
+    }
+    const bool wentAhead = !entrust.sent.empty() || !dialogs.lock.empty() || !dialogs.holdDone.empty();
+    EXPECT_EQ(wentAhead, c.goesAhead);
+    EXPECT_EQ(prompts.warnings, c.warning ? QStringList{QString::fromUtf8(c.warning)} : QStringList{});
+    if (!c.goesAhead) {
+        EXPECT_TRUE(pending.Empty());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActionSwitchesTest,
+    ::testing::Values(
+        SwitchCase{"ReverseAllowed", HoldAction::Reverse, false, true, true, nullptr},
+        SwitchCase{"MarketReverseAllowed", HoldAction::MarketReverse, false, true, true, nullptr},
+        SwitchCase{"ReverseSwitchedOff", HoldAction::Reverse, false, false, false, nullptr},
+        SwitchCase{"MarketReverseSwitchedOff", HoldAction::MarketReverse, false, false, false, nullptr},
+        // A switched-off action is not there at all: no statement message either.
+        SwitchCase{"ReverseOffAndUnconfirmed", HoldAction::Reverse, true, false, false, nullptr},
+        SwitchCase{"ReverseUnconfirmed", HoldAction::Reverse, true, true, false, "反向开仓|帐单尚未确认！"},
+        SwitchCase{"MarketReverseUnconfirmed", HoldAction::MarketReverse, true, true, false, "市价反手|帐单尚未确认！"},
+        SwitchCase{"QuickLockUnconfirmed", HoldAction::QuickLock, true, true, false, "锁仓|帐单尚未确认！"},
+        SwitchCase{"DialogLockUnconfirmed", HoldAction::DialogLock, true, true, false, "锁仓|帐单尚未确认！"},
+        SwitchCase{"DialogLockConfirmed", HoldAction::DialogLock, false, true, true, nullptr},
+        // Closing a position never waits for the statement nor the switch.
+        SwitchCase{"QuickCloseUnconfirmedAndOff", HoldAction::QuickClose, true, false, true, nullptr},
+        SwitchCase{"FastCloseUnconfirmedAndOff", HoldAction::FastClose, true, false, true, nullptr},
+        SwitchCase{"QuickLockWithReverseOff", HoldAction::QuickLock, false, false, true, nullptr}),
+    [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OrderActionsTest, ReverseDialogCancelledSendsNothing) {
     prefs.DopOpenNeedConfirm = true;

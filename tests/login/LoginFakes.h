@@ -75,7 +75,8 @@ public:
 // Client.ini with the given site lines on a temporary home.
 inline std::unique_ptr<TLoadIniFile_Impl> MakeConfig(const pravex::test::TempHome& home, const QStringList& sites,
                                                      const QString& extraParam = QString()) {
-    QByteArray ini = "[Param]\nUseConfirmCode=1\nConfirmCodeType=0\n" + extraParam.toUtf8() + "\n[LoginServer]\nCount=" +
+    // The extra lines come first: with Windows ini rules the first key wins.
+    QByteArray ini = "[Param]\n" + extraParam.toUtf8() + "\nUseConfirmCode=1\nConfirmCodeType=0\n[LoginServer]\nCount=" +
                      QByteArray::number(sites.size()) + "\nindex=0\n";
     for (int i = 0; i < sites.size(); ++i) ini += "Server" + QByteArray::number(i + 1) + "=" + pravex::toGbk(sites[i]) + "\n";
     home.write(QStringLiteral("Client.ini"), ini);

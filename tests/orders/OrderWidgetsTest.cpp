@@ -145,6 +145,72 @@ TEST(EntrustConfigDialogTest, OrderFeedbackSoundSwitchRoundTrips) {
     }
 }
 
+TEST(EntrustConfigDialogTest, MarketOpenCloseSoundPageRoundTrips) {
+    // A relative sound file stays as stored; the loader puts it below the program folder.
+    pravex::test::TempHome home;
+    home.write(QStringLiteral("u/MyTrade.ini"),
+               "[Quotation]\r\nUseQuoSound=1\r\nOpenSound=res/sound/open.wav\r\nSHOT=21:00\r\nZJCT=15:15\r\n");
+    const QString path = home.file(QStringLiteral("u/MyTrade.ini"));
+    ui::TfrmEntrustConfig dlg;
+    dlg.SetIniFile(path);
+    dlg.ask = [](const QString&) { return true; };
+    dlg.FormShow();
+    ASSERT_NE(dlg.quoteSoundSwitch(), nullptr);
+    EXPECT_TRUE(dlg.quoteSoundSwitch()->isChecked());
+    EXPECT_EQ(dlg.quoteSoundFile(0)->text(), QStringLiteral("res/sound/open.wav"));
+    EXPECT_EQ(dlg.quoteSoundFile(1)->text(), QString());
+    EXPECT_EQ(dlg.openTime(0)->text(), QStringLiteral("09:00"));
+    EXPECT_EQ(dlg.openTime(2)->text(), QStringLiteral("21:00"));
+    EXPECT_EQ(dlg.closeTime(3)->text(), QStringLiteral("15:15"));
+
+    const QString closeFile = home.file(QStringLiteral("sounds/close.wav"));
+    dlg.quoteSoundSwitch()->setChecked(false);
+    dlg.quoteSoundFile(1)->setText(closeFile);
+    dlg.openTime(3)->setText(QStringLiteral("09:30"));
+    dlg.btnOkClick();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+
+    IniFile ini(path);
+    ini.reload();
+    EXPECT_EQ(ini.readString(QStringLiteral("Quotation"), QStringLiteral("OpenSound")), QStringLiteral("res/sound/open.wav"));
+    const TradePreferences loaded = LoadTradeConfig({home.file(QStringLiteral("u")), home.path()});
+    EXPECT_FALSE(loaded.Quotation.UseQuoSound);
+    EXPECT_EQ(loaded.Quotation.OpenSound, QDir(home.path()).filePath(QStringLiteral("res/sound/open.wav")));
+    EXPECT_EQ(loaded.Quotation.CloseSound, closeFile);
+    EXPECT_EQ(loaded.Quotation.Open[2], QStringLiteral("21:00"));
+    EXPECT_EQ(loaded.Quotation.Open[3], QStringLiteral("09:30"));
+    // Reopened, the window shows what was saved.
+    dlg.FormShow();
+    EXPECT_FALSE(dlg.quoteSoundSwitch()->isChecked());
+    EXPECT_EQ(dlg.quoteSoundFile(1)->text(), closeFile);
+}
+
+TEST(EntrustConfigDialogTest, ReverseControlsHiddenWithoutTheSitesReverseOrders) {
+    pravex::test::TempHome home;
+    home.write(QStringLiteral("u/MyTrade.ini"), "[Param]\r\nDopOpenNeedConfirm=0\r\nDropOpenType=1\r\n");
+    const QString path = home.file(QStringLiteral("u/MyTrade.ini"));
+    ui::TfrmEntrustConfig dlg;
+    dlg.SetIniFile(path);
+    dlg.ask = [](const QString&) { return true; };
+    dlg.FormShow();
+    dlg.SetReverseAllowed(false);
+    for (const char* caption : {"反向开仓指令发送前需要确认", "市价反手指令发送需要确认"}) {
+        ASSERT_NE(dlg.check(QString::fromUtf8(caption)), nullptr);
+        EXPECT_TRUE(dlg.check(QString::fromUtf8(caption))->isHidden()) << caption;
+    }
+    EXPECT_TRUE(dlg.dropOpenType()->isHidden());
+    EXPECT_FALSE(dlg.check(QStringLiteral("快捷平仓需要确认"))->isHidden());
+    // Hidden values are kept as stored.
+    dlg.btnOkClick();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    const TradePreferences loaded = LoadTradeConfig({home.file(QStringLiteral("u")), home.path()});
+    EXPECT_FALSE(loaded.DopOpenNeedConfirm);
+    EXPECT_EQ(loaded.DropOpenType, 1);
+    dlg.SetReverseAllowed(true);
+    EXPECT_FALSE(dlg.dropOpenType()->isHidden());
+    EXPECT_FALSE(dlg.check(QStringLiteral("反向开仓指令发送前需要确认"))->isHidden());
+}
+
 TEST(SoundOutputTest, MissingFilesNeverPlayAndNothingBlocks) {
     ui::QtSoundOutput out;
     EXPECT_FALSE(out.playFile(QStringLiteral("/nonexistent/x.wav")));

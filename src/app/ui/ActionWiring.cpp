@@ -23,6 +23,7 @@
 #include "orders/actions/ui/ProcEntrustTimer.h"
 #include "session/CTraderMode.h"
 #include "session/login/LoginSessions.h"
+#include "session/sites/CConnectSite.h"
 
 namespace pravex::app {
 
@@ -116,6 +117,8 @@ ActionWiring::ActionWiring(TfrmMain& main, data::TBasicInfo_Impl& store, login::
     actions_ = std::make_unique<actions::TOrderActions>(actions::TOrderActions::Ports{
         *pending_, entrust_, session_, panel_.Market(), panel_.Log(), panel_.Lines(), panel_.Prompts(), *dialogs_,
         clock_});
+    // The site's switch for "反向开仓" and "市价反手"; a site change restarts the program.
+    actions_->setReverseAllowed(sessions_.Site().Values().Options.ReverseAllowed);
     applyPreferences();
     timer_ = new actions::ui::ProcEntrustTimer(*pending_, this);
     timer_->start();
@@ -133,7 +136,13 @@ ActionWiring::~ActionWiring() {
     for (const QPointer<QAction>& item : menuItems_) delete item.data();
 }
 
-void ActionWiring::applyPreferences() { actions_->setPreferences(panel_.Ticket().preferences()); }
+void ActionWiring::applyPreferences() {
+    actions_->setPreferences(panel_.Ticket().preferences());
+    // The statement flag of the login answer; right "-" exempts the account.
+    const session::TradeSessionInfo info = trader_.Info();
+    actions_->setStatementUnconfirmed(info.NeedConfirmBill == '1' && !info.HasRight(QLatin1Char('-')));
+    actions_->setCheckHedge(main_.chkQryHoldByAction && main_.chkQryHoldByAction->isChecked());
+}
 
 QAction* ActionWiring::addAction(grid::TGridView* view, const char* text, const char* method,
                                  std::function<void()> run) {

@@ -95,7 +95,8 @@ private:
     void wireOrderGrid(grid::TGridView* view);
     void wireHoldGrid(grid::TGridView* view);
     void syncSelection();
-    // The preferences window may have changed them since the last action.
+    // The preferences window, the statement confirmation and the position
+    // page's hedge box may have changed since the last action.
     void applyPreferences();
     std::optional<actions::HoldRow> currentHold() const;
     QAction* addAction(grid::TGridView* view, const char* text, const char* method, std::function<void()> run);

@@ -36,7 +36,7 @@ public:
     // The broker-side switch of "反向开仓" and "市价反手" (absent = on).
     void setReverseAllowed(bool on) { reverseAllowed_ = on; }
     bool ReverseAllowed() const { return reverseAllowed_; }
-    // "区分投机套保" of the order panel.
+    // "区分投机套保" of the position page: the reverse dialog shows its hedge box.
     void setCheckHedge(bool on) { checkHedge_ = on; }
 
     // ---- orders

@@ -122,10 +122,11 @@ void TfrmEntrustConfig::build() {
     auto* root = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);
     root->addWidget(pages_);
-    QWidget* page[5];
-    QVBoxLayout* pageLayout[5];
-    const char* titles[5] = {"常规", "撤单/快捷", "其它设置", "下单顺序", "声音设置"};
-    for (int i = 0; i < 5; ++i) {
+    constexpr int kPages = 6;
+    QWidget* page[kPages];
+    QVBoxLayout* pageLayout[kPages];
+    const char* titles[kPages] = {"常规", "撤单/快捷", "其它设置", "下单顺序", "声音设置", "开盘收盘"};
+    for (int i = 0; i < kPages; ++i) {
         page[i] = new QWidget(pages_);
         pageLayout[i] = new QVBoxLayout(page[i]);
         pages_->addTab(page[i], tx(QString::fromUtf8(titles[i])));
@@ -157,6 +158,7 @@ void TfrmEntrustConfig::build() {
         form->addRow(tx(QString::fromUtf8(s.caption)), box);
         pageLayout[s.page]->addLayout(form);
         ints_.push_back({box, s.field});
+        if (s.field == &TradePreferences::DropOpenType) cbbDropOpenType_ = box, dropOpenForm_ = form;
     }
     auto* intervalForm = new QFormLayout;
     edtInterval_ = digitsEdit(page[0]);
@@ -190,36 +192,14 @@ void TfrmEntrustConfig::build() {
     auto* grid = new QGridLayout;
     const char* sounds[4] = {"委托成功", "委托失败", "成交回报", "撤单成功"};
     for (int i = 0; i < 4; ++i) {
-        soundFiles_[std::size_t(i)] = new QLineEdit(page[4]);
+        soundFiles_[std::size_t(i)] = addSoundRow(page[4], grid, i, tx(QString::fromUtf8(sounds[i])));
         soundIntervals_[std::size_t(i)] = digitsEdit(page[4]);
-        auto* browse = new QPushButton(tx(QStringLiteral("浏览")), page[4]);
-        auto* play = new QPushButton(tx(QStringLiteral("播放")), page[4]);
-        QLineEdit* file = soundFiles_[std::size_t(i)];
-        connect(browse, &QPushButton::clicked, this, [this, file] {
-            const QString f = QFileDialog::getOpenFileName(this, QString(), file->text(), QStringLiteral("*.wav *.WAV"));
-            if (!f.isEmpty()) file->setText(f);
-        });
-        connect(play, &QPushButton::clicked, this, [this, file] {
-            if (sound_) sound_->playFile(file->text());
-        });
-        grid->addWidget(new QLabel(tx(QString::fromUtf8(sounds[i])), page[4]), i, 0);
-        grid->addWidget(file, i, 1);
-        grid->addWidget(browse, i, 2);
-        grid->addWidget(play, i, 3);
         grid->addWidget(new QLabel(tx(QStringLiteral("连续播放间隔        秒")), page[4]), i, 4);
         grid->addWidget(soundIntervals_[std::size_t(i)], i, 5);
     }
     pageLayout[4]->addLayout(grid);
-    auto* times = new QGridLayout;
-    for (int i = 0; i < 4; ++i) {
-        openTimes_[std::size_t(i)] = new QLineEdit(page[4]);
-        closeTimes_[std::size_t(i)] = new QLineEdit(page[4]);
-        for (QLineEdit* e : {openTimes_[std::size_t(i)], closeTimes_[std::size_t(i)]})
-            connect(e, &QLineEdit::editingFinished, e, [e] { e->setText(NormaliseTimeEdit(e->text())); });
-        times->addWidget(openTimes_[std::size_t(i)], i, 0);
-        times->addWidget(closeTimes_[std::size_t(i)], i, 1);
-    }
-    pageLayout[4]->addLayout(times);
+    pageLayout[4]->addStretch();
+    buildQuotationPage(page[5]);
 
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(tx(QStringLiteral("确定")), QDialogButtonBox::AcceptRole);
@@ -228,6 +208,62 @@ void TfrmEntrustConfig::build() {
     connect(ok, &QPushButton::clicked, this, &TfrmEntrustConfig::btnOkClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     root->addWidget(buttons);
+}
+
+QLineEdit* TfrmEntrustConfig::addSoundRow(QWidget* page, QGridLayout* grid, int row, const QString& caption) {
+    auto* file = new QLineEdit(page);
+    auto* browse = new QPushButton(tx(QStringLiteral("浏览")), page);
+    auto* play = new QPushButton(tx(QStringLiteral("播放")), page);
+    connect(browse, &QPushButton::clicked, this, [this, file] {
+        const QString f = QFileDialog::getOpenFileName(this, QString(), file->text(), QStringLiteral("*.wav *.WAV"));
+        if (!f.isEmpty()) file->setText(f);
+    });
+    connect(play, &QPushButton::clicked, this, [this, file] {
+        if (sound_) sound_->playFile(file->text());
+    });
+    grid->addWidget(new QLabel(caption, page), row, 0);
+    grid->addWidget(file, row, 1);
+    grid->addWidget(browse, row, 2);
+    grid->addWidget(play, row, 3);
+    return file;
+}
+
+// Market open and close: the switch, the times of the four exchanges and the two sounds.
+void TfrmEntrustConfig::buildQuotationPage(QWidget* page) {
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    chkUseQuoSound_ = new QCheckBox(tx(QStringLiteral("开盘收盘声音提示")), page);
+    chkUseQuoSound_->setObjectName(QStringLiteral("chkUseQuoSound"));
+    layout->addWidget(chkUseQuoSound_);
+    auto* times = new QGridLayout;
+    times->addWidget(new QLabel(tx(QStringLiteral("交易所")), page), 0, 0);
+    times->addWidget(new QLabel(tx(QStringLiteral("开盘时间")), page), 0, 1);
+    times->addWidget(new QLabel(tx(QStringLiteral("收盘时间")), page), 0, 2);
+    const char* exchanges[4] = {"郑州", "大连", "上海", "中金"};
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit*& open = openTimes_[std::size_t(i)];
+        QLineEdit*& close = closeTimes_[std::size_t(i)];
+        open = new QLineEdit(page);
+        close = new QLineEdit(page);
+        for (QLineEdit* e : {open, close})
+            connect(e, &QLineEdit::editingFinished, e, [e] { e->setText(NormaliseTimeEdit(e->text())); });
+        times->addWidget(new QLabel(tx(QString::fromUtf8(exchanges[i])), page), i + 1, 0);
+        times->addWidget(open, i + 1, 1);
+        times->addWidget(close, i + 1, 2);
+    }
+    layout->addLayout(times);
+    auto* sounds = new QGridLayout;
+    quoteSounds_[0] = addSoundRow(page, sounds, 0, tx(QStringLiteral("开盘声音")));
+    quoteSounds_[1] = addSoundRow(page, sounds, 1, tx(QStringLiteral("收盘声音")));
+    quoteSounds_[0]->setObjectName(QStringLiteral("edtOpenSound"));
+    quoteSounds_[1]->setObjectName(QStringLiteral("edtCloseSound"));
+    layout->addLayout(sounds);
+    layout->addStretch();
+}
+
+void TfrmEntrustConfig::SetReverseAllowed(bool allowed) {
+    for (QCheckBox* box : {check(QStringLiteral("反向开仓指令发送前需要确认")), check(QStringLiteral("市价反手指令发送需要确认"))})
+        if (box) box->setVisible(allowed);
+    if (dropOpenForm_) dropOpenForm_->setRowVisible(cbbDropOpenType_, allowed);
 }
 
 void TfrmEntrustConfig::exclusive(QCheckBox* changed) {
@@ -260,6 +296,9 @@ void TfrmEntrustConfig::FormShow() {
     if (names.size() != 5) names = kFieldNames;
     for (const QString& n : names) lstOrder_->addItem(tx(n.trimmed()));
     (loaded_.EntrustStyle == 1 ? rbVertical_ : rbHorizontal_)->setChecked(true);
+    chkUseQuoSound_->setChecked(loaded_.Quotation.UseQuoSound);
+    quoteSounds_[0]->setText(loaded_.Quotation.OpenSound);
+    quoteSounds_[1]->setText(loaded_.Quotation.CloseSound);
     const SoundPreferences& s = loaded_.Sounds;
     chkUseSoundHint_->setChecked(s.UseSoundHint);
     const QString files[4] = {s.EntrustOKSound, s.EntrustFalseSound, s.RealBackSound, s.WithDrawSound};
@@ -287,6 +326,9 @@ TradePreferences TfrmEntrustConfig::collect() const {
     for (int i = 0; i < lstOrder_->count(); ++i) order += lstOrder_->item(i)->text() + QLatin1Char('|');
     p.EntrustOrder = order;
     p.EntrustStyle = rbVertical_->isChecked() ? 1 : 0;
+    p.Quotation.UseQuoSound = chkUseQuoSound_->isChecked();
+    p.Quotation.OpenSound = quoteSounds_[0]->text().trimmed();
+    p.Quotation.CloseSound = quoteSounds_[1]->text().trimmed();
     SoundPreferences& s = p.Sounds;
     s.UseSoundHint = chkUseSoundHint_->isChecked();
     QString* files[4] = {&s.EntrustOKSound, &s.EntrustFalseSound, &s.RealBackSound, &s.WithDrawSound};

@@ -3,6 +3,7 @@
 // of MyTrade.ini. Checks and writing live in the core (EntrustConfigCommit).
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QGridLayout;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -32,6 +35,9 @@ public:
     void SetInUse(const TradePreferences& prefs) { inUse_ = prefs; }
     void SetSoundOutput(ISoundOutput* output) { sound_ = output; }
     void SetEnglish(bool english) { english_ = english; }
+    // Without the site's reverse orders the reverse method and its two
+    // confirmations are not offered (their stored values are kept).
+    void SetReverseAllowed(bool allowed);
     // Asks the user a Yes/No question; replaceable in tests.
     std::function<bool(const QString&)> ask;
     std::function<void(const QString&)> error;
@@ -45,7 +51,12 @@ public:
     QCheckBox* check(const QString& caption) const;
     QListWidget* orderList() const { return lstOrder_; }
     QLineEdit* followInterval() const { return edtInterval_; }
+    QLineEdit* openTime(int exchange) const { return openTimes_[std::size_t(exchange)]; }
     QLineEdit* closeTime(int exchange) const { return closeTimes_[std::size_t(exchange)]; }
+    // Page "开盘收盘": the switch and the open (0) and close (1) sound files.
+    QCheckBox* quoteSoundSwitch() const { return chkUseQuoSound_; }
+    QLineEdit* quoteSoundFile(int which) const { return quoteSounds_[std::size_t(which)]; }
+    QComboBox* dropOpenType() const { return cbbDropOpenType_; }
 
 private:
     struct BoolControl {
@@ -57,6 +68,9 @@ private:
         int TradePreferences::*field;
     };
     void build();
+    void buildQuotationPage(QWidget* page);
+    // A file edit with "浏览" and "播放" in row `row` of `grid`.
+    QLineEdit* addSoundRow(QWidget* page, QGridLayout* grid, int row, const QString& caption);
     void exclusive(QCheckBox* changed);
     TradePreferences collect() const;
 
@@ -84,6 +98,10 @@ private:
     std::array<QLineEdit*, 4> soundIntervals_{};
     std::array<QLineEdit*, 4> openTimes_{};
     std::array<QLineEdit*, 4> closeTimes_{};
+    QCheckBox* chkUseQuoSound_ = nullptr;
+    std::array<QLineEdit*, 2> quoteSounds_{};
+    QComboBox* cbbDropOpenType_ = nullptr;
+    QFormLayout* dropOpenForm_ = nullptr;
 };
 
 }  // namespace pravex::orders::ui
