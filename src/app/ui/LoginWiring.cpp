@@ -208,6 +208,7 @@ void LoginWiring::openEntrustConfig(bool english) {
     dialog.SetInUse(orders_->Ticket().preferences());
     dialog.SetSoundOutput(&sounds_->Output());
     dialog.SetEnglish(english);
+    dialog.SetReverseAllowed(sessions_->Site().Values().Options.ReverseAllowed);
     dialog.FormShow();
     if (dialog.exec() != QDialog::Accepted || !orders_) return;
     orders_->LoadPreferences();  // also the price links and their switch

@@ -19,7 +19,7 @@
 namespace pravex::app {
 
 OrderPanel::OrderPanel(TfrmMain& main, data::TBasicInfo_Impl& store, session::CTraderMode& trader, LogSysPtr orderLog)
-    : main_(main), market_(store), session_(trader), log_(std::move(orderLog)), prompts_(&main) {
+    : main_(main), trader_(trader), market_(store), session_(trader), log_(std::move(orderLog)), prompts_(&main) {
     ticket_ = std::make_unique<orders::TEntrustTicket>(
         orders::TEntrustTicket::Ports{market_, session_, log_, prompts_, *this, clock_});
 }
@@ -48,6 +48,12 @@ void OrderPanel::Attach(const QString& userDir, const QString& programDir, bool 
     orders::TicketSession s;
     s.fundAccount = main_.Session.FundAccount;
     s.tradeDate = tradeDate;
+    // Opening orders wait for the statement when the login answer asks for its
+    // confirmation and the right "-" does not waive it; nothing confirms it
+    // in this session yet (the statement window does).
+    const session::TradeSessionInfo info = trader_.Info();
+    s.needConfirmBill = info.NeedConfirmBill == '1' && !info.HasRight(QLatin1Char('-'));
+    s.billConfirmed = !s.needConfirmBill;
     ticket_->setSession(s);
     ticket_->setHistoryPath(userDir + QStringLiteral("/HistoryEntrust.csv"));
     ticket_->loadHistory();

@@ -64,6 +64,7 @@ private:
     void ShowEntrustHint(int kind, const QString& text) override;
 
     TfrmMain& main_;
+    session::CTraderMode& trader_;
     QString userDir_;
     QString programDir_;
     bool english_ = false;

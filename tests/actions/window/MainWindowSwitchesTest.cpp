@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "app/ui/ActionWiring.h"
 #include "app/ui/OrderPanel.h"
 #include "app/ui/TradeGrids.h"
+#include "app/ui/ufrmMain.h"
 #include "base/Gbk.h"
 #include "counter/Instruments.h"
 #include "counter/SimulatedCounter.h"
@@ -165,6 +167,15 @@ TEST_F(MainWindowSwitches, UnconfirmedStatementStopsReverseAndLockButNotTheClose
     boxes.clear();
     EXPECT_EQ(ordersAfter(a.mniNQuickDrop), 1u);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char(',')).toStdString();
+
+    // An opening order from the panel waits for the statement as well.
+    orders::TEntrustTicket& ticket = wiring->Orders()->Ticket();
+    ticket.RefillOrder(inst->code, '1', '1', 1);
+    ticket.edtEntrustPriceChange(QString::number(inst->preSettle, 'f', 0), true);
+    const std::size_t before = store.Orders().size();
+    EXPECT_FALSE(ticket.btnEntrustClick().ok());
+    EXPECT_EQ(main->pnlReturnMsg->text(), QStringLiteral("帐单尚未确认！"));
+    EXPECT_FALSE(WaitFor([&] { return store.Orders().size() > before; }, 1000));
 }
 
 TEST_F(MainWindowSwitches, ConfirmedStatementLetsTheReverseGo) {
