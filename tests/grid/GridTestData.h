@@ -7,6 +7,18 @@
 
 namespace pravex::grid::testdata {
 
+// A wire record with every byte zero, and its bytes as an answer list holds them.
+template <class T>
+T zeroed() {
+    T r;
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    return r;
+}
+template <class T>
+QByteArray bytes(const T& r) {
+    return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
 inline data::OrderUpdate order(std::int32_t no, const char* contract, char status, char bs = '1', char kp = '1',
                                std::int32_t amount = 1, double price = 3500, std::int32_t real = 0) {
     data::OrderUpdate u;

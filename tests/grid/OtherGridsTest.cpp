@@ -11,21 +11,15 @@
 #include "vendor/records/Funds.h"
 #include "vendor/records/Positions.h"
 
+#include "GridTestData.h"
+
 using namespace pravex;
 using namespace pravex::grid;
 
 namespace {
 
-template <class T>
-T zeroed() {
-    T r;
-    std::memset(static_cast<void*>(&r), 0, sizeof r);
-    return r;
-}
-template <class T>
-QByteArray bytes(const T& r) {
-    return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
-}
+using testdata::bytes;
+using testdata::zeroed;
 
 struct OtherFixture : ::testing::Test {
     test::TempHome home;

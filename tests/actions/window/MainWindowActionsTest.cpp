@@ -123,21 +123,7 @@ protected:
     QString price(double value) const { return QString::number(value, 'f', 0); }
 
     // The book of the test's contract: bid at the previous settlement, ask one tick above.
-    counter::Quote book() const {
-        counter::Quote q;
-        q.code = inst->code;
-        q.exchange = inst->exchange;
-        q.preSettle = inst->preSettle;
-        q.upLimit = inst->upLimit();
-        q.downLimit = inst->downLimit();
-        q.last = inst->preSettle;
-        for (std::size_t k = 0; k < 5; ++k) {
-            q.bid[k] = inst->preSettle - double(k) * inst->tick;
-            q.ask[k] = inst->preSettle + double(k + 1) * inst->tick;
-            q.bidVol[k] = q.askVol[k] = 100;
-        }
-        return q;
-    }
+    counter::Quote book() const { return pravex::test::bookAtSettlement(*inst); }
 
     // Types an order into the panel.
     void type(const QString& priceText, int volume) {

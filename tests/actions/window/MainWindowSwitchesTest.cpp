@@ -103,19 +103,7 @@ protected:
         for (const counter::Instrument* i : futures)
             if (i->exchange == QLatin1String("F2") && market.contract(i->code) && (!inst || i->expireDate > inst->expireDate))
                 inst = i;
-        counter::Quote q;
-        q.code = inst->code;
-        q.exchange = inst->exchange;
-        q.preSettle = inst->preSettle;
-        q.upLimit = inst->upLimit();
-        q.downLimit = inst->downLimit();
-        q.last = inst->preSettle;
-        for (std::size_t k = 0; k < 5; ++k) {
-            q.bid[k] = inst->preSettle - double(k) * inst->tick;
-            q.ask[k] = inst->preSettle + double(k + 1) * inst->tick;
-            q.bidVol[k] = q.askVol[k] = 100;
-        }
-        sim.setQuote(q);
+        sim.setQuote(pravex::test::bookAtSettlement(*inst));
         const auto code = store.GetFuturesAccount("F2");
         if (!code) return false;
         // Straight to the sending routine: the panel's own checks are not under test here.

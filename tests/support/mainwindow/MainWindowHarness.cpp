@@ -71,4 +71,20 @@ void snapshot(QWidget& w, const char* name) {
     w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
 }
 
+counter::Quote bookAtSettlement(const counter::Instrument& inst) {
+    counter::Quote q;
+    q.code = inst.code;
+    q.exchange = inst.exchange;
+    q.preSettle = inst.preSettle;
+    q.upLimit = inst.upLimit();
+    q.downLimit = inst.downLimit();
+    q.last = inst.preSettle;
+    for (std::size_t k = 0; k < 5; ++k) {
+        q.bid[k] = inst.preSettle - double(k) * inst.tick;
+        q.ask[k] = inst.preSettle + double(k + 1) * inst.tick;
+        q.bidVol[k] = q.askVol[k] = 100;
+    }
+    return q;
+}
+
 }  // namespace pravex::test

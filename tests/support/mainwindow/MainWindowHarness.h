@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/ShutdownRoutine.h"
+#include "counter/Instruments.h"
+#include "counter/Quotes.h"
 #include "app/ui/LoginWiring.h"
 #include "app/ui/ufrmMain.h"
 #include "config/LoadIniFile_Impl.h"
@@ -84,5 +86,9 @@ private:
 
 // Saves a picture of the widget when PRAVEX_SCREENSHOT_DIR is set (Xvfb runs).
 void snapshot(QWidget& w, const char* name);
+
+// A five-level book for a contract: bid at the previous settlement, ask one
+// tick above, 100 lots on every level, last at the previous settlement.
+counter::Quote bookAtSettlement(const counter::Instrument& inst);
 
 }  // namespace pravex::test
