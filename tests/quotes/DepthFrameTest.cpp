@@ -103,7 +103,9 @@ TEST(DepthFrame, DoubleClickFillTable) {
     for (const auto& c : cases) {
         const FillResult r = f.DoubleClickFill(c.row, c.link);
         EXPECT_EQ(r.side, c.side) << c.row;
-        if (c.side != FillSide::None) EXPECT_EQ(r.price, c.price) << c.row;
+        if (c.side != FillSide::None) {
+            EXPECT_EQ(r.price, c.price) << c.row;
+        }
     }
     EXPECT_EQ(f.DoubleClickFill(4, link).volume.value_or(""), "2");
 }
