@@ -154,6 +154,22 @@ TEST_F(MainWindowQuotes, ExchangeBoardShowsSubscribedPricesAndAnAskDoubleClickFi
     }
 }
 
+// New preferences from the preferences window reach the quote area at once:
+// the market open/close sound timer starts and stops with its switch.
+TEST_F(MainWindowQuotes, NewPreferencesStartAndStopTheMarketSoundTimer) {
+    app::QuoteArea& area = *wiring->Quotes();
+    orders::TradePreferences prefs = wiring->Orders()->Ticket().preferences();
+    prefs.Quotation.UseQuoSound = true;
+    prefs.UseHQFlash = !prefs.UseHQFlash;
+    area.ApplyPreferences(prefs);
+    EXPECT_TRUE(area.MarketSoundTimerActive());
+    EXPECT_TRUE(area.Settings().sound.on);
+    EXPECT_EQ(area.Settings().flash.on, prefs.UseHQFlash);
+    prefs.Quotation.UseQuoSound = false;
+    area.ApplyPreferences(prefs);
+    EXPECT_FALSE(area.MarketSoundTimerActive());
+}
+
 TEST_F(MainWindowQuotes, DepthFrameFollowsTheClickedRowWhenShown) {
     app::QuoteArea& area = *wiring->Quotes();
     quotes::ui::QuoteBoardsWidget* boards = area.Boards();

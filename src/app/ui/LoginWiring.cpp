@@ -213,6 +213,7 @@ void LoginWiring::openEntrustConfig(bool english) {
     if (dialog.exec() != QDialog::Accepted || !orders_) return;
     orders_->LoadPreferences();  // also the price links and their switch
     if (orders_->Panel()) orders_->Panel()->SetEntrustOrder();
+    if (quotes_) quotes_->ApplyPreferences(orders_->Ticket().preferences());
 }
 
 void LoginWiring::progress(int index) {

@@ -382,6 +382,15 @@ void QuoteArea::onDepthDoubleClick(int row) {
     focusPanel(QStringLiteral("edtEntrustPrice"));
 }
 
+void QuoteArea::ApplyPreferences(const orders::TradePreferences& prefs) {
+    settings_ = ReadQuoteAreaSettings(prefs);
+    page_.setUsePriceLink(settings_.usePriceLink);
+    if (boards_) boards_->setFlash(settings_.flash);
+    sound_->setSettings(settings_.sound);
+    if (!settings_.sound.on) tmrQuotation_->stop();
+    else if (!tmrQuotation_->isActive()) tmrQuotation_->start(kQuotationPeriodMs);
+}
+
 void QuoteArea::tmrQuotationTimer() {
     const quotes::MarketCheck c = sound_->Tick();
     // Within a minute after a hit the check pauses; the timer never waits on the sound.

@@ -7,6 +7,7 @@
 // Made by the first after-login step; lives on the GUI thread.
 #include <QCheckBox>
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,7 +24,6 @@
 
 class QMenu;
 class QTabWidget;
-class QTimer;
 class QWidget;
 
 namespace pravex::data {
@@ -89,6 +89,10 @@ public:
     quotes::ui::LevelPriceFrameWidget* Depth() const { return depth_.data(); }
     QCheckBox* ShowLevelPriceBox() const { return chkShowLevelPrice_.data(); }
     const QuoteAreaSettings& Settings() const { return settings_; }
+    // Takes new trading preferences (the preferences window's OK): flash,
+    // price links and the market open/close sound, whose timer starts or stops.
+    void ApplyPreferences(const orders::TradePreferences& prefs);
+    bool MarketSoundTimerActive() const { return tmrQuotation_ && tmrQuotation_->isActive(); }
     const orders::PriceLinkTable& PriceLinks() const { return links_; }
 
     // chkShowLevelPriceClick: the depth panel 175 wide or closed.
