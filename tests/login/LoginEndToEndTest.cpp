@@ -2,6 +2,10 @@
 // counter of the local-simulation site, over loopback.
 #include <gtest/gtest.h>
 
+#include <QTime>
+#include <algorithm>
+#include <cstdlib>
+
 #include "data/BasicInfoImpl.h"
 #include "login/LoginFakes.h"
 #include "session/CMdMode.h"
@@ -112,4 +116,21 @@ TEST_F(LoginEndToEnd, AccountNotInNormalStateIsRefusedWithItsText) {
     ASSERT_TRUE(WaitFor([&] { return !form.boxes.empty(); }, 20000));
     EXPECT_TRUE(form.boxes[0].text.startsWith(QStringLiteral("[200503][资产帐户状态不正常]")))
         << form.boxes[0].text.toStdString();
+}
+
+// The exchange clocks the windows read stay within one day whatever the
+// offset the counter reported (an exchange ahead passes midnight first).
+TEST_F(LoginEndToEnd, ExchangeTimeOfDayStaysWithinOneDay) {
+    constexpr std::int32_t kDayMs = 24 * 60 * 60 * 1000;
+    session::ISessionHost& host = sessions->Host();
+    for (const std::int32_t offset : {0, kDayMs - 1, -(kDayMs - 1), 3 * 60 * 60 * 1000, -5 * 60 * 60 * 1000}) {
+        host.SetExchangeOffset(QStringLiteral("F3"), offset);
+        const std::int32_t ms = host.ExchangeMillisOfDay(QStringLiteral("F3"));
+        EXPECT_GE(ms, 0) << offset;
+        EXPECT_LT(ms, kDayMs) << offset;
+    }
+    host.SetExchangeOffset(QStringLiteral("F1"), 0);
+    const std::int32_t local = QTime::currentTime().msecsSinceStartOfDay();
+    const std::int32_t apart = std::abs(host.ExchangeMillisOfDay(QStringLiteral("F1")) - local);
+    EXPECT_LE(std::min(apart, kDayMs - apart), 1000);  // also right across midnight
 }

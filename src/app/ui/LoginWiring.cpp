@@ -171,7 +171,10 @@ void LoginWiring::DoAfterLogin() {
         orders_->StoreMarket().setQuoteWanted([this](const QString& code) { subscribeCode(code); });
         actions_ = std::make_unique<ActionWiring>(main_, store_, *sessions_, *orders_, *grids_);
         quotes_ = std::make_unique<QuoteArea>(QuoteArea::Context{main_, store_, sessions_->Md(), *grids_, [this] { return orders_.get(); },
-                                                                 main_.Session.UserDir, config_.programDir(), english});
+                                                                 main_.Session.UserDir, config_.programDir(), english,
+                                                                 [this](const QString& exchange) {
+                                                                     return int(sessions_->Host().ExchangeMillisOfDay(exchange));
+                                                                 }});
         attachAccountMenus(english);
     }
     waitting2_ = std::make_unique<login::TfrmWaitting2>();

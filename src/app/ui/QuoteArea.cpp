@@ -121,8 +121,9 @@ QuoteArea::QuoteArea(Context context)
     FillExchangeBoards();
 
     soundOut_ = std::make_unique<quotes::ui::QtMarketSoundOut>();
-    sound_ = std::make_unique<quotes::MarketSound>(*soundOut_, SystemClock::instance(), [](int) {
-        // Local time of day: the exchange clock offsets are not offered to the windows yet.
+    sound_ = std::make_unique<quotes::MarketSound>(*soundOut_, SystemClock::instance(), [this](int exchange) {
+        // The exchanges' own clocks, as the counter reported them at login.
+        if (ctx_.exchangeMillisOfDay) return ctx_.exchangeMillisOfDay(QStringLiteral("F%1").arg(exchange));
         return QTime::currentTime().msecsSinceStartOfDay();
     });
     sound_->setSettings(settings_.sound);

@@ -76,6 +76,8 @@ public:
         QString userDir;
         QString programDir;
         bool english = false;
+        // The exchange's time of day in ms ("F1".."F4"); empty: local time.
+        std::function<int(const QString& exchange)> exchangeMillisOfDay;
     };
 
     explicit QuoteArea(Context context);

@@ -204,7 +204,10 @@ std::int32_t LoginSessions::ExchangeMillisOfDay(const QString& exchange) const {
         const auto it = offsets_.find(exchange);
         if (it != offsets_.end()) offset = it->second;
     }
-    return QTime::currentTime().msecsSinceStartOfDay() + offset;
+    // Kept within one day: an exchange ahead of the local clock passes midnight first.
+    constexpr std::int32_t kDayMs = 24 * 60 * 60 * 1000;
+    const std::int32_t ms = (QTime::currentTime().msecsSinceStartOfDay() + offset) % kDayMs;
+    return ms < 0 ? ms + kDayMs : ms;
 }
 
 void LoginSessions::NewTradeDate(int tradeDate) {

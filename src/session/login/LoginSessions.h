@@ -82,6 +82,7 @@ public:
     EmbeddedSite& Embedded() { return embedded_; }
     // What the sessions ask of the main window (tests read it here).
     const session::ISessionHost& Host() const { return *this; }
+    session::ISessionHost& Host() { return *this; }
 
     // The main window's trade page in front (the page numbers of
     // ISessionHost::ActiveTradePage) and its "显示持仓" box. Set on the GUI
