@@ -351,7 +351,9 @@ void CTraderMode::CheckOptionExpiry(bool messageWindowBusy) {
         if (!today.isValid()) return;
         for (const data::THoldRecord& h : store_->GetHoldList()) {
             const auto contract = store_->GetFutuContract(QByteArray(h.ContractCode, qsizetype(fieldLength(h.ContractCode, sizeof h.ContractCode))));
-            if (!contract) return;  // an unknown contract ends the walk
+            // A position whose contract is not (yet) known is skipped: the
+            // warning must not depend on the order of the positions.
+            if (!contract) continue;
             if (h.ProductKind != '2' || h.TotalHold <= 0) continue;
             const QDate last = QDate::fromString(QString::number(contract->LastTradeDate), QStringLiteral("yyyyMMdd"));
             if (!last.isValid() || today.daysTo(last) > 3) continue;

@@ -108,7 +108,11 @@ public:
     int QryInvestorpositiondetail();
     int QryTradingaccount();
     int QryExchangetime();
-    int QryTradingcode();
+    // The after-login chain sends its queries with kAfterLoginRequest; only
+    // their answers move the chain on, never the same query sent by a window
+    // or a plug-in.
+    static constexpr int kAfterLoginRequest = -1500;
+    int QryTradingcode(int requestId = 0);
     int QryFutuContractbail(const QByteArray& position);
     int QryInstrumentmarginrate(const QString& product, const QString& contract);
     int QryInstrumentcommissionrate(const QString& product);
@@ -134,17 +138,18 @@ public:
     int SPMMGrpMarginQry();
     int RULEMarginDetailQry();
     int RCAMSMarginDetailQry();
-    int QryFuncMarginPreference();
+    int QryFuncMarginPreference(int requestId = 0);
     int ReqReqFuncFuemgholdSumQry();
     int QryClientBankacct();
     int QryFundFutuBankinfo();
-    int QryInvestorpositioninit();
+    int QryInvestorpositioninit(int requestId = 0);
     int FutuLoginAction();
     int FutuLoginLogInsert(char kind, const QString& text);
     int FuncClientPwdChk(const QByteArray& password);
-    // Returns the request's result; the order number comes with the answer.
+    // Returns the request's result; the order number comes with the answer,
+    // which carries `requestId` back (a follow-up action binds by it).
     int Orderinsert(const QString& tradingCode, const QString& contract, char direction, char offset, char hedge,
-                    int volume, double price, const QString& priceMarker);
+                    int volume, double price, const QString& priceMarker, int requestId = 0);
     int Maxordervolume(const QString& contract, char direction, char offset, double price, char hedge);
     int Orderaction(int entrustNo);
 

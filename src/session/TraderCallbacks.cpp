@@ -111,12 +111,8 @@ void CTraderMode::forward(const TraderFunctionInfo& fn, const void* record, cons
         PluginPacket p;
         p.functionId = fn.pluginFunctionId;
         if (record && fn.pluginRecordSize > 0) {
-            // The record the counter sent is recordSize bytes; a plug-in that
-            // expects more gets zeros after it, never bytes beyond the record.
-            const std::size_t have = fn.recordSize > 0 ? std::min<std::size_t>(fn.recordSize, fn.pluginRecordSize)
-                                                       : fn.pluginRecordSize;
             p.record = QByteArray(int(fn.pluginRecordSize), '\0');
-            std::memcpy(p.record.data(), record, have);
+            copyPluginRecord(fn, record, p.record.data(), fn.pluginRecordSize);
         }
         p.isLast = isLast;
         p.requestId = requestId;
@@ -309,9 +305,9 @@ void CTraderMode::handleCustom(const Answer& a, const TraderFunctionInfo& fn) {
             else applyRule(a, fn, false);
         }
         QByteArray data = ok && a.record ? QByteArray(static_cast<const char*>(a.record), int(fn.recordSize)) : QByteArray();
-        // A step of the login sequence waits for these answers: a refusal
+        // A step of the login sequence waits for its own query: a refusal
         // ends it too, so the sequence goes on.
-        const bool step = a.slot != 118 && (a.isLast || !ok);
+        const bool step = a.slot != 118 && a.requestId == kAfterLoginRequest && (a.isLast || !ok);
         const int slot = a.slot;
         ui([this, data, step, slot] {
             if (store_ && !data.isEmpty()) {
@@ -329,7 +325,7 @@ void CTraderMode::handleCustom(const Answer& a, const TraderFunctionInfo& fn) {
     }
     case 103:
         applyRule(a, fn, true);
-        if (a.isLast || !ok) post(Window::Main, msg::AfterLogin, 0);
+        if (a.requestId == kAfterLoginRequest && (a.isLast || !ok)) post(Window::Main, msg::AfterLogin, 0);
         return;
     case 106:
         if (ok && a.record) {

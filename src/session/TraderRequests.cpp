@@ -116,9 +116,9 @@ int CTraderMode::QryExchangetime() {
     return send(&IKestrinTraderApi::ReqFuncExchangetimeQry, r, 0, "QryExchangetime");
 }
 
-int CTraderMode::QryTradingcode() {
+int CTraderMode::QryTradingcode(int requestId) {
     auto r = zeroed<CTradingcodeQryReqField>();
-    return send(&IKestrinTraderApi::ReqFuncTradingcodeQry, r, 0, "QryTradingcode");
+    return send(&IKestrinTraderApi::ReqFuncTradingcodeQry, r, requestId, "QryTradingcode");
 }
 
 int CTraderMode::QryFutuContractbail(const QByteArray& position) {
@@ -212,12 +212,20 @@ PRAVEX_EMPTY_QUERY(SPMMTeamMarginQry, ReqFuncSPMMTeamMarginQry)
 PRAVEX_EMPTY_QUERY(SPMMGrpMarginQry, ReqFuncSPMMGrpMarginQry)
 PRAVEX_EMPTY_QUERY(RULEMarginDetailQry, ReqFuncRULEMarginDetailQry)
 PRAVEX_EMPTY_QUERY(RCAMSMarginDetailQry, ReqFuncRCAMSMarginDetailQry)
-PRAVEX_EMPTY_QUERY(QryFuncMarginPreference, ReqFuncMarginPreferenceQuery)
 PRAVEX_EMPTY_QUERY(ReqReqFuncFuemgholdSumQry, ReqFuncFuemgholdSumQry)
 PRAVEX_EMPTY_QUERY(QryClientBankacct, ReqFuncClientBankacctQry)
 PRAVEX_EMPTY_QUERY(QryFundFutuBankinfo, ReqFuncFundFutuBankinfoQry)
-PRAVEX_EMPTY_QUERY(QryInvestorpositioninit, ReqFuncFutuInvestorpositioninitQry)
 #undef PRAVEX_EMPTY_QUERY
+
+int CTraderMode::QryFuncMarginPreference(int requestId) {
+    auto r = zeroed<CKestrinEmptyReqField>();
+    return send(&IKestrinTraderApi::ReqFuncMarginPreferenceQuery, r, requestId, "QryFuncMarginPreference");
+}
+
+int CTraderMode::QryInvestorpositioninit(int requestId) {
+    auto r = zeroed<CKestrinEmptyReqField>();
+    return send(&IKestrinTraderApi::ReqFuncFutuInvestorpositioninitQry, r, requestId, "QryInvestorpositioninit");
+}
 
 int CTraderMode::QryExpireinvestorposition(const QString& exchange) {
     auto r = zeroed<CExpireinvestorpositionQryReqField>();
@@ -279,7 +287,7 @@ int CTraderMode::FuncClientPwdChk(const QByteArray& password) {
 }
 
 int CTraderMode::Orderinsert(const QString& tradingCode, const QString& contract, char direction, char offset,
-                             char hedge, int volume, double price, const QString& priceMarker) {
+                             char hedge, int volume, double price, const QString& priceMarker, int requestId) {
     auto r = zeroed<COrderinsertReqField>();
     setField(r.FutuAccount, tradingCode);
     setField(r.ContractCode, contract);
@@ -289,7 +297,7 @@ int CTraderMode::Orderinsert(const QString& tradingCode, const QString& contract
     r.EntrustAmount = volume;
     r.EntrustPrice = price;
     if (price == 0.0 || priceMarker == QLatin1String("F1")) std::memcpy(r.PriceType, "F1", 2);
-    return send(&IKestrinTraderApi::ReqFuncOrderinsert, r, 0, "Orderinsert");
+    return send(&IKestrinTraderApi::ReqFuncOrderinsert, r, requestId, "Orderinsert");
 }
 
 int CTraderMode::Maxordervolume(const QString& contract, char direction, char offset, double price, char hedge) {

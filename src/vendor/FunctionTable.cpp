@@ -1,5 +1,6 @@
 #include "vendor/FunctionTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -264,9 +265,14 @@ int refreshKindSize(int kind) {
     return kKindSizes[kind];
 }
 
+void copyPluginRecord(const TraderFunctionInfo& info, const void* record, void* out, std::size_t outSize) {
+    std::memset(out, 0, outSize);
+    if (record) std::memcpy(out, record, std::min<std::size_t>(info.recordSize, outSize));
+}
+
 int dispatchTraderCallback(IKestrinTraderSpi& spi, const TraderFunctionInfo& info, const void* record,
                            std::size_t length, const TRspInfo* rspInfo, int requestId, bool isLast) {
-    if (record && info.typedRecord && length != info.recordSize) return KestrinResult::InvalidArgument;
+    if (record && info.recordSize > 0 && length != info.recordSize) return KestrinResult::InvalidArgument;
     switch (info.slot) {
 #define KESTRIN_DISPATCH_RSP(slot, Name, Record) \
     case slot: spi.Name(RecordCast<Record>::from(record), rspInfo, requestId, isLast); return KestrinResult::Ok;

@@ -51,10 +51,17 @@ const MdFunctionInfo* findMarketDataFunction(std::int32_t functionId);
 // record: 43, 44); -1 for kinds that are ignored.
 int refreshKindSize(int kind);
 
-// Calls the slot of `info` on `spi`. For typed records a non-null record
-// must be exactly recordSize bytes. Returns 0 or KestrinResult::InvalidArgument
-// (nothing called). Answers pass info/requestId/isLast; pushes ignore them.
+// Calls the slot of `info` on `spi`. A non-null record of a slot with a fixed
+// size must be exactly recordSize bytes, typed or not: every later copy (the
+// refresh queue, the plug-in forward) reads that many bytes, so a short record
+// stops here. Returns 0 or KestrinResult::InvalidArgument (nothing called).
+// Answers pass info/requestId/isLast; pushes ignore them.
 int dispatchTraderCallback(IKestrinTraderSpi& spi, const TraderFunctionInfo& info, const void* record,
                            std::size_t length, const TRspInfo* rspInfo, int requestId, bool isLast);
+
+// The bytes the plug-ins receive for one record of `info`: the record's own
+// recordSize bytes (as checked by dispatchTraderCallback), zeros after them
+// up to `outSize`; a record of a slot without a fixed size gives only zeros.
+void copyPluginRecord(const TraderFunctionInfo& info, const void* record, void* out, std::size_t outSize);
 
 }  // namespace pravex

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 
 #include "SessionFixture.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kNoKind = -1;
 constexpr int kNoMsg = 0;
+constexpr int kChain = CTraderMode::kAfterLoginRequest;
 
 struct Row {
     int slot;
@@ -58,14 +60,156 @@ const Row kRows[] = {
     {95,  0,      -999999,  true,  kNoKind, 0, 0, Line::Answer,   nullptr,                       true,  kNoMsg, 338217, 92},
     // fund journal: own
     {17,  0,      0,        true,  11, 2240, 1, Line::Answer,     "『查流水』成功！",              true,  kNoMsg, 332252, 2240},
-    // steps of the login sequence go on also after a refusal
-    {87,  0,      0,        true,  kNoKind, 0, 0, Line::Answer,   nullptr,                       true,  msg::AfterLogin, -1, -1},
-    {87,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "失败",                        false, msg::AfterLogin, -1, -1},
-    {103, 0,      0,        true,  14, 320, 1, Line::Answer,      "『期初持仓查询』返回成功！",    true,  msg::AfterLogin, -1, -1},
-    {103, 1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "『期初持仓查询』失败：",        false, msg::AfterLogin, -1, -1},
-    {119, 1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "查跨品种保证金优惠表失败！",    false, msg::AfterLogin, -1, -1},
+    // steps of the login sequence go on also after a refusal, but only for
+    // the chain's own request: the same query from a window or a plug-in
+    // never moves the chain
+    {87,  0,      kChain,   true,  kNoKind, 0, 0, Line::Answer,   nullptr,                       true,  msg::AfterLogin, -1, -1},
+    {87,  1001,   kChain,   true,  kNoKind, 0, 1, Line::Answer,   "『查询交易编码』失败：",        false, msg::AfterLogin, -1, -1},
+    {87,  0,      kChain,   false, kNoKind, 0, 0, Line::Answer,   nullptr,                       true,  kNoMsg, -1, -1},
+    {87,  0,      0,        true,  kNoKind, 0, 0, Line::Answer,   nullptr,                       true,  kNoMsg, -1, -1},
+    {87,  1001,   -1000000, true,  kNoKind, 0, 1, Line::Answer,   "『查询交易编码』失败：",        false, kNoMsg, -1, -1},
+    {103, 0,      kChain,   true,  14, 320, 1, Line::Answer,      "『期初持仓查询』返回成功！",    true,  msg::AfterLogin, -1, -1},
+    {103, 1001,   kChain,   true,  kNoKind, 0, 1, Line::Answer,   "『期初持仓查询』失败：",        false, msg::AfterLogin, -1, -1},
+    {103, 0,      0,        true,  14, 320, 1, Line::Answer,      "『期初持仓查询』返回成功！",    true,  kNoMsg, -1, -1},
+    {103, 1001,   7,        true,  kNoKind, 0, 1, Line::Answer,   "『期初持仓查询』失败：",        false, kNoMsg, -1, -1},
+    {119, 1001,   kChain,   true,  kNoKind, 0, 1, Line::Answer,   "查跨品种保证金优惠表失败！",    false, msg::AfterLogin, -1, -1},
+    {119, 0,      kChain,   true,  kNoKind, 0, 0, Line::Answer,   nullptr,                       true,  msg::AfterLogin, -1, -1},
+    {119, 0,      0,        true,  kNoKind, 0, 0, Line::Answer,   nullptr,                       true,  kNoMsg, -1, -1},
+    {119, 1001,   -1000000, true,  kNoKind, 0, 1, Line::Answer,   "查跨品种保证金优惠表失败！",    false, kNoMsg, -1, -1},
     {121, 710043, 0,        true,  kNoKind, 0, 0, Line::Answer,   nullptr,                       false, msg::AfterLogin, 340021, 38},
     {121, 0,      0,        true,  26, 38,  0, Line::Answer,      nullptr,                       true,  kNoMsg, 340021, 38},
+    // the queries and commands of the common pattern, accepted and refused
+    {2, 0, 0, true, 28, 2224, 1, Line::Answer, "『查历史转账』返回成功！", true, kNoMsg, -1, -1},
+    {2, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『查历史转账』失败：", false, kNoMsg, -1, -1},
+    {11, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『查转帐请求』失败：", false, kNoMsg, -1, -1},
+    {17, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『查流水』失败：", false, kNoMsg, -1, -1},
+    {27, 0, 0, true, kNoKind, 0, 2, Line::EntrustHint, "【期权行权操作】应答成功！", true, kNoMsg, -1, -1},
+    {28, 0, 0, true, kNoKind, 0, 2, Line::EntrustHint, "【期权撤销行权操作】应答成功！", true, kNoMsg, -1, -1},
+    {28, 1001, 0, true, kNoKind, 0, 2, Line::EntrustHint, "【期权撤销行权操作】返回失败！", false, kNoMsg, -1, -1},
+    {29, 0, 0, true, 10, 304, 1, Line::Answer, "【查期权执行持仓】返回成功！", true, kNoMsg, -1, -1},
+    {29, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "【查期权执行持仓】返回失败！", false, kNoMsg, -1, -1},
+    {30, 0, 0, true, 13, 320, 1, Line::Answer, "【期权申请流水查询】返回成功！", true, kNoMsg, -1, -1},
+    {30, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "【期权申请流水查询】返回失败！", false, kNoMsg, -1, -1},
+    {31, 0, 0, true, kNoKind, 0, 1, Line::Answer, "『期权对冲设置』返回成功！", true, kNoMsg, -1, -1},
+    {31, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『期权对冲设置』失败：", false, kNoMsg, -1, -1},
+    {32, 0, 0, true, kNoKind, 0, 1, Line::Answer, "『期权对冲设置取消』返回成功！", true, kNoMsg, -1, -1},
+    {32, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『期权对冲设置取消』失败：", false, kNoMsg, -1, -1},
+    {33, 0, 0, true, 32, 240, 1, Line::Answer, "『期权对冲设置结果查询』返回成功！", true, kNoMsg, -1, -1},
+    {33, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『期权对冲设置结果查询』失败：", false, kNoMsg, -1, -1},
+    {34, 0, 0, true, 33, 488, 1, Line::Answer, "『期权对冲流水查询』返回成功！", true, kNoMsg, -1, -1},
+    {34, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『期权对冲流水查询』失败：", false, kNoMsg, -1, -1},
+    {35, 0, 0, true, 49, 296, 1, Line::Answer, "『组合持仓』查询成功！", true, kNoMsg, -1, -1},
+    {35, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『组合持仓』查询失败！", false, kNoMsg, -1, -1},
+    {36, 0, 0, true, 50, 328, 1, Line::Answer, "『投资者产品SPBM明细』查询成功！", true, kNoMsg, -1, -1},
+    {36, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『投资者产品SPBM明细』查询失败！", false, kNoMsg, -1, -1},
+    {37, 0, 0, true, 51, 296, 1, Line::Answer, "『投资者商品组SPMM明细』查询成功！", true, kNoMsg, -1, -1},
+    {37, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『投资者商品组SPMM明细』查询失败！", false, kNoMsg, -1, -1},
+    {38, 0, 0, true, 52, 256, 1, Line::Answer, "『投资者商品群SPMM明细』查询成功！", true, kNoMsg, -1, -1},
+    {38, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『投资者商品群SPMM明细』查询失败！", false, kNoMsg, -1, -1},
+    {39, 0, 0, true, 53, 256, 1, Line::Answer, "『投资者产品RULE明细』查询成功！", true, kNoMsg, -1, -1},
+    {39, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『投资者产品RULE明细』查询失败！", false, kNoMsg, -1, -1},
+    {40, 0, 0, true, 54, 352, 1, Line::Answer, "『投资者品种保证金RCAMS明细』查询成功！", true, kNoMsg, -1, -1},
+    {40, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『投资者品种保证金RCAMS明细』查询失败！", false, kNoMsg, -1, -1},
+    {47, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "代理委托撤单失败！", false, kNoMsg, -1, -1},
+    {51, 0, 0, true, 15, 184, 1, Line::Answer, "『客户查询费用属性查询』返回成功！", true, kNoMsg, -1, -1},
+    {51, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『费用属性查询』失败！", false, kNoMsg, -1, -1},
+    {52, 0, 0, true, 24, 168, 1, Line::Answer, "『保证金属性查询』返回成功！", true, kNoMsg, -1, -1},
+    {52, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『保证金属性查询』失败！", false, kNoMsg, -1, -1},
+    {55, 0, 0, true, kNoKind, 0, 1, Line::Answer, "期货代理委托当日委托查询成功！", true, kNoMsg, -1, -1},
+    {55, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "期货代理委托当日委托查询失败！", false, kNoMsg, -1, -1},
+    {57, 0, 0, true, 17, 632, 1, Line::Answer, "期货当日批量委托汇总查询成功！", true, kNoMsg, -1, -1},
+    {57, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "期货当日批量委托汇总查询失败！", false, kNoMsg, -1, -1},
+    {62, 0, 0, true, 23, 344, 1, Line::Answer, "『查组合持仓』返回成功！", true, kNoMsg, -1, -1},
+    {62, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『查组合持仓』失败：", false, kNoMsg, -1, -1},
+    {63, 0, 0, true, 37, 688, 1, Line::Answer, "『查组合委托』返回成功！", true, kNoMsg, -1, -1},
+    {63, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『查组合委托』失败：", false, kNoMsg, -1, -1},
+    {66, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "添加代理委托组失败！", false, kNoMsg, -1, -1},
+    {67, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "修改代理委托组失败！", false, kNoMsg, -1, -1},
+    {68, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "删除代理委托组失败！", false, kNoMsg, -1, -1},
+    {69, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "增加代理委托账号失败！", false, kNoMsg, -1, -1},
+    {70, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "修改代理委托账号失败！", false, kNoMsg, -1, -1},
+    {71, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "删除代理委托账号失败！", false, kNoMsg, -1, -1},
+    {72, 0, 0, true, 25, 88, 0, Line::Answer, nullptr, true, kNoMsg, -1, -1},
+    {72, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "代理客户信息验证失败！", false, kNoMsg, -1, -1},
+    {76, 0, 0, true, kNoKind, 0, 1, Line::Answer, "『设置预留验证信息』成功", true, kNoMsg, -1, -1},
+    {76, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『设置预留验证信息』失败：", false, kNoMsg, -1, -1},
+    {79, 1001, 0, true, kNoKind, 0, 1, Line::EntrustHint, "消息状态设置失败！", false, kNoMsg, -1, -1},
+    {85, 0, 0, true, 19, 120, 0, Line::Answer, nullptr, true, kNoMsg, -1, -1},
+    {85, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『查询监控中心密钥』失败：", false, kNoMsg, -1, -1},
+    {88, 0, 0, true, kNoKind, 0, 1, Line::Answer, "『帐单确认』成功！", true, kNoMsg, -1, -1},
+    {88, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『帐单确认』失败：", false, kNoMsg, -1, -1},
+    {89, 0, 0, true, 40, 103, 0, Line::Answer, nullptr, true, kNoMsg, -1, -1},
+    {89, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『查期货银行账户』失败：", false, kNoMsg, -1, -1},
+    {90, 0, 0, true, 47, 152, 0, Line::Answer, nullptr, true, kNoMsg, -1, -1},
+    {90, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『检查合约代码』失败：", false, kNoMsg, -1, -1},
+    {91, 0, 0, true, 18, 8, 0, Line::Answer, nullptr, true, kNoMsg, -1, -1},
+    {95, 1001, 0, true, kNoKind, 0, 1, Line::EntrustHint, "委托撤单指令发送失败:", false, kNoMsg, -1, -1},
+    {98, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『查持仓』失败：", false, kNoMsg, -1, -1},
+    {100, 0, 0, true, 21, 496, 1, Line::Answer, "『持仓明细查询』返回成功！", true, kNoMsg, -1, -1},
+    {100, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『持仓明细查询』失败！", false, kNoMsg, -1, -1},
+    {102, 0, 0, true, 38, 232, 1, Line::Answer, "获取代理小组信息成功！", true, kNoMsg, -1, -1},
+    {102, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "获取代理小组信息失败:", false, kNoMsg, -1, -1},
+    {104, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『可组合合约查询』失败！", false, kNoMsg, -1, -1},
+    {108, 0, 0, true, 16, 4002, 0, Line::Answer, nullptr, true, kNoMsg, -1, -1},
+    {108, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "查询帐单』失败：", false, kNoMsg, -1, -1},
+    {109, 0, 0, true, 12, 832, 1, Line::Answer, "『历史委托查询』返回成功！", true, kNoMsg, -1, -1},
+    {109, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『历史委托查询』失败！", false, kNoMsg, -1, -1},
+    {110, 0, 0, true, 27, 304, 1, Line::Answer, "『查历史成交』返回成功！", true, kNoMsg, -1, -1},
+    {110, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『查历史成交』失败：", false, kNoMsg, -1, -1},
+    {112, 0, 0, true, 20, 304, 1, Line::Answer, "『查资金』返回成功！", true, kNoMsg, -1, -1},
+    {112, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『查资金』失败：", false, kNoMsg, -1, -1},
+    {116, 0, 0, true, kNoKind, 0, 1, Line::Answer, "『期权资产查询』返回成功！", true, kNoMsg, -1, -1},
+    {116, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『期权资产查询』失败：", false, kNoMsg, -1, -1},
+    {138, 0, 0, true, kNoKind, 0, 1, Line::Answer, "『预约取款登记』成功！", true, kNoMsg, -1, -1},
+    {138, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『预约取款登记』失败：", false, kNoMsg, -1, -1},
+    {139, 0, 0, true, 42, 2496, 1, Line::Answer, "『预约取款登记流水』查询成功！", true, kNoMsg, -1, -1},
+    {139, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『预约取款登记流水』查询失败：", false, kNoMsg, -1, -1},
+    {151, 0, 0, true, 45, 152, 1, Line::Answer, "『换汇查询』成功！", true, kNoMsg, -1, -1},
+    {151, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "换汇查询失败！", false, kNoMsg, -1, -1},
+    {153, 0, 0, true, 48, 248, 1, Line::Answer, "『应急持仓查询』返回成功！", true, kNoMsg, -1, -1},
+    {153, 1001, 0, true, kNoKind, 0, 1, Line::Answer, "『应急持仓查询』失败！", false, kNoMsg, -1, -1},
+
+    // slots with handling of their own that write lines or post messages
+    {10,  0,      0,        true,  kNoKind, 0, 1, Line::EntrustHint, "『银行转账』返回成功！",      true,  kNoMsg, -1, -1},
+    {10,  1001,   0,        true,  kNoKind, 0, 2, Line::EntrustHint, "『转帐操作』失败：",          false, kNoMsg, -1, -1},
+    {11,  0,      0,        true,  31, 4632, 1, Line::Answer,     "『查转帐请求』返回成功！",      true,  kNoMsg, -1, -1},
+    {12,  0,      0,        true,  kNoKind, 0, 1, Line::EntrustHint, "『查银行余额』返回成功！",    true,  kNoMsg, -1, -1},
+    {12,  1001,   0,        true,  kNoKind, 0, 1, Line::EntrustHint, "『查银行余额』失败：",        false, kNoMsg, -1, -1},
+    {15,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "『查转帐账户』失败：",          false, kNoMsg, -1, -1},
+    {19,  0,      0,        true,  kNoKind, 0, 0, Line::Answer,   nullptr,                       true,  msg::LoginResult, -1, -1},
+    {19,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "1001",                        false, msg::LoginResult, -1, -1},
+    {21,  0,      0,        true,  kNoKind, 0, 1, Line::Answer,   "『期权询价』返回成功！委托号0",  true,  kNoMsg, -1, -1},
+    {21,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "『期权询价』失败：",            false, kNoMsg, -1, -1},
+    {41,  1001,   0,        true,  kNoKind, 0, 1, Line::EntrustHint, "『查询组合合约代码』失败：",  false, kNoMsg, -1, -1},
+    {42,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "『组合行情查询』失败！",        false, kNoMsg, -1, -1},
+    {43,  0,      0,        true,  kNoKind, 0, 1, Line::EntrustHint, "委托指令已发出！委托号：0",   true,  kNoMsg, -1, -1},
+    {43,  1001,   0,        true,  kNoKind, 0, 1, Line::EntrustHint, "委托指令发送失败:",           false, kNoMsg, -1, -1},
+    {45,  0,      0,        true,  kNoKind, 0, 1, Line::EntrustHint, "批量委托指令已发出！委托号：0", true, kNoMsg, -1, -1},
+    {45,  1001,   0,        true,  kNoKind, 0, 1, Line::EntrustHint, "批量委托指令发送失败！:",     false, kNoMsg, -1, -1},
+    {50,  0,      0,        true,  kNoKind, 0, 1, Line::EntrustHint, "组合指令已发出！委托号：0",   true,  kNoMsg, -1, -1},
+    {50,  1001,   0,        true,  kNoKind, 0, 1, Line::EntrustHint, "组合指令发送失败:",           false, kNoMsg, -1, -1},
+    {50,  1001,   -1000000, true,  kNoKind, 0, 0, Line::Answer,   nullptr,                       false, kNoMsg, -1, -1},
+    {73,  0,      0,        true,  kNoKind, 0, 1, Line::Answer,   "设置关联小组成功！",            true,  kNoMsg, -1, -1},
+    {73,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "设置关联小组失败！",            false, kNoMsg, -1, -1},
+    {74,  0,      0,        true,  kNoKind, 0, 1, Line::Answer,   "增加关联小组账号成功！",        true,  kNoMsg, -1, -1},
+    {74,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "增加关联小组账号失败！",        false, kNoMsg, -1, -1},
+    {75,  0,      0,        true,  kNoKind, 0, 1, Line::Answer,   "关联交易组合账户删除成功！",    true,  kNoMsg, -1, -1},
+    {75,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "关联交易组合账户删除失败！",    false, kNoMsg, -1, -1},
+    {77,  1001,   0,        true,  kNoKind, 0, 1, Line::EntrustHint, "预留信息查询失败！",          false, kNoMsg, -1, -1},
+    {78,  0,      0,        true,  35, 0,  1, Line::Answer,       "『消息通知查询』返回成功！",    true,  kNoMsg, -1, -1},
+    {78,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "『消息通知查询返回』失败！",    false, kNoMsg, -1, -1},
+    {82,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "『期货合约行情查询』失败！",    false, kNoMsg, -1, -1},
+    {84,  1001,   0,        true,  kNoKind, 0, 1, Line::EntrustHint, "交易所时间差查询失败！:",     false, kNoMsg, -1, -1},
+    {97,  0,      0,        true,  8,  512, 1, Line::Answer,      "『查成交』返回成功！",          true,  kNoMsg, 338302, 512},
+    {97,  1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "『查成交』失败：",              false, kNoMsg, 338302, 512},
+    {115, 0,      0,        true,  kNoKind, 0, 1, Line::EntrustHint, "『资金调拨』返回成功！",      true,  kNoMsg, -1, -1},
+    {115, 1001,   0,        true,  kNoKind, 0, 1, Line::EntrustHint, "『资金调拨』失败：",          false, kNoMsg, -1, -1},
+    {118, 1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "系统配置值查询失败",            false, kNoMsg, -1, -1},
+    {150, 0,      0,        true,  kNoKind, 0, 1, Line::Answer,   "『换汇申请』成功！",            true,  kNoMsg, -1, -1},
+    {150, 1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "换汇申请失败！",                false, kNoMsg, -1, -1},
+    {152, 0,      0,        true,  kNoKind, 0, 1, Line::Answer,   "『换汇撤销』成功！",            true,  kNoMsg, -1, -1},
+    {152, 1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "换汇撤销失败！",                false, kNoMsg, -1, -1},
+
     // keep-alive refused
     {3,   1001,   0,        true,  kNoKind, 0, 1, Line::Answer,   "系统登录！",                    false, kNoMsg, -1, -1},
     // fund password check
@@ -172,6 +316,25 @@ TEST_F(CallbackTable, EachRowQueuesShowsPostsAndForwardsAsListed) {
             EXPECT_EQ(forwards[0].info.ErrorID, row.error);
         }
     }
+}
+
+// The table above lists every slot that writes a line (with its colour) or
+// posts a message, accepted and refused: a wrong text, colour or target line
+// of any slot shows there.
+TEST_F(CallbackTable, TheTableListsEverySlotThatWritesALineOrPostsAMessage) {
+    QStringList missing;
+    for (const TraderFunctionInfo& fn : traderFunctions()) {
+        for (int error : {0, 1001}) {
+            ports.clear();
+            call(fn.slot, error, 0, true);
+            if (ports.lines().empty() && ports.messages().empty()) continue;
+            const bool listed = std::any_of(std::begin(kRows), std::end(kRows), [&](const Row& r) {
+                return r.slot == fn.slot && (r.error != 0) == (error != 0) && (r.lineCount > 0 || r.message != kNoMsg);
+            });
+            if (!listed) missing << QStringLiteral("%1 %2").arg(fn.slot).arg(error ? "refused" : "accepted");
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
 }
 
 // Every slot: no-op slots do nothing at all, every other slot reaches the
@@ -375,6 +538,38 @@ TEST_F(CallbackTable, OptionExpiryWarningOnceForAnOptionWithinThreeDays) {
     EXPECT_EQ(ports.prompts()[0], QStringLiteral("提示|存在三天内到期的期权持仓，存在被行权风险！"));
     session->CheckOptionExpiry(false);
     EXPECT_EQ(ports.prompts().size(), 1u) << "once per process";
+}
+
+// The walk goes on past positions whose contract the store does not know.
+TEST_F(CallbackTable, OptionExpiryWarningLooksPastUnknownContracts) {
+    const TraderFunctionInfo* login = findTraderFunctionBySlot(19);
+    CClientLoginRspField r{};
+    r.TradeDate = 20260105;
+    setField(r.FundAccount, QStringLiteral("10001"));
+    TRspInfo ok{};
+    dispatchTraderCallback(*session, *login, &r, sizeof r, &ok, 0, true);
+
+    data::TContractRecord c{};
+    setField(c.ExchType, QStringLiteral("F2"));
+    setField(c.ContractCode, QStringLiteral("m2601-C-3000"));
+    c.ProductKind = '2';
+    c.LastTradeDate = 20260107;
+    ASSERT_TRUE(store.AddFutuContract(c));
+    for (const char* code : {"zz9999", "m2601-C-3000"}) {  // the unknown one first
+        data::THoldRecord h{};
+        setField(h.ExchType, QStringLiteral("F2"));
+        setField(h.ContractCode, QString::fromLatin1(code));
+        h.EntrustBS = '1';
+        h.ProductKind = '2';
+        h.TotalHold = 1;
+        ASSERT_GE(store.AddHoldInfo(h), 0);
+    }
+    ASSERT_EQ(store.GetHoldList().size(), 2u);
+    ASSERT_EQ(getField(store.GetHoldList().front().ContractCode), QStringLiteral("zz9999"));
+
+    session->CheckOptionExpiry(false);
+    ASSERT_EQ(ports.prompts().size(), 1u);
+    EXPECT_EQ(ports.prompts()[0], QStringLiteral("提示|存在三天内到期的期权持仓，存在被行权风险！"));
 }
 
 }  // namespace pravex::session::test

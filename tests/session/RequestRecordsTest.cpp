@@ -186,6 +186,23 @@ TEST_F(RequestRecords, OrderInsertMarksMarketOrders) {
     EXPECT_EQ(api.sent[0].as<COrderactionReqField>().EntrustNo, 812);
 }
 
+// Answers are bound to their requests by the number the request went out
+// with: an order of a follow-up action and the after-login chain's queries
+// carry theirs.
+TEST_F(RequestRecords, RequestNumbersGoOutAsGiven) {
+    session->ConnectTrade();
+    api.sent.clear();
+    session->Orderinsert(QStringLiteral("T001"), QStringLiteral("c2605"), '2', '2', '0', 3, 2500, QStringLiteral("F0"), 41);
+    session->QryTradingcode(CTraderMode::kAfterLoginRequest);
+    session->QryInvestorpositioninit(CTraderMode::kAfterLoginRequest);
+    session->QryFuncMarginPreference(CTraderMode::kAfterLoginRequest);
+    session->QryTradingcode();
+    ASSERT_EQ(api.sent.size(), 5u);
+    EXPECT_EQ(api.sent[0].requestId, 41);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(api.sent[std::size_t(i)].requestId, CTraderMode::kAfterLoginRequest) << i;
+    EXPECT_EQ(api.sent[4].requestId, 0);
+}
+
 TEST_F(RequestRecords, AFullOrderPageAsksForTheNextAtOnce) {
     session->ConnectTrade();
     session->Paging().SetOrderQueryReady();

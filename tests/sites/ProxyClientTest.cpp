@@ -14,6 +14,7 @@
 #include "session/sites/CObjMode.h"
 #include "session/sites/FrontChoice.h"
 #include "vendor/FunctionIds.h"
+#include "vendor/FunctionTable.h"
 #include "vendor/PasswordEncoding.h"
 #include "vendor/records/Login.h"
 
@@ -124,17 +125,37 @@ TEST(ProxyClients, PasswordsAreWipedOnReleaseAndAFailedLinkAsksForReconnect) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+// A proxy-client connection forwards the same answer with the same size as
+// the trading session: 338209 is one 8-byte record on both.
 TEST(ProxyClients, ForwardTableMatchesThePluginSizes) {
     const struct {
         int slot, functionId, size;
-    } rows[] = {{17, 332252, 2240}, {46, 338209, 40}, {108, 339851, 4002}, {147, 338557, 992}};
+    } rows[] = {{17, 332252, 2240}, {46, 338209, 8}, {108, 339851, 4002}, {147, 338557, 992}};
     for (const auto& r : rows) {
-        const ForwardEntry* f = objForwardEntry(r.slot);
+        const std::optional<ForwardEntry> f = objForwardEntry(r.slot);
         ASSERT_TRUE(f) << r.slot;
         EXPECT_EQ(f->functionId, r.functionId);
         EXPECT_EQ(f->size, r.size);
+        EXPECT_EQ(std::uint32_t(f->size), findTraderFunctionBySlot(r.slot)->pluginRecordSize);
     }
     EXPECT_FALSE(objForwardEntry(19));
+}
+
+// The plug-ins never get bytes past the record the counter sent: slot 46
+// forwards exactly its 8 bytes.
+TEST(ProxyClients, ForwardedRecordsAreCopiedWithinTheirSize) {
+    QByteArray got;
+    ObjModePorts p;
+    p.forward = [&](int, const void* record, int size, int, bool, const TRspInfo*) {
+        got = QByteArray(static_cast<const char*>(record), size);
+    };
+    CObjMode obj(CObjMode::Role::ProxyClient, QStringLiteral("9001"), QByteArray(), p);
+    // Bytes after the record are 0x7f: a 40-byte forward would carry them.
+    QByteArray buffer(48, '\x7f');
+    for (int i = 0; i < 8; ++i) buffer[i] = char(i + 1);
+    TRspInfo info{};
+    obj.OnRspFunc338209(buffer.constData(), &info, 0, true);
+    EXPECT_EQ(got, buffer.left(8));
 }
 
 TEST(ConditionChannel, RequestsWithoutAChannelGetAnErrorAnswer) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -173,6 +174,44 @@ TEST(FunctionTable, DispatchRefusesATypedRecordOfTheWrongSize) {
     EXPECT_EQ(spi.hit.slot, 96);
     EXPECT_EQ(spi.hit.record, nullptr);
     EXPECT_EQ(spi.hit.requestId, 7);
+}
+
+// Every slot with a fixed record size, typed or not, takes only records of
+// exactly that size: a 16-byte answer to 338222 never reaches a callback
+// that (or whose plug-in forward) reads 8,104 bytes.
+TEST(FunctionTable, DispatchRefusesAnyRecordOfTheWrongSize) {
+    RecordingSpi spi;
+    std::vector<char> buffer(64 * 1024, 0);
+    int fixed = 0;
+    for (const auto& f : traderFunctions()) {
+        if (f.recordSize == 0) continue;
+        ++fixed;
+        for (const std::size_t length : {std::size_t(f.recordSize) - 1, std::size_t(f.recordSize) + 1, std::size_t(16)}) {
+            if (length == f.recordSize) continue;
+            spi.hit = {};
+            EXPECT_EQ(dispatchTraderCallback(spi, f, buffer.data(), length, nullptr, 0, true),
+                      KestrinResult::InvalidArgument)
+                << f.callbackName << " with " << length << " bytes";
+            EXPECT_EQ(spi.hit.slot, -1) << f.callbackName;
+        }
+    }
+    EXPECT_GT(fixed, 100);
+}
+
+// What a slot forwards to the plug-ins never reaches past its own record;
+// a slot without a fixed size forwards nothing of it.
+TEST(FunctionTable, PluginCopiesStayWithinTheRecord) {
+    for (const auto& f : traderFunctions()) {
+        if (f.pluginRecordSize == 0) continue;
+        EXPECT_GT(f.recordSize, 0u) << f.callbackName << " forwards bytes of a record of unknown size";
+        std::vector<char> record(f.recordSize, '\x11');
+        std::vector<char> out(f.pluginRecordSize + 8, '\x7f');
+        copyPluginRecord(f, record.data(), out.data(), f.pluginRecordSize);
+        const std::size_t kept = std::min<std::size_t>(f.recordSize, f.pluginRecordSize);
+        for (std::size_t i = 0; i < f.pluginRecordSize; ++i)
+            ASSERT_EQ(out[i], i < kept ? '\x11' : '\0') << f.callbackName << " byte " << i;
+        EXPECT_EQ(out[f.pluginRecordSize], '\x7f') << f.callbackName;
+    }
 }
 
 TEST(FunctionTable, ResultAndReasonTextsExist) {

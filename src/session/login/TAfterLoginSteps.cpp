@@ -17,7 +17,8 @@ StepOutcome TAfterLoginSteps::RunStep(int code) {
         window_.DoAfterLogin();
         return StepOutcome::Continue;
     case 1500:
-        return trader_.QryTradingcode() == 0 ? StepOutcome::Wait : StepOutcome::Continue;
+        return trader_.QryTradingcode(session::CTraderMode::kAfterLoginRequest) == 0 ? StepOutcome::Wait
+                                                                                  : StepOutcome::Continue;
     case 330851:
         if (!trader_.Paging().MarginLoaded()) trader_.QryFutuContractbail(QByteArray());
         return StepOutcome::Continue;

@@ -1,5 +1,6 @@
 #include "session/sites/CObjMode.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/Gbk.h"
@@ -18,29 +19,28 @@ void objLog(const QString& text, int level) { logsys::logLine(text.toUtf8().cons
 
 const char* className(CObjMode::Role role) { return role == CObjMode::Role::Certificate ? "CGmMode" : "CObjMode"; }
 
-struct SlotForward {
-    int slot;
-    ForwardEntry entry;
-};
+// Answers a proxy-client connection only passes on to the plug-ins, with the
+// function id and size of the function table, as the trading session does.
+constexpr int kForwardSlots[] = {17, 44, 46, 50, 55, 56, 62, 63, 88, 90, 91, 92, 95,
+                                 96, 97, 98, 108, 112, 140, 141, 142, 143, 144, 145, 146, 147};
 
-// Answers a proxy-client connection only passes on to the plug-ins.
-constexpr SlotForward kForwards[] = {
-    {17, {332252, 2240}}, {44, {338207, 16}},  {46, {338209, 40}},  {50, {338224, 236}}, {55, {338315, 1120}},
-    {56, {338316, 528}},  {62, {338323, 344}}, {63, {338324, 688}}, {88, {331851, 1}},   {90, {338200, 152}},
-    {91, {338201, 8}},    {92, {338202, 176}}, {95, {338217, 92}},  {96, {338301, 888}}, {97, {338302, 512}},
-    {98, {338303, 328}},  {108, {339851, 4002}}, {112, {338300, 304}}, {140, {338550, 664}}, {141, {338551, 340}},
-    {142, {338552, 400}}, {143, {338553, 1040}}, {144, {338554, 712}}, {145, {338555, 340}}, {146, {338556, 340}},
-    {147, {338557, 992}},
-};
+// The forwarded bytes: the record, zero-padded to what the plug-ins take.
+QByteArray pluginBytes(const TraderFunctionInfo& fi, const void* record, int size) {
+    QByteArray bytes(size, '\0');
+    copyPluginRecord(fi, record, bytes.data(), std::size_t(size));
+    return bytes;
+}
 
 constexpr int kPushSlots[] = {159, 160, 178, 181, 182};
 
 }  // namespace
 
-const ForwardEntry* objForwardEntry(int slot) {
-    for (const SlotForward& f : kForwards)
-        if (f.slot == slot) return &f.entry;
-    return nullptr;
+std::optional<ForwardEntry> objForwardEntry(int slot) {
+    if (std::find(std::begin(kForwardSlots), std::end(kForwardSlots), slot) == std::end(kForwardSlots))
+        return std::nullopt;
+    const TraderFunctionInfo* fi = findTraderFunctionBySlot(slot);
+    if (!fi) return std::nullopt;
+    return ForwardEntry{fi->pluginFunctionId, int(fi->pluginRecordSize)};
 }
 
 CObjMode::CObjMode(Role role, QString account, QByteArray password, ObjModePorts ports)
@@ -166,8 +166,14 @@ void CObjMode::onAnswer(int slot, const void* record, const TRspInfo* info, int 
             if (ports_.forward) ports_.forward(338408, record, record ? 88 : 0, requestId, isLast, info);
             return;
         }
-        if (const ForwardEntry* f = objForwardEntry(slot); f && ports_.forward)
-            ports_.forward(f->functionId, record, record ? f->size : 0, requestId, isLast, info);
+        const std::optional<ForwardEntry> f = objForwardEntry(slot);
+        if (!f || !ports_.forward) return;
+        if (!record) {
+            ports_.forward(f->functionId, nullptr, 0, requestId, isLast, info);
+            return;
+        }
+        const QByteArray bytes = pluginBytes(*findTraderFunctionBySlot(slot), record, f->size);
+        ports_.forward(f->functionId, bytes.constData(), f->size, requestId, isLast, info);
     });
 }
 
@@ -177,7 +183,8 @@ void CObjMode::onPush(int slot, const void* record) {
         if (std::find(std::begin(kPushSlots), std::end(kPushSlots), slot) == std::end(kPushSlots)) return;
         const TraderFunctionInfo* fi = findTraderFunctionBySlot(slot);
         if (!fi) return;
-        ports_.forward(fi->pluginFunctionId, record, int(fi->pluginRecordSize), 0, true, nullptr);
+        const QByteArray bytes = pluginBytes(*fi, record, int(fi->pluginRecordSize));
+        ports_.forward(fi->pluginFunctionId, bytes.constData(), bytes.size(), 0, true, nullptr);
     });
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "vendor/KestrinTraderApi.h"
@@ -94,7 +95,7 @@ struct ForwardEntry {
     int functionId;
     int size;
 };
-const ForwardEntry* objForwardEntry(int slot);
+std::optional<ForwardEntry> objForwardEntry(int slot);
 
 class ProxyClientConnections {
 public:
