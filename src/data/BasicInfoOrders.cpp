@@ -87,10 +87,10 @@ void applyToExisting(OrderSource source, TOrderRecord& rec, const OrderUpdate& u
 
     switch (source) {
     case OrderSource::Order:
-        std::memcpy(rec.FrozenFare, a.FrozenFare, sizeof rec.FrozenFare);
-        break;
     case OrderSource::Entrust:
-        for (int i = 0; i < 3; ++i) rec.FrozenFare[i] += a.FrozenFare[i];
+        // The counter's order answers and pushes carry what is still frozen
+        // for the whole order, not a change: a later or re-sent one replaces it.
+        std::memcpy(rec.FrozenFare, a.FrozenFare, sizeof rec.FrozenFare);
         break;
     case OrderSource::Real:
         // What stays frozen is proportional to the volume still open: before

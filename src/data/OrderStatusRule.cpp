@@ -15,6 +15,6 @@ bool statusUpdateAllowed(char stored, char incoming) {
     return true;
 }
 
-bool statusReleasesFrozen(char status) { return oneOf(status, "569"); }
+bool statusReleasesFrozen(char status) { return oneOf(status, "5689"); }
 
 }  // namespace pravex::data

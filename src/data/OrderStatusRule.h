@@ -10,7 +10,8 @@ namespace pravex::data {
 // Any other stored status: always.
 bool statusUpdateAllowed(char stored, char incoming);
 
-// Statuses after which nothing stays frozen for the order.
+// Statuses after which nothing stays frozen for the order: "5", "6", "8", "9"
+// (partly cancelled, cancelled, filled, invalid).
 bool statusReleasesFrozen(char status);
 
 }  // namespace pravex::data

@@ -268,12 +268,12 @@ void TRefreshHandlers::tradePush(const RefreshItem& item) {
     if (getField(r.FundAccount) != account) return;
     const data::TTradeRecord trade = data::tradeRecordFrom(r);
     // A re-sent push of a known trade: its line is written, nothing else changes,
-    // and no closing order is pre-filled a second time.
+    // no sound plays and no closing order is pre-filled a second time.
     const bool duplicate = store_.GetTradeInfo(getFieldBytes(r.RealNo), r.EntrustNo).has_value();
     const int page = ports_.host ? ports_.host->ActiveTradePage() : 0;
     if (!duplicate) notify(WindowEvent::ClosingOrderPrefill, item.record);
     requestRefresh(TRCThreadRefresh::PositionsFunds);
-    if (ports_.sounds) ports_.sounds->PlayEntrustSound(r.Status);
+    if (ports_.sounds && !duplicate) ports_.sounds->PlayEntrustSound(r.Status);
 
     const QString code = getField(r.ContractCode);
     const QString text = dict("委托号") + QStringLiteral("：[") + QString::number(r.EntrustNo) + QStringLiteral("] ") + dict("回报") +

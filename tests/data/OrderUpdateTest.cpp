@@ -107,16 +107,25 @@ TEST_F(StoreFixture, ExchangeOrderNumberIsWrittenOnlyWhileEmpty) {
     EXPECT_EQ(fieldBytes(order(12).ConfirnSerial), "EX-1");
 }
 
-TEST_F(StoreFixture, OrderPushesAccumulateFrozenAmountsUntilFinal) {
+// An order push carries the order's frozen totals: a second push (or the
+// same push re-sent) replaces them, and every final status clears them,
+// "8" (filled) included.
+TEST_F(StoreFixture, OrderPushesCarryFrozenTotalsUntilFinal) {
     OrderUpdate u = orderUpdate(13, '2');
     u.fields.FrozenFare[0] = 100;
     u.fields.FrozenFare[1] = 2;
     store.UpdateOrderInfo(OrderSource::Entrust, u);
     store.UpdateOrderInfo(OrderSource::Entrust, u);
-    EXPECT_DOUBLE_EQ(order(13).FrozenFare[0], 200);
-    EXPECT_DOUBLE_EQ(order(13).FrozenFare[1], 4);
-    for (char final : {'5', '6', '9'}) {
-        store.UpdateOrderInfo(OrderSource::Entrust, u);
+    EXPECT_DOUBLE_EQ(order(13).FrozenFare[0], 100);
+    EXPECT_DOUBLE_EQ(order(13).FrozenFare[1], 2);
+    OrderUpdate part = orderUpdate(13, '7');
+    part.fields.FrozenFare[0] = 60;
+    part.fields.FrozenFare[1] = 1.2;
+    store.UpdateOrderInfo(OrderSource::Entrust, part);
+    EXPECT_DOUBLE_EQ(order(13).FrozenFare[0], 60);
+    EXPECT_DOUBLE_EQ(order(13).FrozenFare[1], 1.2);
+    for (char final : {'5', '6', '8', '9'}) {
+        store.UpdateOrderInfo(OrderSource::Entrust, orderUpdate(20 + final, '2'));
         OrderUpdate end = orderUpdate(20 + final, final);
         end.fields.FrozenFare[0] = 50;
         store.UpdateOrderInfo(OrderSource::Entrust, end);

@@ -206,6 +206,55 @@ TEST_F(SessionsEndToEnd, AnOrderFilledInPartsArrivesInOrder) {
     EXPECT_EQ(store.GetOrderInfo(orderNo)->Status, sim->engine().order(orderNo)->status);
 }
 
+// A 5-lot buy filled 2 + 3 with every push sent twice: after each fill the
+// store holds what the counter holds frozen for the order (what the order
+// grid shows as "挂单冻结"), and nothing once it is filled.
+TEST_F(SessionsEndToEnd, FrozenAmountsAgreeWithTheCounterThroughFillsAndResentPushes) {
+    logIn();
+    const auto& c = inst(QStringLiteral("c2602"));
+    const double ask = c.preSettle + c.tick;
+    sim->setQuote(book(c, c.preSettle, ask, 0));  // nothing to buy at the price yet
+    auto frozenAtCounter = [&](int no) {
+        const auto o = sim->engine().order(no);
+        return o ? o->frozenMargin + o->frozenFee : -1.0;
+    };
+    auto frozenInStore = [&](int no) {
+        const auto o = store.GetOrderInfo(no);
+        return o ? o->FrozenFare[0] + o->FrozenFare[1] + o->FrozenFare[2] : -1.0;
+    };
+    auto tradeLines = [&] {
+        int n = 0;
+        for (const auto& line : ports.eventLines()) n += line.contains(QStringLiteral("回报"));
+        return n;
+    };
+
+    sim->faults().duplicateNextPushes(1000);
+    ASSERT_EQ(trader->Orderinsert({}, c.code, '1', '1', '0', 5, ask, QStringLiteral("F0")), 0);
+    ASSERT_TRUE(waitUntil([&] { return store.OrderCount() == 1 && store.Orders().front().Status == '2'; }));
+    const int no = store.Orders().front().EntrustNo;
+    settle();
+    const double whole = frozenAtCounter(no);
+    ASSERT_GT(whole, 0);
+    EXPECT_NEAR(frozenInStore(no), whole, 0.005);
+
+    // Each trade push follows its order push, and each is sent twice: once
+    // both copies of the trade push are in, both order pushes are too.
+    sim->setQuote(book(c, c.preSettle, ask, 2));
+    ASSERT_TRUE(waitUntil([&] { return tradeLines() == 2; }));
+    settle();
+    EXPECT_NEAR(frozenAtCounter(no), whole * 3 / 5, 0.005);
+    EXPECT_NEAR(frozenInStore(no), frozenAtCounter(no), 0.005);
+    EXPECT_EQ(store.GetOrderInfo(no)->RealAmount, 2);
+
+    sim->setQuote(book(c, c.preSettle, ask, 10));
+    ASSERT_TRUE(waitUntil([&] { return tradeLines() == 4; }));
+    settle();
+    EXPECT_EQ(store.GetOrderInfo(no)->Status, '8');
+    EXPECT_NEAR(frozenAtCounter(no), 0, 0.005);
+    EXPECT_NEAR(frozenInStore(no), 0, 0.005);
+    EXPECT_EQ(store.TradeCount(), 2u);
+}
+
 TEST_F(SessionsEndToEnd, ADroppedTradingLinkStartsTheReconnectTimer) {
     logIn();
     EXPECT_GT(sim->dropConnections(kAccount, 0x3005, QStringLiteral("bye")), 0);

@@ -255,11 +255,12 @@ TEST_F(Handlers, OrderEventTexts) {
     }
 }
 
-TEST_F(Handlers, ARepeatedTradePushWritesItsLineButChangesNothing) {
+TEST_F(Handlers, ARepeatedTradePushWritesItsLineButChangesNothingAndPlaysNoSound) {
     handlers.Handle(item(2, orderPush(9, '2')));
     handlers.Handle(item(3, tradePush(9, "T1", 2, 2, '7')));
     ASSERT_EQ(store.TradeCount(), 1u);
     ASSERT_EQ(store.GetOrderInfo(9)->RealAmount, 2);
+    EXPECT_EQ(ports.sounds(), (std::vector<QString>{QStringLiteral("entrust:2"), QStringLiteral("entrust:7")}));
     int prefills = 0;
     for (const auto& e : ports.events()) prefills += e.event == WindowEvent::ClosingOrderPrefill;
     EXPECT_EQ(prefills, 1);
@@ -270,6 +271,7 @@ TEST_F(Handlers, ARepeatedTradePushWritesItsLineButChangesNothing) {
     EXPECT_EQ(store.TradeCount(), 1u);
     EXPECT_EQ(store.GetOrderInfo(9)->RealAmount, 2);
     for (const auto& e : ports.events()) EXPECT_NE(e.event, WindowEvent::ClosingOrderPrefill);
+    EXPECT_TRUE(ports.sounds().empty()) << "no order sound for a trade already known";
 }
 
 TEST_F(Handlers, AMultiPiecePositionAnswerRedrawsOnceOnItsLastPiece) {
