@@ -463,7 +463,9 @@ void TEntrustTicket::FillByPriceLink(bool reload) {
     const PriceLinkFill fill = orders::FillByPriceLink(code, direction, ports_.market.quote(code), priceLinks_, panel_.priceTag);
     if (!fill.volume.isEmpty()) {
         panel_.volume = fill.volume;
-        if (!fill.price.isEmpty()) panel_.price = fill.price;
+        // No price to start from empties the box: the previous contract's
+        // price must not stay for this one.
+        panel_.price = fill.price;
     }
     if (reload) RefreshCodeInfo(code, true, currentHedge());
     UpdateProductPriceState();

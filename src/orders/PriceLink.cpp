@@ -1,6 +1,7 @@
 #include "orders/PriceLink.h"
 
 #include <QFile>
+#include <cmath>
 
 #include "base/Gbk.h"
 #include "orders/PriceMath.h"
@@ -43,23 +44,40 @@ std::optional<PriceLinkEntry> PriceLinkTable::find(const QString& code) const {
     return findExact(prefix);
 }
 
+namespace {
+
+// A price the quote gives; the boards show "-" for the others.
+std::optional<double> given(double value, bool has = true) {
+    if (!has || !std::isfinite(value) || std::fabs(value) < 0.00001) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 PriceLinkFill FillByPriceLink(const QString& code, char direction, const std::optional<QuoteFacts>& quote,
                               const PriceLinkTable& table, int tickTag) {
     PriceLinkFill fill;
     const std::optional<PriceLinkEntry> entry = table.find(code);
     if (!entry) return fill;
     fill.volume = direction == '2' ? entry->sellVolume : entry->buyVolume;
-    // A contract without a quote leaves the price empty rather than "0",
-    // which would turn the order into a market order.
+    // Without a price to start from (no quote, or before the open: no best
+    // price and no last) the price stays empty: never a limit, and never "0",
+    // which would go out as a market order.
     if (!quote) return fill;
+    const bool sell = direction == '2';
+    std::optional<double> base = sell ? given(quote->Bid, quote->HasBid) : given(quote->Ask, quote->HasAsk);
+    if (!base) base = given(quote->Last);
+    if (!base) return fill;
+    // A limit the quote does not give bounds nothing.
+    const std::optional<double> up = given(quote->UpLimit), down = given(quote->DownLimit);
     double price;
-    if (direction == '2') {
-        price = (quote->HasBid ? quote->Bid : quote->Last) - entry->offset;
-        if (price <= quote->DownLimit) price = quote->DownLimit;
+    if (sell) {
+        price = *base - entry->offset;
+        if (down && price <= *down) price = *down;
     } else {
-        price = (quote->HasAsk ? quote->Ask : quote->Last) + entry->offset;
-        if (price > quote->UpLimit) price = quote->UpLimit;
-        if (price < quote->DownLimit) price = quote->UpLimit;
+        price = *base + entry->offset;
+        if (up && price > *up) price = *up;
+        if (up && down && price < *down) price = *up;
     }
     fill.price = FormatOnTick(price, tickTag);
     return fill;

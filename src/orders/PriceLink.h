@@ -37,7 +37,7 @@ private:
 QString ProductPrefix(const QString& code);
 
 struct PriceLinkFill {
-    QString price;   // empty when the contract has no quote
+    QString price;   // empty when the quote gives no price to start from
     QString volume;  // empty when no entry
 };
 // The price-link fill of the panel for a direction ('1' buy, '2' sell).

@@ -65,8 +65,7 @@ FillResult BoardDoubleClickFill(const QString& columnName, const QuoteRowCells& 
             if (price) price = LinkedPrice(r.side, *price, link->offset, LimitOf(row.up), LimitOf(row.down), tick);
         }
     }
-    r.price = price ? PriceString(*price, tick) : QStringLiteral("0");
-    r.protectionZero = !price;
+    if (price) r.price = PriceString(*price, tick);
     return r;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What a double click on a quote puts into the order panel: side, price and
 // the price-link volume. Safe forms: a missing limit is no bound, the linked
-// price is kept inside [down, up], no offset is added to a missing price, so
-// a missing quote never turns into an order at a limit.
+// price is kept inside [down, up], no offset is added to a missing price, and
+// a missing price leaves the price box empty, so a missing quote never turns
+// into an order at a limit or into a market order ("0").
 #include <QString>
 #include <optional>
 
@@ -19,9 +20,8 @@ enum class FillSide { None, Buy, Sell };
 
 struct FillResult {
     FillSide side = FillSide::None;  // None: direction and offset stay
-    QString price;                   // "0" when no price is known
+    QString price;                   // empty when no price is known
     std::optional<QString> volume;   // set: the volume box gets this ("" clears it)
-    bool protectionZero = false;     // the protection price becomes "0"
 };
 
 // A cell as a number ("-", empty and unreadable text give nothing).

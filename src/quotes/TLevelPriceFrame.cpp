@@ -126,8 +126,7 @@ FillResult TLevelPriceFrame::DoubleClickFill(int row, const std::optional<LinkLi
         // A missing price gets no offset, and a limit of 0 is no limit.
         if (price) price = LinkedPrice(r.side, *price, link->offset, LimitOf(up_), LimitOf(down_), tick_);
     }
-    r.price = price ? PriceString(*price, tick_) : QStringLiteral("0");
-    r.protectionZero = !price;
+    if (price) r.price = PriceString(*price, tick_);
     return r;
 }
 

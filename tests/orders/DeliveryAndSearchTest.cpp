@@ -185,6 +185,35 @@ TEST(PriceLinkTest, ExactCodeThenProductPrefixAndLimits) {
     EXPECT_FALSE(FillByPriceLink(QStringLiteral("ag2606"), '1', q, t, 1000).volume.size());
 }
 
+// A price the quote does not give (0, as the boards show "-") is never a
+// start: before the open a contract with limits but no prices, or a quote
+// without limits, leaves the price box empty, never a limit and never "0".
+TEST(PriceLinkTest, MissingPricesLeaveThePriceEmpty) {
+    PriceLinkTable t;
+    t.setEntries({{QStringLiteral("rb"), QStringLiteral("3"), QStringLiteral("4"), 2}});
+    struct Case {
+        const char* what;
+        QuoteFacts quote;  // bid, ask, last, up, down, has bid, has ask
+        char direction;
+        const char* price;
+    };
+    const Case cases[] = {
+        {"before the open, buy", {0, 0, 0, 3800, 3200, false, false}, '1', ""},
+        {"before the open, sell", {0, 0, 0, 3800, 3200, false, false}, '2', ""},
+        {"no limits and no prices, buy", {0, 0, 0, 0, 0, false, false}, '1', ""},
+        {"no limits and no prices, sell", {0, 0, 0, 0, 0, false, false}, '2', ""},
+        {"no ask: the last price", {3499, 0, 3500, 3800, 3200, true, false}, '1', "3502"},
+        {"no bid: the last price", {0, 3501, 3500, 3800, 3200, false, true}, '2', "3498"},
+        {"no limits bound nothing, buy", {3499, 3501, 3500, 0, 0, true, true}, '1', "3503"},
+        {"no limits bound nothing, sell", {3499, 3501, 3500, 0, 0, true, true}, '2', "3497"},
+    };
+    for (const Case& c : cases) {
+        const PriceLinkFill f = FillByPriceLink(QStringLiteral("rb2605"), c.direction, c.quote, t, 1000);
+        EXPECT_EQ(f.price, QString::fromLatin1(c.price)) << c.what;
+        EXPECT_EQ(f.volume, c.direction == '1' ? QStringLiteral("3") : QStringLiteral("4")) << c.what;
+    }
+}
+
 TEST(PriceLinkTest, FollowPriceTracksTheOppositeBest) {
     const QuoteFacts q{3500, 3502, 3501, 3510, 3490};
     EXPECT_EQ(FollowPrice('1', q, false, std::nullopt), 3502);

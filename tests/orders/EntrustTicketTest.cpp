@@ -188,6 +188,23 @@ TEST_F(TicketFixture, PriceLinkFillsPriceAndVolumeOnEnter) {
     EXPECT_EQ(ticket.panel().price, QStringLiteral("3498"));
 }
 
+// Before the open (limits, no prices) the linked fill empties the price box:
+// neither the up limit nor the previous contract's price stays in it.
+TEST_F(TicketFixture, PriceLinkWithoutPricesLeavesThePriceEmpty) {
+    ticket.priceLinks().setEntries({{QStringLiteral("rb"), QStringLiteral("3"), QStringLiteral("4"), 2},
+                                    {QStringLiteral("ag"), QStringLiteral("1"), QStringLiteral("1"), 1}});
+    market.quotes["ag2606"] = QuoteFacts{0, 0, 0, 6000, 5000, false, false};
+    ticket.cbbEntrustCodeChange(QStringLiteral("rb2605"));
+    ticket.cbbEntrustCodeExit();
+    ASSERT_EQ(ticket.panel().price, QStringLiteral("3503"));
+    ticket.cbbEntrustCodeChange(QStringLiteral("ag2606"));
+    ticket.cbbEntrustCodeExit();
+    EXPECT_EQ(ticket.panel().volume, QStringLiteral("1"));
+    EXPECT_EQ(ticket.panel().price, QString());
+    ticket.cbbEntrustBSChange(kSellItem);
+    EXPECT_EQ(ticket.panel().price, QString());
+}
+
 TEST_F(TicketFixture, QuickCodeInTheCodeBox) {
     TradePreferences prefs;
     prefs.UseQuickCode = true;

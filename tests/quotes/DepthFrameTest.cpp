@@ -110,7 +110,7 @@ TEST(DepthFrame, DoubleClickFillTable) {
     EXPECT_EQ(f.DoubleClickFill(4, link).volume.value_or(""), "2");
 }
 
-TEST(DepthFrame, LevelPricesRoundToTickAndMissingPricesStayZero) {
+TEST(DepthFrame, LevelPricesRoundToTickAndMissingPricesStayEmpty) {
     TLevelPriceFrame f;
     data::TQuoteRecord q = DepthQuote();
     q.AskPrice1 = 3501.3;
@@ -121,10 +121,10 @@ TEST(DepthFrame, LevelPricesRoundToTickAndMissingPricesStayZero) {
     EXPECT_EQ(f.DoubleClickFill(4, std::nullopt).price, "3501.5");
     // A buy with a link and no up limit is not bounded (and never 0).
     EXPECT_EQ(f.DoubleClickFill(4, LinkLine{"1", "1", 1}).price, "3502.5");
-    // Level 2 and the last price missing: no price, no offset.
+    // Level 2 and the last price missing: no price, no offset, an empty box
+    // (never "0", a market order).
     const FillResult r = f.DoubleClickFill(TLevelPriceFrame::AskRow(2), LinkLine{"1", "1", 1});
-    EXPECT_EQ(r.price, "0");
-    EXPECT_TRUE(r.protectionZero);
+    EXPECT_EQ(r.price, "");
     EXPECT_EQ(f.GenericOrderMessage(5), "rb2605;2;3500;;0;3300;");
 }
 

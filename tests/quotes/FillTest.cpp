@@ -14,38 +14,43 @@ struct FillCase {
     FillSide side;
     const char* price;
     const char* volume;  // nullptr: unchanged
-    bool protectionZero;
 };
 
 TEST(QuoteFill, DoubleClickTable) {
     const LinkLine link{"3", "4", 5};
     const FillCase cases[] = {
         {"ask click buys at the ask", "SellPrice1", {"3499", "3501", "3500", "3800", "3200"}, std::nullopt,
-         FillSide::Buy, "3501", "", false},
+         FillSide::Buy, "3501", ""},
         {"bid click sells at the bid", "BuyAmount1", {"3499", "3501", "3500", "3800", "3200"}, std::nullopt,
-         FillSide::Sell, "3499", "", false},
+         FillSide::Sell, "3499", ""},
         {"other column keeps side and volume", "RealAmount", {"3499", "3501", "3500", "3800", "3200"}, link,
-         FillSide::None, "3500", nullptr, false},
+         FillSide::None, "3500", nullptr},
         {"missing bid takes the last price", "BuyPrice1", {"-", "3501", "3500", "-", "-"}, std::nullopt,
-         FillSide::Sell, "3500", "", false},
-        {"missing bid and last gives 0", "BuyPrice1", {"-", "-", "-", "-", "-"}, std::nullopt, FillSide::Sell,
-         "0", "", true},
+         FillSide::Sell, "3500", ""},
+        {"missing bid and last leaves the price empty", "BuyPrice1", {"-", "-", "-", "-", "-"}, std::nullopt,
+         FillSide::Sell, "", ""},
+        {"missing ask and last leaves the price empty", "SellPrice1", {"-", "-", "-", "3800", "3200"}, std::nullopt,
+         FillSide::Buy, "", ""},
+        {"other column without a last price leaves it empty", "CodeName", {"-", "-", "-", "3800", "3200"}, link,
+         FillSide::None, "", nullptr},
         {"link adds the offset to a buy", "SellPrice1", {"3499", "3501", "3500", "3800", "3200"}, link,
-         FillSide::Buy, "3506", "3", false},
+         FillSide::Buy, "3506", "3"},
         {"link subtracts the offset from a sell", "BuyPrice1", {"3499", "3501", "3500", "3800", "3200"}, link,
-         FillSide::Sell, "3494", "4", false},
+         FillSide::Sell, "3494", "4"},
         {"buy pushed above the up limit stops at it", "SellPrice1", {"3795", "3798", "3797", "3800", "3200"}, link,
-         FillSide::Buy, "3800", "3", false},
+         FillSide::Buy, "3800", "3"},
         {"sell pushed below the down limit stops at it", "BuyPrice1", {"3202", "3204", "3203", "3800", "3200"}, link,
-         FillSide::Sell, "3200", "4", false},
+         FillSide::Sell, "3200", "4"},
         {"missing up limit is no bound", "SellPrice1", {"3499", "3501", "3500", "-", "3200"}, link, FillSide::Buy,
-         "3506", "3", false},
+         "3506", "3"},
         {"missing down limit is no bound", "BuyPrice1", {"3499", "3501", "3500", "3800", "-"}, link,
-         FillSide::Sell, "3494", "4", false},
+         FillSide::Sell, "3494", "4"},
         {"buy below the down limit is raised to it", "SellPrice1", {"3100", "3100", "3100", "3800", "3200"}, link,
-         FillSide::Buy, "3200", "3", false},
+         FillSide::Buy, "3200", "3"},
         {"missing price never becomes a limit", "SellPrice1", {"-", "-", "-", "3800", "3200"}, link, FillSide::Buy,
-         "0", "3", true},
+         "", "3"},
+        {"missing price never becomes a limit on a sell", "BuyAmount1", {"-", "-", "-", "3800", "3200"}, link,
+         FillSide::Sell, "", "4"},
     };
     for (const FillCase& c : cases) {
         const FillResult r = BoardDoubleClickFill(c.column, c.cells, c.link, 1);
@@ -55,7 +60,6 @@ TEST(QuoteFill, DoubleClickTable) {
             EXPECT_EQ(r.volume.value_or("<unset>"), c.volume) << c.what;
         else
             EXPECT_FALSE(r.volume) << c.what;
-        EXPECT_EQ(r.protectionZero, c.protectionZero) << c.what;
     }
 }
 

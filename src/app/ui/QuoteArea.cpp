@@ -71,7 +71,6 @@ void ApplyQuoteFill(orders::TEntrustTicket& ticket, const QString& code, const q
     ticket.edtEntrustPriceChange(fill.price, false);
     // Other columns than bid and ask leave the volume as it was.
     ticket.edtEntrustAmountChange(fill.volume ? *fill.volume : keptVolume);
-    if (fill.protectionZero) ticket.edtProductPriceChange(QStringLiteral("0"));
     const orders::EntrustPanel& p = ticket.panel();
     if (!p.code.trimmed().isEmpty() && !p.direction.isEmpty() && !p.offset.isEmpty() && !p.price.isEmpty())
         ticket.QueryMaxEntrustAmount();
