@@ -44,6 +44,17 @@ EntrustCheckResult ValidateEntrust(const EntrustInput& in) {
     const QString tradingCode = in.tradingCode.section(QLatin1Char('|'), 0, 0).trimmed();
     if (tradingCode.isEmpty())
         return fail(QStringLiteral("获取交易编码失败,请检查输入的合约代码是否正确!"), EntrustField::Code);
+    // On F4 the hedge type comes from the word after "|"; a word that is not
+    // one of the three must not go out as some other hedge type.
+    QString hedge = QStringLiteral("0");
+    if (in.exchange == QLatin1String("F4")) {
+        const QString word = in.tradingCode.section(QLatin1Char('|'), 1, 1).trimmed();
+        if (!word.isEmpty()) hedge = HedgeCodeOfWord(word);
+        if (hedge != QLatin1String("0") && hedge != QLatin1String("1") && hedge != QLatin1String("2"))
+            return fail(QStringLiteral("交易编码的投机套保类型无法识别，请重新选择交易编码！"), EntrustField::TradingCode);
+    } else if (in.hedgeChecked) {
+        hedge = QStringLiteral("1");
+    }
     const QChar direction = DirectionCode(in.direction);
     if (in.direction.trimmed().isEmpty() || direction.isNull())
         return fail(QStringLiteral("请选择买卖方向！"), EntrustField::Direction);
@@ -84,13 +95,6 @@ EntrustCheckResult ValidateEntrust(const EntrustInput& in) {
     setField(q.EntrustAmount, QString::number(*volume));
     q.EntrustSource = in.source;
 
-    QString hedge;
-    if (in.exchange == QLatin1String("F4")) {
-        hedge = HedgeCodeOfWord(in.tradingCode.section(QLatin1Char('|'), 1, 1));
-        if (hedge.isEmpty()) hedge = QStringLiteral("0");
-    } else {
-        hedge = in.hedgeChecked ? QStringLiteral("1") : QStringLiteral("0");
-    }
     setField(q.Hedge, hedge);
 
     if (*price == 0 && in.protectVisible && protect) {

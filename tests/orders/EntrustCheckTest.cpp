@@ -143,6 +143,28 @@ TEST(EntrustCheckTest, HedgeTypeOnTheFinancialExchangeComesFromTheTradingCodeIte
     }
 }
 
+// A hedge word that is none of the three (a damaged or foreign item) is
+// refused before anything is sent, pointing at the trading code.
+TEST(EntrustCheckTest, UnknownHedgeWordOnTheFinancialExchangeIsRefused) {
+    for (const QString& item : {QStringLiteral("ZJ001|做市商"), QStringLiteral("ZJ001|x"), QStringLiteral("ZJ001|3")}) {
+        EntrustInput in = validInput();
+        in.code = QStringLiteral("IF2606");
+        in.exchange = QStringLiteral("F4");
+        in.tradingCode = item;
+        const EntrustCheckResult r = ValidateEntrust(in);
+        EXPECT_FALSE(r.ok) << item.toStdString();
+        EXPECT_EQ(r.message, QStringLiteral("交易编码的投机套保类型无法识别，请重新选择交易编码！"));
+        EXPECT_EQ(r.focus, EntrustField::TradingCode);
+    }
+    // Without a word the order is speculative, as a bare code on F4 is.
+    EntrustInput bare = validInput();
+    bare.exchange = QStringLiteral("F4");
+    bare.tradingCode = QStringLiteral("ZJ001");
+    const EntrustCheckResult r = ValidateEntrust(bare);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(getField(r.req.Hedge), QStringLiteral("0"));
+}
+
 TEST(EntrustCheckTest, NegativePricesOnlyWhereTheProductAllowsThem) {
     EntrustInput in = validInput();
     in.price = QStringLiteral("-0.5");
