@@ -46,8 +46,15 @@ TEST(LoginRules, CheckInputStopsAtFirstProblemInOrder) {
     }
 }
 
-TEST(LoginRules, CredentialsAreTrimmedAndCutTo16) {
-    EXPECT_EQ(AcceptedCredential(QStringLiteral(" 123456789012345678 ")), QStringLiteral("1234567890123456"));
+// The boxes take no more than the login carries: whatever fits in them is
+// sent whole, only trimmed, never silently cut.
+TEST(LoginRules, CredentialsThatFitTheBoxesAreSentWholeAndTrimmed) {
+    EXPECT_LE(kMaxAccountInput, kMaxCredentialLength);
+    EXPECT_LE(kMaxPasswordInput, kMaxCredentialLength);
+    const QString fullAccount = QString(kMaxAccountInput, QLatin1Char('7'));
+    EXPECT_EQ(AcceptedCredential(fullAccount), fullAccount);
+    EXPECT_EQ(AcceptedCredential(QStringLiteral(" ") + fullAccount.left(kMaxAccountInput - 2) + QStringLiteral(" ")),
+              fullAccount.left(kMaxAccountInput - 2));
     EXPECT_EQ(AcceptedCredential(QStringLiteral("abc")), QStringLiteral("abc"));
 }
 

@@ -83,7 +83,20 @@ TEST_F(LoginWindowTest, ShowsSitesPreselectedAndTheDrawnCode) {
     EXPECT_FALSE(form->edtPin->isVisible());
     form->lstLoginServer->setCurrentRow(1);
     EXPECT_TRUE(form->edtPin->isVisible());  // certificate site
-    EXPECT_EQ(form->edtFundAccount->maxLength(), 18);
+    EXPECT_EQ(form->edtFundAccount->maxLength(), 16);
+}
+
+// Eighteen characters typed: the box keeps sixteen, and the login sends
+// exactly what the box shows.
+TEST_F(LoginWindowTest, TheAccountBoxTakesSixteenCharactersAndTheLoginSendsThem) {
+    QTest::keyClicks(form->edtFundAccount, QStringLiteral("123456789012345678"));
+    EXPECT_EQ(form->edtFundAccount->text(), QStringLiteral("1234567890123456"));
+    QTest::keyClicks(form->edtClientKey, QStringLiteral("demo100001"));
+    QTest::keyClicks(form->edtPicPass, form->Logic().CurrentCode());
+    QTest::mouseClick(form->btnLogin, Qt::LeftButton);
+    ASSERT_EQ(services.calls.size(), 1);
+    EXPECT_EQ(services.calls[0], QStringLiteral("ConnectSite 0 ") + form->edtFundAccount->text() +
+                                     QStringLiteral(" demo100001"));
 }
 
 TEST_F(LoginWindowTest, TypedLoginReachesTheSiteAndTheButtonComesBack) {

@@ -8,7 +8,9 @@
 namespace pravex::login {
 
 inline constexpr int kMaxCredentialLength = 16;  // what the login request carries
-inline constexpr int kMaxAccountInput = 18;      // what the account box takes
+// The account box takes no more than the login carries, so the account the
+// trader sees is the account sent.
+inline constexpr int kMaxAccountInput = kMaxCredentialLength;
 inline constexpr int kMaxPasswordInput = 16;
 inline constexpr int kMaxRefusals = 3;
 
