@@ -54,12 +54,12 @@ QString EntrustSender::GetEntrustDesc(const TEntrustOrderReq& req) const {
            QLatin1Char(':') + getField(req.EntrustAmount);
 }
 
-bool EntrustSender::sendOne(const TEntrustOrderReq& req, int volume, const QString& desc) {
+bool EntrustSender::sendOne(const TEntrustOrderReq& req, int volume, const QString& desc, int requestNo) {
     const QString marker = QStringLiteral("F") + QString::number(req.MarketProtect == 1 ? 1 : 0);
     const double price = ParsePrice(getField(req.EntrustPrice)).value_or(0);
     const int rc = session_.Orderinsert(getField(req.FutuAccount), getField(req.ContractCode),
                                         firstByte(req.EntrustBS), firstByte(req.EntrustKP),
-                                        firstByte(req.Hedge), volume, price, marker);
+                                        firstByte(req.Hedge), volume, price, marker, requestNo);
     if (rc != 0) {
         const QString text = stamp() + tr(QStringLiteral("委托单")) + QLatin1Char(':') + desc + QLatin1Char('|') +
                              tr(QStringLiteral("请求不能成功转发！")) + QStringLiteral(" (%1)").arg(rc);
@@ -72,7 +72,7 @@ bool EntrustSender::sendOne(const TEntrustOrderReq& req, int volume, const QStri
     return true;
 }
 
-SendResult EntrustSender::SendEntrust(const TEntrustOrderReq& in, bool noConfirm, int mode) {
+SendResult EntrustSender::SendEntrust(const TEntrustOrderReq& in, bool noConfirm, int mode, int requestNo) {
     SendResult r;
     TEntrustOrderReq req = in;
     setField(req.FundAccount, fundAccount_);
@@ -123,7 +123,7 @@ SendResult EntrustSender::SendEntrust(const TEntrustOrderReq& in, bool noConfirm
     for (int volume : pieces) {
         TEntrustOrderReq piece = req;
         setField(piece.EntrustAmount, QString::number(volume));
-        if (!sendOne(piece, volume, pieces.size() > 1 ? GetEntrustDesc(piece) : desc)) {
+        if (!sendOne(piece, volume, pieces.size() > 1 ? GetEntrustDesc(piece) : desc, requestNo)) {
             // Stop at the first failure: the rest of a split must not go out unseen.
             r.outcome = SendOutcome::Failed;
             return r;

@@ -45,12 +45,14 @@ public:
     // The reverse-open dialog or the market-reverse action is running: no confirmation.
     void setReverseRunning(bool on) { reverseRunning_ = on; }
 
-    SendResult SendEntrust(const TEntrustOrderReq& req, bool noConfirm, int mode);
+    // `requestNo` goes with every order sent and comes back in its insert
+    // answer; only a NoSplit order is one order for it.
+    SendResult SendEntrust(const TEntrustOrderReq& req, bool noConfirm, int mode, int requestNo = 0);
     SendResult SendDropTodayAndHis(const TEntrustOrderReq& req);
     QString GetEntrustDesc(const TEntrustOrderReq& req) const;
 
 private:
-    bool sendOne(const TEntrustOrderReq& req, int volume, const QString& desc);
+    bool sendOne(const TEntrustOrderReq& req, int volume, const QString& desc, int requestNo);
     QString stamp() const;
 
     IOrderSession& session_;

@@ -57,8 +57,9 @@ public:
     virtual ~IOrderSession() = default;
     virtual bool IsConnected() const = 0;
     // 0 when the request went out; otherwise the request's failure code.
+    // The insert answer carries `requestNo` back.
     virtual int Orderinsert(const QString& tradingCode, const QString& contract, char direction, char offset,
-                            char hedge, int volume, double price, const QString& priceMarker) = 0;
+                            char hedge, int volume, double price, const QString& priceMarker, int requestNo) = 0;
     virtual int Maxordervolume(const QString& contract, char direction, char offset, double price, char hedge) = 0;
 };
 

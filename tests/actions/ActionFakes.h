@@ -21,12 +21,13 @@ struct SentOrder {
     TEntrustOrderReq req;
     bool noConfirm;
     int mode;
+    int requestNo;
 };
 
 class FakeEntrust final : public IEntrustPort {
 public:
-    bool SendEntrust(const TEntrustOrderReq& req, bool noConfirm, int mode) override {
-        sent.push_back({req, noConfirm, mode});
+    bool SendEntrust(const TEntrustOrderReq& req, bool noConfirm, int mode, int requestNo) override {
+        sent.push_back({req, noConfirm, mode, requestNo});
         if (onSend) onSend(req);
         return accept;
     }

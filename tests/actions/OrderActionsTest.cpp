@@ -248,9 +248,15 @@ TEST_F(OrderActionsTest, F3ReverseOfTenLongWithFourTodayOpensFourAndSix) {
     ASSERT_EQ(entrust.described(), (QStringList{QStringLiteral("cu2601 2 4 4@69990 0 T1"),
                                                 QStringLiteral("cu2601 2 2 6@69990 0 T1")}));
     EXPECT_EQ(pending.Items().size(), 2u);
+    // Each close order goes out with its own request number.
+    ASSERT_NE(entrust.sent[0].requestNo, 0);
+    ASSERT_NE(entrust.sent[1].requestNo, 0);
+    ASSERT_NE(entrust.sent[0].requestNo, entrust.sent[1].requestNo);
     // The insert answers in sending order, then an unrelated cancel and refusal.
-    pending.OnInsertAnswer({101, QStringLiteral("cu2601"), QStringLiteral("T1"), '2', '4', 4, 69990});
-    pending.OnInsertAnswer({102, QStringLiteral("cu2601"), QStringLiteral("T1"), '2', '2', 6, 69990});
+    pending.OnInsertAnswer(
+        {101, QStringLiteral("cu2601"), QStringLiteral("T1"), '2', '4', 4, 69990, entrust.sent[0].requestNo});
+    pending.OnInsertAnswer(
+        {102, QStringLiteral("cu2601"), QStringLiteral("T1"), '2', '2', 6, 69990, entrust.sent[1].requestNo});
     pending.UpdateProceEntrustByRB({55, '6', 1, 0});
     pending.UpdateProceEntrustByRB({56, '9', 1, 0});
     EXPECT_EQ(pending.Items().size(), 2u);

@@ -18,11 +18,14 @@ struct Ev {
     QString contract;
     char bs = 0, kp = 0;
     double price = 0;
+    int request = 0;      // Insert answers: the request number they carry
     std::int64_t ms = 0;  // Ticks: advance the clock by this much per tick
     int ticks = 0;
 };
 
-Ev insert(int no, const char* contract, char bs, char kp, int vol, double price) {
+// An insert answer; request 1 is the close order of the first reverse
+// action, 0 an order typed by hand.
+Ev insert(int no, const char* contract, char bs, char kp, int vol, double price, int request = 1) {
     Ev e;
     e.type = Ev::Insert;
     e.no = no;
@@ -31,6 +34,7 @@ Ev insert(int no, const char* contract, char bs, char kp, int vol, double price)
     e.kp = kp;
     e.amount = vol;
     e.price = price;
+    e.request = request;
     return e;
 }
 Ev push(int no, char status, int amount, int real = 0) {
@@ -77,18 +81,17 @@ TProcEntrustItem reprice(int no, const char* price, int vol, bool fromReport = f
     return i;
 }
 
-// A reverse action as ReverseHold leaves it: unbound, waiting for its close order.
-TProcEntrustItem reverse(ProcKind kind, char closeKp, int vol, const char* price = "70000") {
+// A reverse action as ReverseHold leaves it: unbound, waiting for the insert
+// answer of its close order, sent with request number `request`.
+TProcEntrustItem reverse(ProcKind kind, char closeKp, int vol, const char* price = "70000", int request = 1) {
     TProcEntrustItem i;
     i.Kind = kind;
     i.ContractCode = QStringLiteral("cu2601");
     i.Direction = '2';
     i.Offset = closeKp;
-    i.CloseOffset = closeKp;
     i.Price = QString::fromLatin1(price);
-    i.ClosePrice = i.Price.toDouble();
     i.Volume = vol;
-    i.CloseVolume = vol;
+    i.CloseRequestNo = request;
     i.TradingCode = QStringLiteral("T1");
     return i;
 }
@@ -133,7 +136,7 @@ TEST_P(ProcEntrustTable, Runs) {
     for (const Ev& e : c.events) {
         switch (e.type) {
         case Ev::Insert:
-            list.OnInsertAnswer({e.no, e.contract, QStringLiteral("T1"), e.bs, e.kp, e.amount, e.price});
+            list.OnInsertAnswer({e.no, e.contract, QStringLiteral("T1"), e.bs, e.kp, e.amount, e.price, e.request});
             break;
         case Ev::Push: list.UpdateProceEntrustByRB({e.no, e.status, e.amount, e.real}); break;
         case Ev::Trade: list.UpdateProceEntrustByRB2({e.no, e.real, e.amount}); break;
@@ -190,23 +193,37 @@ const Case kCases[] = {
     {"ReverseUnboundIgnoresFills", {reverse(ProcKind::ReverseOpen, '2', 10)}, {trade(21, 10, 10), push(21, '8', 10, 10)},
      false, {}, 1, 0, 0},
     {"ReverseCloseCancelledDropsOnlyItsAction",
-     {reverse(ProcKind::ReverseOpen, '4', 4), reverse(ProcKind::ReverseOpen, '2', 6)},
-     {insert(31, "cu2601", '2', '4', 4, 70000), insert(32, "cu2601", '2', '2', 6, 70000), push(31, '6', 4),
+     {reverse(ProcKind::ReverseOpen, '4', 4), reverse(ProcKind::ReverseOpen, '2', 6, "70000", 2)},
+     {insert(31, "cu2601", '2', '4', 4, 70000), insert(32, "cu2601", '2', '2', 6, 70000, 2), push(31, '6', 4),
       trade(32, 6, 6)},
      false,
      {QStringLiteral("cu2601 2 1 6@70000 0 T1")},
      0, 0, 0},
     {"F3ReverseTwoLegsDespiteUnrelatedCancel",
-     {reverse(ProcKind::ReverseOpen, '4', 4), reverse(ProcKind::ReverseOpen, '2', 6)},
-     {insert(31, "cu2601", '2', '4', 4, 70000), insert(32, "cu2601", '2', '2', 6, 70000), push(99, '6', 2),
+     {reverse(ProcKind::ReverseOpen, '4', 4), reverse(ProcKind::ReverseOpen, '2', 6, "70000", 2)},
+     {insert(31, "cu2601", '2', '4', 4, 70000), insert(32, "cu2601", '2', '2', 6, 70000, 2), push(99, '6', 2),
       push(98, '9', 1), trade(31, 4, 4), trade(32, 6, 6)},
      false,
      {QStringLiteral("cu2601 2 1 4@70000 0 T1"), QStringLiteral("cu2601 2 1 6@70000 0 T1")},
      0, 0, 0},
     {"InsertAnswerOfOtherOrderDoesNotBind",
      {reverse(ProcKind::MarketReverse, '2', 10, "0")},
-     {insert(41, "cu2601", '2', '2', 9, 0), insert(42, "cu2601", '1', '2', 10, 0), trade(41, 9, 9), trade(42, 10, 10)},
+     {insert(41, "cu2601", '2', '2', 9, 0, 0), insert(42, "cu2601", '1', '2', 10, 0, 7), trade(41, 9, 9),
+      trade(42, 10, 10)},
      false, {}, 1, 0, 0},
+    // An order typed by hand with the close order's very terms, answered
+    // first, does not take the binding: the request number decides.
+    {"IdenticalManualOrderAnsweredFirstDoesNotBind",
+     {reverse(ProcKind::ReverseOpen, '2', 10)},
+     {insert(41, "cu2601", '2', '2', 10, 70000, 0), insert(42, "cu2601", '2', '2', 10, 70000, 1), trade(41, 10, 10)},
+     false, {}, 1, 0, 0},
+    {"IdenticalManualOrderFilledFirstLeavesTheCloseToOpen",
+     {reverse(ProcKind::ReverseOpen, '2', 10)},
+     {insert(41, "cu2601", '2', '2', 10, 70000, 0), insert(42, "cu2601", '2', '2', 10, 70000, 1), trade(41, 10, 10),
+      trade(42, 10, 10)},
+     false,
+     {QStringLiteral("cu2601 2 1 10@70000 0 T1")},
+     0, 0, 0},
     {"MarketReverseTimesOut", {reverse(ProcKind::MarketReverse, '2', 10, "0")},
      {insert(41, "cu2601", '2', '2', 10, 0), ticks(51, 200)}, false, {}, 0, 1, 0},
 };

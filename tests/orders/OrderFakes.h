@@ -63,10 +63,12 @@ public:
     bool connected = true;
     int failAt = -1;  // index of the order that fails, -1 none
     std::vector<SentOrder> sent;
+    std::vector<int> requestNos;
     int maxQueries = 0;
     bool IsConnected() const override { return connected; }
     int Orderinsert(const QString& tradingCode, const QString& contract, char direction, char offset, char hedge,
-                    int volume, double price, const QString& marker) override {
+                    int volume, double price, const QString& marker, int requestNo) override {
+        requestNos.push_back(requestNo);
         if (int(sent.size()) == failAt) {
             failAt = -2;  // fail once
             return -1;

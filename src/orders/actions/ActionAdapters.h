@@ -10,8 +10,8 @@ namespace pravex::actions {
 class EntrustSenderPort final : public IEntrustPort {
 public:
     explicit EntrustSenderPort(orders::EntrustSender& sender) : sender_(sender) {}
-    bool SendEntrust(const TEntrustOrderReq& req, bool noConfirm, int mode) override {
-        return sender_.SendEntrust(req, noConfirm, mode).ok();
+    bool SendEntrust(const TEntrustOrderReq& req, bool noConfirm, int mode, int requestNo) override {
+        return sender_.SendEntrust(req, noConfirm, mode, requestNo).ok();
     }
     QString GetEntrustDesc(const TEntrustOrderReq& req) const override { return sender_.GetEntrustDesc(req); }
 

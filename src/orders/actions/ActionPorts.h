@@ -29,8 +29,8 @@ class IEntrustPort {
 public:
     enum Mode { Normal = 0, NoSplit = 3 };
     virtual ~IEntrustPort() = default;
-    // True when every order went out.
-    virtual bool SendEntrust(const TEntrustOrderReq& req, bool noConfirm, int mode) = 0;
+    // True when every order went out. `requestNo` comes back in the insert answer.
+    virtual bool SendEntrust(const TEntrustOrderReq& req, bool noConfirm, int mode, int requestNo) = 0;
     virtual QString GetEntrustDesc(const TEntrustOrderReq& req) const = 0;
 };
 

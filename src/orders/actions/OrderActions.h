@@ -73,7 +73,7 @@ private:
     bool usable(const HoldRow& row);
     void warn(const QString& text, const QString& title = QString());
     QString stamp() const;
-    bool send(const TEntrustOrderReq& req, bool noConfirm, int mode);
+    bool send(const TEntrustOrderReq& req, bool noConfirm, int mode, int requestNo = 0);
     void cancelStatusRefused(const OrderRow& row);
     static const OrderRow* find(const std::vector<OrderRow>& rows, int entrustNo);
 

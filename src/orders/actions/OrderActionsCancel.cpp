@@ -42,8 +42,8 @@ bool TOrderActions::connected(const QString&) {
     return false;
 }
 
-bool TOrderActions::send(const TEntrustOrderReq& req, bool noConfirm, int mode) {
-    return p_.entrust.SendEntrust(req, noConfirm, mode);
+bool TOrderActions::send(const TEntrustOrderReq& req, bool noConfirm, int mode, int requestNo) {
+    return p_.entrust.SendEntrust(req, noConfirm, mode, requestNo);
 }
 
 const OrderRow* TOrderActions::find(const std::vector<OrderRow>& rows, int entrustNo) {

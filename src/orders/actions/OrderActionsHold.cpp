@@ -137,7 +137,6 @@ void TOrderActions::ReverseHold(const HoldRow& row, bool market) {
         return;
     }
     const QString price = PriceText(orders::ParsePrice(chosen.Price.trimmed()).value_or(0));
-    const double priceValue = price.toDouble();
     const char closeHedge = chosen.Hedge ? '1' : '0';
     const char openHedge = row.IsHedge() && onF1 ? '1' : closeHedge;
     const int volume = chosen.Volume;
@@ -158,7 +157,7 @@ void TOrderActions::ReverseHold(const HoldRow& row, bool market) {
     p_.log.write(5, stamp() + (market ? tr(QStringLiteral("市价反手[方式")) : tr(QStringLiteral("反向开仓[方式"))) +
                         QString::number(prefs_.DropOpenType + 1) + tr(QStringLiteral("]，即将进行平仓操作")));
     for (const Leg& leg : legs) {
-        int id = 0;
+        int id = 0, requestNo = 0;
         if (method1) {
             // Recorded before the send: its insert answer binds it to the close order.
             TProcEntrustItem item;
@@ -166,11 +165,9 @@ void TOrderActions::ReverseHold(const HoldRow& row, bool market) {
             item.ContractCode = row.ContractCode;
             item.Direction = dir;
             item.Offset = leg.offset;
-            item.CloseOffset = leg.offset;
             item.Price = price;
-            item.ClosePrice = priceValue;
             item.Volume = leg.volume;
-            item.CloseVolume = leg.volume;
+            requestNo = item.CloseRequestNo = p_.pending.NextRequestNo();
             item.Hedge = openHedge;
             item.UpLimit = quote ? PriceText(quote->UpLimit) : QString();
             item.DownLimit = quote ? PriceText(quote->DownLimit) : QString();
@@ -180,7 +177,7 @@ void TOrderActions::ReverseHold(const HoldRow& row, bool market) {
         // Not split: each close must come back as one order for its action.
         const bool ok = send(MakeRequest(row.ContractCode, row.FutuAccount, dir, leg.offset, price, leg.volume,
                                          closeHedge),
-                             true, IEntrustPort::NoSplit);
+                             true, IEntrustPort::NoSplit, requestNo);
         if (!ok && id) p_.pending.Remove(id);
     }
     if (!method1) {

@@ -16,6 +16,7 @@ InsertAnswer ToInsertAnswer(const COrderinsertRspField& r) {
     a.Offset = r.EntrustKP;
     a.Volume = r.EntrustAmount;
     a.Price = r.EntrustPrice;
+    a.RequestNo = r.RequestNo;
     return a;
 }
 

@@ -26,6 +26,7 @@ struct InsertAnswer {
     char Offset = 0;
     int Volume = 0;
     double Price = 0;
+    int RequestNo = 0;  // the request number the order was sent with
 };
 
 // An order's state, from a push or from the order table.

@@ -29,10 +29,7 @@ QString timeoutText(ProcKind k) {
 
 bool closeMatches(const TProcEntrustItem& item, const InsertAnswer& a) {
     if (!isReverse(item.Kind) || item.bound()) return false;
-    if (item.ContractCode != a.ContractCode || item.Direction != a.Direction) return false;
-    if (item.CloseOffset != a.Offset || item.CloseVolume != a.Volume) return false;
-    if (!item.TradingCode.isEmpty() && !a.TradingCode.isEmpty() && item.TradingCode != a.TradingCode) return false;
-    return std::fabs(item.ClosePrice - a.Price) < 0.000001;
+    return item.CloseRequestNo != 0 && a.RequestNo == item.CloseRequestNo;
 }
 
 }  // namespace
@@ -176,7 +173,7 @@ void TProcEntrustList::sendReprice(const TProcEntrustItem& item, const OrderRepo
     if (volume <= 0) return;  // nothing left to re-send
     const TEntrustOrderReq req = FollowUpRequest(item, item.Offset, volume);
     log_.write(5, stamp() + tr(QStringLiteral("撤单改价，发送新委托")) + QLatin1Char(':') + entrust_.GetEntrustDesc(req));
-    entrust_.SendEntrust(req, true, IEntrustPort::Normal);
+    entrust_.SendEntrust(req, true, IEntrustPort::Normal, 0);
 }
 
 void TProcEntrustList::sendReverseOpen(const TProcEntrustItem& item, Source source) {
@@ -186,7 +183,7 @@ void TProcEntrustList::sendReverseOpen(const TProcEntrustItem& item, Source sour
     text = stamp() + text + entrust_.GetEntrustDesc(req);
     if (item.Kind == ProcKind::MarketReverse && source == Source::Trade) text += QLatin1Char('S');
     log_.write(5, text);
-    entrust_.SendEntrust(req, true, IEntrustPort::Normal);
+    entrust_.SendEntrust(req, true, IEntrustPort::Normal, 0);
 }
 
 void TProcEntrustList::refill(const TProcEntrustItem& item, const OrderReport& report) {

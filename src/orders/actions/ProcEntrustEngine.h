@@ -41,8 +41,11 @@ public:
     bool HasPending(ProcKind kind, const QString& contract, char closeDirection) const;
 
     // ---- events
-    // An accepted insert answer: the oldest unbound reverse action whose close
-    // order it matches takes its order number.
+    // A request number for a close order of a reverse action, unique among
+    // the orders this list waits for (manual orders go out with 0).
+    int NextRequestNo() { return nextRequestNo_++; }
+    // An accepted insert answer: the unbound reverse action whose close order
+    // went out with the answer's request number takes its order number.
     void OnInsertAnswer(const InsertAnswer& answer);
     // An order push.
     void UpdateProceEntrustByRB(const OrderReport& report);
@@ -76,6 +79,7 @@ private:
     bool withdrawOnlyPrice_ = false;
     std::vector<TProcEntrustItem> items_;
     int nextId_ = 1;
+    int nextRequestNo_ = 1;
     int tick_ = 0;
     bool inTimer_ = false;
 };

@@ -27,10 +27,10 @@ struct TProcEntrustItem {
     QString UpLimit;
     QString DownLimit;
     QString TradingCode;
-    // Reverse actions: the close order as sent, which its insert answer must match.
-    char CloseOffset = '2';
-    double ClosePrice = 0;
-    int CloseVolume = 0;
+    // Reverse actions: the request number the close order went out with; its
+    // insert answer carries it back and so binds the action to that order,
+    // whatever other order of the same terms is answered first.
+    int CloseRequestNo = 0;
     // Send the volume the cancel report leaves untraded instead of Volume.
     bool VolumeFromReport = false;
 

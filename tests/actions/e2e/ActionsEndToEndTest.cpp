@@ -59,7 +59,7 @@ public:
         if (!seen_.contains(no)) {
             seen_.insert(no);
             list_->OnInsertAnswer({no, fromGbk(getFieldBytes(o->ContractCode)), fromGbk(getFieldBytes(o->FutuAccount)),
-                                   o->EntrustBS, o->EntrustKP, o->EntrustAmount, o->EntrustPrice});
+                                   o->EntrustBS, o->EntrustKP, o->EntrustAmount, o->EntrustPrice, o->RequestNo});
         }
         list_->UpdateProceEntrustByRB(ToOrderReport(*o));
         if (o->EntrustAmount > 0 && o->RealAmount >= o->EntrustAmount)
@@ -169,7 +169,7 @@ protected:
     int place(char bs, char kp, int volume, double price) {
         const std::size_t before = store.Orders().size();
         const TEntrustOrderReq req = MakeRequest(kCode, tradingCode, bs, kp, PriceText(price), volume, '0');
-        if (!entrust->SendEntrust(req, true, IEntrustPort::Normal)) return 0;
+        if (!entrust->SendEntrust(req, true, IEntrustPort::Normal, 0)) return 0;
         if (!waitUntil([&] { return store.Orders().size() > before; }, 10000)) return 0;
         settle();
         return store.Orders().back().EntrustNo;
