@@ -494,11 +494,15 @@ void CTraderMode::onTradeQry(const Answer& a) {
 void CTraderMode::onContractbail(const Answer& a) {
     if (a.error() != 0) return;  // accepted answers only
     const TraderFunctionInfo* fn = findTraderFunctionBySlot(a.slot);
-    queueRecord(*fn, a);
     const auto* r = static_cast<const CFutuContractbailField*>(a.record);
     const QByteArray position = r ? getFieldBytes(r->PositionStr) : QByteArray();
-    if (paging_.MarginRecord(r != nullptr, position, a.isLast) == QueryPaging::Next::QueryNextPage)
-        QryFutuContractbail(paging_.MarginPosition());
+    const auto next = paging_.MarginRecord(r != nullptr, position, a.isLast);
+    // A page counts as last only when it ends the scan, so the boards and the
+    // order grid fill once, as for the order and trade queries.
+    Answer piece = a;
+    piece.isLast = a.isLast && next != QueryPaging::Next::QueryNextPage;
+    queueRecord(*fn, piece);
+    if (next == QueryPaging::Next::QueryNextPage) QryFutuContractbail(paging_.MarginPosition());
 }
 
 void CTraderMode::onExchangetime(const Answer& a) {

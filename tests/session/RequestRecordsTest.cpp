@@ -10,10 +10,13 @@
 #include "base/Gbk.h"
 #include "data/BasicInfoImpl.h"
 #include "logsys/AppLog.h"
+#include "session/CRefreshThd.h"
 #include "session/CTraderMode.h"
 #include "session/RecordingPorts.h"
+#include "session/TRefreshHandlers.h"
 #include "support/TempHome.h"
 #include "vendor/ErrorCodes.h"
+#include "vendor/FunctionTable.h"
 #include "vendor/PasswordEncoding.h"
 
 namespace pravex::session::test {
@@ -539,6 +542,48 @@ TEST_F(WindowRequests, APasswordChangeWaitsForItsAnswer) {
     EXPECT_FALSE(logged.contains(newPw));
     session->DisconnectTrade();
     EXPECT_EQ(session->SynClientPwdMod(QStringLiteral("10001"), '1', oldPw, newPw), 0) << "nothing without an instance";
+}
+
+// A contract-margin answer of two pages: the second page is asked for at
+// the end of the first, and the boards and the order grid are refilled once,
+// at the end of the whole scan, not at the end of every page.
+TEST(MarginPaging, BoardsAndOrdersRefreshOnceForAMultiPageAnswer) {
+    pravex::test::TempHome home;
+    data::TBasicInfo_Impl store;
+    RecordingPorts ports;
+    RecordingTraderApi api;
+    TRefreshHandlers handlers(store, ports.ports(), {[] { return QStringLiteral("10001"); }, [] { return 20260105; }});
+    CRefreshThd queue([&](const RefreshItem& item) { handlers.Handle(item); });
+    CTraderMode::Options o;
+    o.factory = [&](const QByteArray&, int) -> IKestrinTraderApi* { return &api; };
+    CTraderMode session(ports.ports(), &store, &queue, o);
+    session.ConnectTrade();
+    session.QryFutuContractbail(QByteArray());
+
+    const TraderFunctionInfo* fn = findTraderFunctionBySlot(83);
+    TRspInfo ok{};
+    auto page = [&](int first, int rows) {
+        for (int n = first; n < first + rows; ++n) {
+            CFutuContractbailField r{};
+            setField(r.ExchType, QStringLiteral("F2"));
+            setField(r.ContractCode, QStringLiteral("c%1").arg(n));
+            r.LastTradeDate = 20261231;
+            setField(r.PositionStr, QString::number(n));
+            dispatchTraderCallback(session, *fn, &r, sizeof r, &ok, 0, n == first + rows - 1);
+        }
+    };
+    page(1, QueryPaging::kMarginRows);
+    const auto asked = api.named(QStringLiteral("ReqFuncFutuContractbailQry"));
+    ASSERT_EQ(asked.size(), 2u) << "the second page is asked for at the end of the first";
+    EXPECT_EQ(getField(asked[1].as<CFutuContractbailQryReqField>().PositionStr),
+              QString::number(QueryPaging::kMarginRows));
+    page(QueryPaging::kMarginRows + 1, 10);
+    ASSERT_TRUE(waitUntil([&] { return store.ContractCount() == std::size_t(QueryPaging::kMarginRows + 10); }));
+    settle();
+    EXPECT_TRUE(session.Paging().MarginLoaded());
+    EXPECT_EQ(ports.countRefreshes(Grid::ContractBoards), 1);
+    EXPECT_EQ(ports.countRefreshes(Grid::Orders), 1);
+    session.DisconnectTrade();
 }
 
 }  // namespace pravex::session::test
