@@ -33,7 +33,7 @@ public:
 
 class NullEntrust final : public IEntrustPort {
 public:
-    bool SendEntrust(const TEntrustOrderReq&, bool, int) override {
+    bool SendEntrust(const TEntrustOrderReq&, bool, int, int) override {
         ++sent;
         return true;
     }
