@@ -63,3 +63,19 @@ function(pravex_test area)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT ${T_TIMEOUT} LABELS ${area})
 endfunction()
+
+# pravex_ship_folder(<folder> <target>)
+# Copies the source tree's <folder> to bin/<folder> beside the executables and
+# refreshes it whenever one of its files changes; <target> builds the copy.
+function(pravex_ship_folder folder target)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*)
+  set(stamp ${CMAKE_BINARY_DIR}/bin/${folder}/.copied)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/${folder} ${CMAKE_BINARY_DIR}/bin/${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${files}
+    COMMENT "Copying ${folder}/ to bin/${folder}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${stamp})
+endfunction()

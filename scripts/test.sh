@@ -7,3 +7,4 @@ build="${PRAVEX_BUILD_DIR:-$here/build}"
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+"$here/scripts/check-relocation.sh" "$build"

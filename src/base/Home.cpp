@@ -6,6 +6,8 @@
 #include <QTemporaryFile>
 #include <mutex>
 
+#include "base/ProgramLayout.h"
+
 namespace pravex {
 namespace {
 
@@ -34,7 +36,10 @@ QString Home::resolve(const QStringList& arguments, const QString& executableDir
     }
     const QByteArray env = qgetenv("PRAVEX_HOME");
     if (!env.isEmpty()) return clean(QString::fromLocal8Bit(env));
-    if (isWritableDir(executableDir)) return clean(executableDir);
+    // An installed program's folder may be writable (root, an unpacked
+    // package) but is shared by every user: its home is always per user.
+    if (ProgramLayout::detect(executableDir).kind != ProgramLayout::Kind::Installed && isWritableDir(executableDir))
+        return clean(executableDir);
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
     return clean(data + "/pravex");

@@ -2,8 +2,9 @@
 // The program's home folder: every file the program writes lives below it.
 //
 // Resolution order: `--home DIR` on the command line, the PRAVEX_HOME
-// environment variable, the executable's folder when writable, otherwise the
-// per-user data folder.
+// environment variable, the executable's folder when writable and not an
+// installed program's (see ProgramLayout), otherwise the per-user data folder
+// (~/.local/share/pravex).
 #include <QString>
 #include <QStringList>
 #include <optional>

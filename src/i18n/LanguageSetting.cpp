@@ -1,10 +1,10 @@
 #include "i18n/LanguageSetting.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "base/Home.h"
+#include "base/ProgramLayout.h"
 #include "base/IniFile.h"
 
 namespace pravex::i18n {
@@ -38,10 +38,10 @@ bool packExists(const QString& localesDir, int language) {
 }
 
 QString defaultLocalesDir() {
-    if (QCoreApplication::instance()) {
-        const QString besideExe = QCoreApplication::applicationDirPath() + QStringLiteral("/locales");
-        if (QFileInfo(besideExe).isDir()) return besideExe;
-    }
+    // Programs run from the build tree (tests) take their packs from the home.
+    const ProgramLayout layout = ProgramLayout::current();
+    if (layout.kind != ProgramLayout::Kind::SourceTree && QFileInfo(layout.localesDir()).isDir())
+        return layout.localesDir();
     return Home::path(QStringLiteral("locales"));
 }
 

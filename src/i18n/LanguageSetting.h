@@ -26,7 +26,8 @@ bool SaveLanguageSetting(const QString& programDir, const QString& section, cons
 // True when `localesDir` holds the pack of `language`.
 bool packExists(const QString& localesDir, int language);
 
-// The locales folder next to the executable, else below the program home.
+// The shipped locales folder (beside the executable or in the installed data
+// folder), else the one below the program home.
 QString defaultLocalesDir();
 
 // Builds the translator of a setting: a Chinese (inactive) one when the

@@ -3,7 +3,12 @@
 //   pravex-counter [--home DIR] [--config FILE]            run until SIGINT/SIGTERM
 //   pravex-counter [--home DIR] [--config FILE] admin CMD   send one control command
 //   pravex-counter [--config FILE] hash-password            PasswordHash for a password read from stdin
+//   pravex-counter --help | --version
+#include "base/BuildInfo.h"
 #include "base/Home.h"
+#include "base/InfoOption.h"
+#include "base/ProgramLayout.h"
+#include "counter/ConfigSeed.h"
 #include "counter/CounterConfig.h"
 #include "counter/PasswordHash.h"
 #include "counter/SimulatedCounter.h"
@@ -27,12 +32,46 @@ using namespace pravex::counter;
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: pravex-counter [--home DIR] [--config FILE]\n"
+    "       pravex-counter [--home DIR] [--config FILE] admin <command...>\n"
+    "       pravex-counter [--config FILE] hash-password   (reads the password from stdin)\n"
+    "       pravex-counter --help | --version\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "The simulated counter of Pravex, stand-alone: several terminals share one\n"
+    "simulated market. Runs until SIGINT or SIGTERM.\n"
+    "\n"
+    "  --home DIR     folder of the database and, by default, of counter.ini\n"
+    "                 (else PRAVEX_HOME, the executable's folder when writable,\n"
+    "                 otherwise ~/.local/share/pravex)\n"
+    "  --config FILE  configuration to use instead of <home>/counter.ini; without\n"
+    "                 it a missing <home>/counter.ini is created from the shipped\n"
+    "                 sample, owner-only, with an admin token of its own\n"
+    "  admin CMD      send one command to the running counter's admin port\n"
+    "  hash-password  print the PasswordHash line for a password read from stdin\n"
+    "\n"
+    "See pravex-counter(1).\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: pravex-counter [--home DIR] [--config FILE]\n"
-                 "       pravex-counter [--home DIR] [--config FILE] admin <command...>\n"
-                 "       pravex-counter [--config FILE] hash-password   (reads the password from stdin)\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+// The home's counter.ini; on first start it is made from the shipped sample.
+QString homeConfig(const QString& home) {
+    const QString path = QDir(home).filePath(QStringLiteral("counter.ini"));
+    const QString sample = ProgramLayout::current().resDir() + QStringLiteral("/counter/counter.ini");
+    QString error;
+    if (!QFileInfo::exists(path) && QFileInfo::exists(sample)) {
+        if (seedCounterConfig(sample, path, &error))
+            std::fprintf(stderr, "pravex-counter: created %s from %s\n", path.toUtf8().constData(),
+                         sample.toUtf8().constData());
+        else
+            std::fprintf(stderr, "pravex-counter: %s\n", error.toUtf8().constData());
+    }
+    return path;
 }
 
 class AdminClient : public net::ClientHandler {
@@ -100,6 +139,16 @@ int hashPassword(const CounterConfig& cfg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    switch (findInfoOption(argc, argv)) {
+    case InfoOption::Help:
+        std::printf("%s%s", kUsage, kHelp);
+        return 0;
+    case InfoOption::Version:
+        std::printf("pravex-counter %s\n", build::kVersion);
+        return 0;
+    case InfoOption::None:
+        break;
+    }
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const QString home = Home::resolve(args, QCoreApplication::applicationDirPath());
@@ -110,14 +159,12 @@ int main(int argc, char** argv) {
             ++i;
         } else if (args[i] == QLatin1String("--config") && i + 1 < args.size()) {
             configPath = args[++i];
-        } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            return usage();
         } else {
             rest << args[i];
         }
     }
     if (configPath.isEmpty())
-        configPath = QDir(home).filePath(QStringLiteral("counter.ini"));
+        configPath = homeConfig(home);
 
     CounterConfig cfg;
     QString error;

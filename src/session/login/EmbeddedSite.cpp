@@ -1,11 +1,10 @@
 #include "session/login/EmbeddedSite.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "base/BuildInfo.h"
+#include "base/ProgramLayout.h"
 #include "counter/SimulatedCounter.h"
 #include "logsys/AppLog.h"
 
@@ -16,11 +15,8 @@ EmbeddedSite::EmbeddedSite(QString home, QString sampleConfig) : home_(std::move
 EmbeddedSite::~EmbeddedSite() { Stop(); }
 
 QString EmbeddedSite::DefaultSampleConfig() {
-    const QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/res/counter/counter.ini"),
-                                 QString::fromUtf8(build::kSourceDir) + QStringLiteral("/res/counter/counter.ini")};
-    for (const QString& file : candidates)
-        if (QFileInfo::exists(file)) return file;
-    return QString();
+    const QString file = ProgramLayout::current().resDir() + QStringLiteral("/counter/counter.ini");
+    return QFileInfo::exists(file) ? file : QString();
 }
 
 std::optional<sites::SiteConnectionValues> EmbeddedSite::Start(QString* error) {

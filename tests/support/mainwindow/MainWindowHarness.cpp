@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/ui/ScriptedLoginDriver.h"
 #include "login/LoginFakes.h"
 #include "session/login/ui/TPasswordEdit.h"
 #include "session/login/ui/ufrmLogin.h"
@@ -42,10 +43,7 @@ void MainWindowHarness::startLogin() {
     wiring->OnLoginDialog = [this](login::TfrmLogin& dialog) {
         QTimer::singleShot(50, &dialog, [this, &dialog] {
             if (options.onLoginDialog) options.onLoginDialog(dialog);
-            dialog.edtFundAccount->setText(kAccount);
-            dialog.edtClientKey->setText(kPassword);
-            dialog.edtPicPass->setText(dialog.Logic().CurrentCode());
-            dialog.btnLogin->click();
+            app::SubmitLoginDialog(dialog, kAccount, kPassword);
         });
     };
     main->resize(options.size);

@@ -1,19 +1,25 @@
-// The pravex executable: resolves the home folder, creates the process-wide
-// objects in their order and shows the main window.
+// The pravex executable: answers --help and --version, resolves the home
+// folder, creates the process-wide objects in their order and shows the main
+// window.
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
+#include <cstdio>
 
+#include "app/ScriptedLogin.h"
 #include "app/ShutdownRoutine.h"
 #include "app/nexImpl.h"
 #include "app/ui/Application.h"
 #include "app/ui/LoginWiring.h"
+#include "app/ui/ScriptedLoginDriver.h"
 #include "app/ui/TerminationSignals.h"
 #include "app/ui/ToolkitUnscrambler.h"
 #include "app/ui/ufrmMain.h"
 #include "base/BuildInfo.h"
 #include "base/Home.h"
+#include "base/InfoOption.h"
+#include "base/ProgramLayout.h"
 #include "config/LoadIniFile_Impl.h"
 #include "data/BasicInfoImpl.h"
 #include "data/toolkit/ToolKit.h"
@@ -25,14 +31,23 @@ namespace {
 
 using namespace pravex;
 
-// Default files (Client.ini, UserInfo.ini) copied into a new home.
-QString templateDir() {
-    const QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/res"),
-                                 QString::fromUtf8(build::kSourceDir) + QStringLiteral("/res")};
-    for (const QString& dir : candidates)
-        if (QFileInfo::exists(dir + QStringLiteral("/Client.ini"))) return dir;
-    return QString();
-}
+constexpr const char* kUsage =
+    "Usage: pravex [--home DIR]\n"
+    "Trading terminal for Chinese futures and options.\n"
+    "\n"
+    "Options:\n"
+    "  --home DIR   keep every file the program writes below DIR\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  PRAVEX_HOME             the home folder when --home is not given\n"
+    "  PRAVEX_TEST_LOGIN_FILE  automated tests only: log in unattended with the\n"
+    "                          account= and password= lines of this owner-only file\n"
+    "\n"
+    "Without --home or PRAVEX_HOME the home is the executable's folder when it is\n"
+    "writable, otherwise (and always for an installed program) ~/.local/share/pravex.\n"
+    "See pravex(1).\n";
 
 // The folders the program needs below its home; the error names the folder.
 bool makeFolder(const QString& path) {
@@ -44,10 +59,30 @@ bool makeFolder(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    switch (findInfoOption(argc, argv)) {
+    case InfoOption::Help:
+        std::fputs(kUsage, stdout);
+        return 0;
+    case InfoOption::Version:
+        std::printf("pravex %s\n", build::kVersion);
+        return 0;
+    case InfoOption::None:
+        break;
+    }
     app::Application application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pravex"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(build::kVersion));
+    // The desktop entry and the theme icon of an installed program.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pravex.Pravex"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pravex")));
     QApplication::setQuitOnLastWindowClosed(false);  // only the shutdown routine ends the program
+
+    QString scriptRefused;
+    const std::optional<app::ScriptedLogin> script = app::ScriptedLogin::fromEnvironment(&scriptRefused);
+    if (!scriptRefused.isEmpty()) {
+        std::fprintf(stderr, "pravex: %s\n", scriptRefused.toUtf8().constData());
+        return 2;
+    }
 
     const QString home = Home::resolve(QCoreApplication::arguments().mid(1), QCoreApplication::applicationDirPath());
     Home::set(home);
@@ -66,7 +101,7 @@ int main(int argc, char** argv) {
 
     ConfigOptions options;
     options.programDir = home;
-    options.templateDir = templateDir();
+    options.templateDir = ProgramLayout::current().resDir();  // Client.ini, UserInfo.ini for a new home
     options.logException = [](const QString& cls, const QString& method, const QString& what) {
         logsys::logException(std::runtime_error(what.toStdString()), cls.toUtf8().constData(),
                              method.toUtf8().constData());
@@ -105,6 +140,7 @@ int main(int argc, char** argv) {
     // The login window on first show, then the after-login chain.
     app::LoginWiring login(frmMain, config, store, home);
     login.Shutdown = &shutdown;  // the login window's language switch restarts through it
+    if (script) app::DriveScriptedLogin(login, *script);
     app::TerminationSignals terminationSignals([&](int) { shutdown.RequestShutdown(app::ShutdownReason::Terminated, false); });
     frmMain.show();
     const int code = QApplication::exec();
