@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libssl-dev zlib1g-dev
   fonts-wqy-microhei xvfb xauth x11-apps imagemagick
-  lintian
+  lintian desktop-file-utils appstream
   clang libclang-rt-14-dev
 )
 
