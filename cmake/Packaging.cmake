@@ -66,6 +66,7 @@ endforeach()
 install(FILES ${pravex_doc_dir}/pravex.1.gz ${pravex_doc_dir}/pravex-counter.1.gz DESTINATION share/man/man1)
 install(FILES ${PRAVEX_DIST_DIR}/pravex-counter.service DESTINATION lib/systemd/user)
 install(FILES ${PRAVEX_DIST_DIR}/copyright ${pravex_doc_dir}/changelog.Debian.gz DESTINATION share/doc/pravex)
+install(FILES ${PRAVEX_DIST_DIR}/lintian-overrides DESTINATION share/lintian/overrides RENAME pravex)
 
 # ---- Debian package: cpack -G DEB (build/package/pravex_<version>-1_<arch>.deb)
 
@@ -92,7 +93,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/lib/pravex)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei")
 # CPack adds ldconfig calls for any library below /usr/lib, although ours are
-# private (lintian warns maintscript-calls-ldconfig); they are harmless.
+# private; they are harmless (dist/lintian-overrides).
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE pravex_deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE
                 ERROR_QUIET)
 set(PRAVEX_PACKAGE_FILE ${CPACK_PACKAGE_DIRECTORY}/pravex_${PRAVEX_DEB_VERSION}_${pravex_deb_arch}.deb)
