@@ -33,7 +33,9 @@ bool seedCounterConfig(const QString& sample, const QString& target, QString* er
         return fail(target + QStringLiteral(": ") + out.errorString());
     if (out.write(text) != text.size() || !out.flush()) return fail(target + QStringLiteral(": ") + out.errorString());
     out.close();
+    // A sample without a token keeps the admin port closed.
     IniFile config(target);
+    if (config.readString(QStringLiteral("Counter"), QStringLiteral("AdminToken")).isEmpty()) return true;
     if (!config.writeString(QStringLiteral("Counter"), QStringLiteral("AdminToken"), newAdminToken()))
         return fail(target + QStringLiteral(": cannot write AdminToken"));
     return true;
