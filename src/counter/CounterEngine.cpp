@@ -486,7 +486,7 @@ void CounterEngine::fill(Order& o, double price, int volume, Events& ev) {
     o.traded += volume;
     o.tradedAmount += price * volume;
     o.status = o.remaining() == 0 ? status::Filled : status::PartFilled;
-    quotes_.addTrade(o.code, price, volume, inst.multiplier);
+    quotes_.addTrade(o.code, price, volume, inst.multiplier, o.offsetFlag == offset::Open);
     trades_.push_back(t);
     accountTrades_[o.account].push_back(int(trades_.size()) - 1);
     persistTrade(t);

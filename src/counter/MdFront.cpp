@@ -135,7 +135,7 @@ bool MdFront::quoteFrame(const QString& code, net::Frame& out) const {
         auto rec = wire::combineHq(*q);
         out = net::Frame::push(FID::MdCombineHq, &rec, sizeof rec);
     } else {
-        auto rec = wire::singleHq(*q, engine_.tradeDate());
+        auto rec = wire::singleHq(*q, engine_.tradeDate(), engine_.instrument(code).multiplier);
         out = net::Frame::push(FID::MdSingleHq, &rec, sizeof rec);
     }
     return true;

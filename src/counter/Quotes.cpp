@@ -63,7 +63,8 @@ const Quote& QuoteGenerator::step(const Instrument& inst) {
     q.last = inst.roundToTick(next);
     std::uniform_int_distribution<int> traded(0, 20);
     int v = traded(rng_);
-    addTrade(inst.code, q.last, v, inst.multiplier);
+    // The market's own trades open and close about as often.
+    addTrade(inst.code, q.last, v, inst.multiplier, v % 2 == 0);
     rebuildBook(inst, q);
     return q;
 }
@@ -96,18 +97,18 @@ void QuoteGenerator::consume(const QString& code, bool fromAsk, int level, int v
     v = std::max(0, v - volume);
 }
 
-void QuoteGenerator::addTrade(const QString& code, double price, int volume, int multiplier) {
+void QuoteGenerator::addTrade(const QString& code, double price, int volume, int multiplier, bool opening) {
     auto it = quotes_.find(code);
     if (it == quotes_.end() || volume <= 0)
         return;
     it->volume += volume;
     it->turnover += price * volume * multiplier;
+    it->last = price;
     if (it->open == 0)
         it->open = price;
     it->high = std::max(it->high, price);
     it->low = it->low == 0 ? price : std::min(it->low, price);
-    // Open interest drifts with the traded volume.
-    it->openInterest += (volume % 3) - 1;
+    it->openInterest = opening ? it->openInterest + volume : std::max<std::int64_t>(0, it->openInterest - volume);
 }
 
 const Quote* QuoteGenerator::find(const QString& code) const {

@@ -48,7 +48,10 @@ public:
     void set(const Quote& q);
     // Takes `volume` lots away from the book (a fill took them).
     void consume(const QString& code, bool fromAsk, int level, int volume);
-    void addTrade(const QString& code, double price, int volume, int multiplier);
+    // A trade of `volume` lots at `price`: volume, turnover (with the
+    // multiplier, as exchanges count it), last price, high/low and open
+    // interest (opening trades add to it, closing trades take from it).
+    void addTrade(const QString& code, double price, int volume, int multiplier, bool opening = true);
 
     const Quote* find(const QString& code) const;
     Quote* findMutable(const QString& code);

@@ -122,7 +122,10 @@ bool SimulatedCounter::start(QString* error) {
 
         const std::string host = config_.listenHost.toStdString();
         std::string e;
+        md_ = std::make_unique<MdFront>(*engine_);
         trading_ = std::make_unique<TradingFront>(*engine_, faults_);
+        // Every trade moves its contract's quote: publish it after the pushes.
+        trading_->setTradedHook([md = md_.get()](const QStringList& codes) { md->publishQuotes(codes); });
         TradingFrontSettings ts;
         ts.host = host;
         ts.port = config_.tradePort;
@@ -130,7 +133,6 @@ bool SimulatedCounter::start(QString* error) {
         ts.notice = config_.notice;
         if (!trading_->start(ts, e))
             throw std::runtime_error("trading front: " + e);
-        md_ = std::make_unique<MdFront>(*engine_);
         if (!md_->start(host, config_.mdPort, e))
             throw std::runtime_error("market-data front: " + e);
         if (!config_.adminToken.isEmpty()) {
@@ -159,8 +161,9 @@ void SimulatedCounter::stop() {
     if (market_.joinable())
         market_.join();
     admin_.reset();
-    md_.reset();
+    // The trading front publishes quotes through the market-data front: it goes first.
     trading_.reset();
+    md_.reset();
     engine_.reset();
     store_.reset();
     running_ = false;

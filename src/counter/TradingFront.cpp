@@ -234,6 +234,7 @@ void TradingFront::publishFrom(const std::function<Events()>& produce) {
 
 void TradingFront::publishLocked(const Events& events) {
     QHash<int, Order> last;
+    QStringList traded;
     for (const auto& e : events) {
         if (const auto* o = std::get_if<Order>(&e)) {
             last.insert(o->orderNo, *o);
@@ -243,8 +244,12 @@ void TradingFront::publishLocked(const Events& events) {
             Order o = last.contains(t->orderNo) ? last.value(t->orderNo) : engine_.order(t->orderNo).value_or(Order{});
             auto rec = wire::tradePush(*t, o);
             pushTo(t->account, net::Frame::push(FID::FuncQhRealPush, &rec, sizeof rec));
+            if (!traded.contains(t->code))
+                traded << t->code;
         }
     }
+    if (!traded.isEmpty() && tradedHook_)
+        tradedHook_(traded);
 }
 
 int TradingFront::drop(const QString& account, int reason, const QString& text) {
@@ -638,7 +643,7 @@ void TradingFront::onSnapshotQry(net::ConnectionId id, const net::Frame& f, cons
         answerEmpty(id, f, err::NoSuchContract, err::text(err::NoSuchContract));
         return;
     }
-    answerOne(id, f, wire::snapshotRecord(*q));
+    answerOne(id, f, wire::snapshotRecord(*q, engine_.instrument(q->code).multiplier));
 }
 
 void TradingFront::onEmptyAnswer(net::ConnectionId id, const net::Frame& f, const Session&) { answerEmpty(id, f); }

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,9 @@ public:
     // with the answers and pushes of the requests.
     void publishFrom(const std::function<Events()>& produce);
     void publish(const Events& events);
+    // Called after the pushes of events that hold trades, with the traded
+    // contracts, so their quotes go out with the trades' volume and price.
+    void setTradedHook(std::function<void(const QStringList& codes)> hook) { tradedHook_ = std::move(hook); }
     // Sends every session of the account the disconnect notice and closes
     // it; empty account = every session. Returns how many were dropped.
     int drop(const QString& account, int reason, const QString& text);
@@ -115,6 +119,7 @@ private:
     std::unordered_map<net::ConnectionId, Session> sessions_;
     int nextSessionNo_ = 1;
 
+    std::function<void(const QStringList&)> tradedHook_;  // set before start()
     std::recursive_mutex flowMu_;  // engine change + its answer + its pushes stay together
     std::optional<std::pair<net::ConnectionId, net::Frame>> heldPush_;
 };

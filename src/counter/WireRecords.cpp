@@ -2,6 +2,7 @@
 
 #include "base/Gbk.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pravex::counter::wire {
@@ -66,6 +67,11 @@ void fillTradeCommon(R& r, const Trade& t, int totalTraded) {
     r.FareFee = t.fee;
     r.CloseProfit = t.closeProfit;
     r.TotalRealAmount = totalTraded;
+}
+
+// Per unit: the turnover counts the multiplier, the board shows a price.
+double averagePrice(const Quote& q, int multiplier) {
+    return q.volume ? q.turnover / double(q.volume) / std::max(1, multiplier) : 0;
 }
 
 }  // namespace
@@ -292,7 +298,7 @@ CFutuMarginCombinationLegField comboLegRecord(const Instrument& c, int priority)
     return r;
 }
 
-CFutuContracthqField snapshotRecord(const Quote& q) {
+CFutuContracthqField snapshotRecord(const Quote& q, int multiplier) {
     auto r = zeroed<CFutuContracthqField>();
     setField(r.ExchType, q.exchange);
     setField(r.ContractCode, q.code);
@@ -305,7 +311,7 @@ CFutuContracthqField snapshotRecord(const Quote& q) {
     r.PreClosePrice = q.preClose;
     r.UpLimitPrice = q.upLimit;
     r.DownLimitPrice = q.downLimit;
-    r.AveragePrice = q.volume ? q.turnover / q.volume : 0;
+    r.AveragePrice = averagePrice(q, multiplier);
     r.Volume = int(q.volume);
     r.OpenInterest = int(q.openInterest);
     r.PreOpenInterest = double(q.preOpenInterest);
@@ -316,7 +322,7 @@ CFutuContracthqField snapshotRecord(const Quote& q) {
     return r;
 }
 
-CKestrinSingleHqField singleHq(const Quote& q, int tradeDate) {
+CKestrinSingleHqField singleHq(const Quote& q, int tradeDate, int multiplier) {
     auto r = zeroed<CKestrinSingleHqField>();
     setField(r.ExchType, q.exchange);
     setField(r.ContractCode, q.code);
@@ -332,7 +338,7 @@ CKestrinSingleHqField singleHq(const Quote& q, int tradeDate) {
     r.PreClosePrice = q.preClose;
     r.UpLimitPrice = q.upLimit;
     r.DownLimitPrice = q.downLimit;
-    r.AveragePrice = q.volume ? q.turnover / q.volume : 0;
+    r.AveragePrice = averagePrice(q, multiplier);
     r.PriceChange = q.last - q.preSettle;
     r.Volume = int(q.volume);
     r.Turnover = q.turnover;

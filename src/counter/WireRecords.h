@@ -22,8 +22,10 @@ CInstrumentmarginrateField marginRateRecord(const Instrument& i);
 CInstrumentcommissionrateField commissionRateRecord(const Instrument& i);
 CArginstrumentField comboRecord(const Instrument& c);
 CFutuMarginCombinationLegField comboLegRecord(const Instrument& c, int priority);
-CFutuContracthqField snapshotRecord(const Quote& q);
-CKestrinSingleHqField singleHq(const Quote& q, int tradeDate);
+// The average price is per unit (turnover / volume / multiplier), as an
+// exchange feed sends it.
+CFutuContracthqField snapshotRecord(const Quote& q, int multiplier);
+CKestrinSingleHqField singleHq(const Quote& q, int tradeDate, int multiplier);
 CKestrinCombineHqField combineHq(const Quote& q);
 
 // Milliseconds of the day from hhmmss and a millisecond part.

@@ -78,6 +78,10 @@ void TGridModel::setRows(std::vector<Row> rows) {
     for (Row& r : rows) r.cells.resize(std::size_t(width));
     const int oldCount = int(rows_.size());
     const int newCount = int(rows.size());
+    if (!persistentIndexList().isEmpty()) {
+        replaceKeepingPersistent(std::move(rows));
+        return;
+    }
     if (newCount < oldCount) {
         beginRemoveRows({}, newCount, oldCount - 1);
         rows_.resize(std::size_t(newCount));
@@ -93,6 +97,51 @@ void TGridModel::setRows(std::vector<Row> rows) {
     pinned_ = 0;
     while (pinned_ < int(rows_.size()) && rows_[std::size_t(pinned_)].pinned) ++pinned_;
     rebuildIndex();
+    if (common > 0) emit dataChanged(index(0, 0), index(common - 1, width - 1));
+    applySort();
+    emit refilled();
+}
+
+// The views' selection and current row are persistent indexes: across a
+// refill they follow their record's key, so a new order put on top does not
+// shift the selection onto another order (a Delete would cancel that one).
+void TGridModel::replaceKeepingPersistent(std::vector<Row> rows) {
+    const int width = layout_->columnCount();
+    const int oldCount = int(rows_.size());
+    const int newCount = int(rows.size());
+    if (newCount > oldCount) {
+        beginInsertRows({}, oldCount, newCount - 1);
+        rows_.resize(std::size_t(newCount), Row{std::vector<QString>(std::size_t(width)), -1, false});
+        endInsertRows();
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList from = persistentIndexList();
+    std::vector<qint64> keys;
+    keys.reserve(std::size_t(from.size()));
+    for (const QModelIndex& i : from) keys.push_back(i.row() < int(rows_.size()) ? rows_[std::size_t(i.row())].key : -1);
+    for (int i = 0; i < int(rows_.size()); ++i)
+        rows_[std::size_t(i)] = i < newCount ? std::move(rows[std::size_t(i)])
+                                             : Row{std::vector<QString>(std::size_t(width)), -1, false};
+    rebuildIndex();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (int n = 0; n < from.size(); ++n) {
+        const qint64 key = keys[std::size_t(n)];
+        const int row = key >= 0 ? int(keyIndex_.value(key, -1)) : -1;
+        // A record that is gone leaves its row number behind, as before.
+        to.append(row >= 0 ? index(row, from[n].column()) : from[n]);
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (newCount < oldCount) {
+        beginRemoveRows({}, newCount, oldCount - 1);
+        rows_.resize(std::size_t(newCount));
+        endRemoveRows();
+    }
+    pinned_ = 0;
+    while (pinned_ < int(rows_.size()) && rows_[std::size_t(pinned_)].pinned) ++pinned_;
+    rebuildIndex();
+    const int common = std::min(oldCount, newCount);
     if (common > 0) emit dataChanged(index(0, 0), index(common - 1, width - 1));
     applySort();
     emit refilled();

@@ -110,6 +110,7 @@ signals:
     void refilled();
 
 private:
+    void replaceKeepingPersistent(std::vector<Row> rows);
     void rebuildIndex();
     void sortRange(int logical, bool descending);
 

@@ -182,6 +182,10 @@ void TGridSet::Notify(session::WindowEvent event, const QByteArray& data) {
             RefreshOrderRow(no);
         } else if (event == session::WindowEvent::TradeRow) {
             renderer_.FillBusinessGrid(*busin_);
+        } else if (event == session::WindowEvent::QuoteUpdated) {
+            const QString code = fromGbk(data);
+            renderer_.UpdateHoldQuote(*hold_, code);
+            renderer_.UpdateHoldQuote(*holdF_, code);
         } else if (event == session::WindowEvent::MarginDetail && data.size() >= 2) {
             const QString name = MarginGridOfKind(static_cast<unsigned char>(data[0]), marginExchange_);
             for (MarginGrid& m : margins_) {

@@ -49,9 +49,29 @@ void put(TGridModel::Row& row, const TGridLayout& layout, int tag, QString text)
     if (l >= 0) row.cells[std::size_t(l)] = std::move(text);
 }
 
-int exchangeSlot(const QString& exch) {
+// The slot of an exchange given by its code or by the name the trade grid shows.
+int exchangeSlot(const QString& shown) {
+    const QString exch = shown.startsWith(u'F') ? shown : TBusinessToolKit::ExchangeText(shown, false);
     if (exch.size() == 2 && exch[0] == u'F' && exch[1] >= u'1' && exch[1] <= u'6') return exch[1].unicode() - u'1';
     return -1;
+}
+
+// "hh:mm:ss" of an hhmmss integer: a trade's time as the trader reads it.
+QString clockTime(int hhmmss) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(hhmmss / 10000, 2, 10, QLatin1Char('0'))
+        .arg(hhmmss / 100 % 100, 2, 10, QLatin1Char('0'))
+        .arg(hhmmss % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The counter priced the position at its last price of the moment; from the
+// open and holding averages of the answer both profits follow any later price.
+// Options carry no mark-to-market profit of their own.
+void priceHoldAt(THoldRecord& h, double last, std::int32_t multiplier) {
+    if (last == 0 || multiplier <= 0) return;
+    const double units = double(h.TotalHold) * double(multiplier) * (h.EntrustBS == '1' ? 1.0 : -1.0);
+    h.HoldProfit_F = (last - h.AvgPrice) * units;
+    if (h.ProductKind != '2') h.HoldProfit = (last - h.AnswerValue1) * units;
 }
 
 }  // namespace
@@ -258,9 +278,9 @@ void TRCCommnGrid::FillBusinessGrid(TGridModel& grid) {
             put(row, L, 4, tr2(TBusinessToolKit::OffsetText(t.EntrustKP)));
             put(row, L, 5, options.showBusinessPrice ? PriceText(contract, 0, price) : maxDecimals(price, 3));
             put(row, L, 6, QString::number(t.RealAmount));
-            put(row, L, 7, t.RealTime ? TToolKit::FormatTimeInt(t.RealTime) : QString());
+            put(row, L, 7, t.RealTime ? clockTime(t.RealTime) : QString());
             put(row, L, 8, TToolKit::FormatMoney(t.FareFee));
-            put(row, L, 9, getField(t.ExchType));
+            put(row, L, 9, TBusinessToolKit::ExchangeText(getField(t.ExchType), true));
             put(row, L, 10, t.hedge ? tr2(TBusinessToolKit::HedgeText(t.hedge)) : QString());
             rows.push_back(std::move(row));
         }
@@ -289,13 +309,15 @@ TradeTotals TRCCommnGrid::tradeTotals(const TGridModel& grid) {
 
 // ---------------------------------------------------------------- positions
 
-TGridModel::Row TRCCommnGrid::holdRow(const TGridModel& grid, const THoldRecord& h) {
+TGridModel::Row TRCCommnGrid::holdRow(const TGridModel& grid, const THoldRecord& answered) {
+    THoldRecord h = answered;
     const TGridLayout& L = grid.layout();
     TGridModel::Row row = grid.blankRow();
     const QString contract = getField(h.ContractCode);
     const QByteArray code = data::fieldCode(h.ContractCode);
     const std::optional<data::TContractRecord> c = store_.GetFutuContract(code);
     const std::optional<data::TQuoteRecord> q = store_.GetMarketDataInfo(code, false);
+    if (c && q && q->Volume != 0) priceHoldAt(h, q->LastPrice, c->Multiplier);
     put(row, L, 0, contract);
     put(row, L, 1, tr2(TBusinessToolKit::DirectionText(h.EntrustBS)));
     put(row, L, 2, QString::number(h.TodayOpen));
@@ -337,6 +359,33 @@ void TRCCommnGrid::FillHoldGrid(TGridModel& grid) {
             if (h.TotalHold != 0) rows.push_back(holdRow(grid, h));
         grid.setRows(std::move(rows));
         if (options.showTotals) ShowHoldSubtotals(grid);
+    });
+}
+
+void TRCCommnGrid::UpdateHoldQuote(TGridModel& grid, const QString& code) {
+    logsys::guarded(kClass, "UpdateHoldQuote", [&] {
+        const TGridLayout& L = grid.layout();
+        const int codeCol = L.logicalByName(QStringLiteral("ContractCode"));
+        bool shown = false;
+        for (int r = grid.pinnedCount(); r < grid.rowCount() && !shown; ++r) shown = grid.cell(r, codeCol) == code;
+        if (!shown) return;
+        // Rows are told apart by contract, direction, hedge and trading code.
+        const int keys[] = {L.logicalByTag(1), L.logicalByTag(10), L.logicalByTag(12)};
+        for (const THoldRecord& h : store_.GetHoldList()) {
+            if (h.TotalHold == 0 || getField(h.ContractCode) != code) continue;
+            const TGridModel::Row fresh = holdRow(grid, h);
+            for (int r = grid.pinnedCount(); r < grid.rowCount(); ++r) {
+                if (grid.cell(r, codeCol) != code) continue;
+                bool same = true;
+                for (int k : keys)
+                    if (k >= 0 && grid.cell(r, k) != fresh.cells[std::size_t(k)]) same = false;
+                if (!same) continue;
+                for (int tag : {8, 9, 13, 15}) {
+                    const int l = L.logicalByTag(tag);
+                    if (l >= 0) grid.setCell(r, l, fresh.cells[std::size_t(l)]);
+                }
+            }
+        }
     });
 }
 

@@ -87,6 +87,9 @@ public:
 
     // ---- positions
     void FillHoldGrid(TGridModel& grid);
+    // A quote of `code` arrived: the latest price and the profits of its
+    // position rows follow it (the rest of each row stays as answered).
+    void UpdateHoldQuote(TGridModel& grid, const QString& code);
     void ShowHoldSubtotals(TGridModel& grid);
     void RemoveHoldSubtotals(TGridModel& grid);
 

@@ -44,13 +44,16 @@ QString EntrustSender::stamp() const { return TimeStamp(clock_.now()); }
 
 QString EntrustSender::GetEntrustDesc(const TEntrustOrderReq& req) const {
     const bool protect = req.MarketProtect == 1;
+    // A zero price is a market order: say so rather than show a price of 0.
+    const QString price = getField(protect ? req.ProtectPrice : req.EntrustPrice);
+    const bool market = !protect && ParsePrice(price).value_or(-1) == 0;
     return tr(QStringLiteral("合约")) + QLatin1Char(':') + getField(req.ContractCode) + QLatin1Char('|') +
            tr(QStringLiteral("编码")) + QLatin1Char(':') + getField(req.FutuAccount) + QLatin1Char('|') +
            dict(DirectionText(first(getField(req.EntrustBS)))) + QLatin1Char('(') +
            dict(HedgeText(first(getField(req.Hedge)))) + QLatin1Char(')') + QLatin1Char('|') +
            dict(OffsetText(first(getField(req.EntrustKP)))) + QLatin1Char('|') +
            tr(protect ? QStringLiteral("保护价") : QStringLiteral("价格")) + QLatin1Char(':') +
-           getField(protect ? req.ProtectPrice : req.EntrustPrice) + QLatin1Char('|') + tr(QStringLiteral("数量")) +
+           (market ? tr(QStringLiteral("市价")) : price) + QLatin1Char('|') + tr(QStringLiteral("数量")) +
            QLatin1Char(':') + getField(req.EntrustAmount);
 }
 

@@ -40,6 +40,10 @@ void TEntrustTicket::setSession(const TicketSession& s) {
     sender_.setFundAccount(s.fundAccount);
 }
 
+void TEntrustTicket::markTouched(EntrustField field) { touched_ |= 1u << unsigned(field); }
+
+bool TEntrustTicket::touched(EntrustField field) const { return touched_ & (1u << unsigned(field)); }
+
 QString TEntrustTicket::priceModeText() const {
     return tr(panel_.priceMode == 1 ? QStringLiteral("跟随价") : QStringLiteral("固定价"));
 }
@@ -443,6 +447,8 @@ void TEntrustTicket::lbledtSellPriceDblClick() {
 
 void TEntrustTicket::RefreshFollowPrice(const QString& code, const QuoteFacts& quote) {
     if (panel_.priceMode == 0 && !panel_.price.trimmed().isEmpty()) return;
+    // A price the trader typed, or is typing, is his.
+    if (touched(EntrustField::Price) || editing_) return;
     if (QString::compare(CodeOnly(panel_.code), code, Qt::CaseInsensitive) != 0 || code.isEmpty()) return;
     const std::int64_t now = ports_.clock.monotonicMs();
     if (!follow_.due(now, prefs_.UpdateTimeInterval)) return;
@@ -453,6 +459,23 @@ void TEntrustTicket::RefreshFollowPrice(const QString& code, const QuoteFacts& q
     panel_.price = FormatOnTick(*price, panel_.priceTag);
     follow_.mark(now);
     UpdateProductPriceState();
+    emit changed();
+}
+
+void TEntrustTicket::QuoteArrived(const QString& code, const QuoteFacts& quote) {
+    const QString mine = CodeOnly(panel_.code);
+    if (mine.isEmpty() || QString::compare(mine, code, Qt::CaseInsensitive) != 0) return;
+    // A contract loaded before its first quote showed zeros: the
+    // information fields follow every quote; the entry fields are not touched.
+    RefreshEntrustInfo(quote);
+    emit changed();
+    RefreshFollowPrice(code, quote);
+}
+
+void TEntrustTicket::RefreshAccountInfo() {
+    if (CodeOnly(panel_.code).isEmpty() || panel_.holdInfo.isEmpty()) return;
+    if (auto funds = ports_.market.availableFunds()) panel_.enableMoney = QString::number(*funds, 'f', 2);
+    refreshHoldings();
     emit changed();
 }
 
@@ -592,6 +615,9 @@ SendResult TEntrustTicket::btnEntrustClick() {
         panel_.protectPrice.clear();
     }
     applyNormalDefaultKp(offset);
+    // Everything the send does to the panel is done now; what the trader
+    // changes from here on is his next order.
+    resetTouched();
     focusAfterSend();
     emit changed();
     return result;
@@ -604,6 +630,7 @@ SendResult TEntrustTicket::btnMarketOrderClick() {
 }
 
 void TEntrustTicket::btnCancelClick() {
+    resetTouched();
     panel_.code.clear();
     panel_.volume.clear();
     panel_.price.clear();
@@ -622,6 +649,7 @@ void TEntrustTicket::btnCancelClick() {
 void TEntrustTicket::FillFromPosition(const QString& code, const QString& exchange, const QString& tradingCode,
                                       char holdDirection, char hedge, HoldColumn clicked, int totalEnable,
                                       int todayOpen, int hisOpen) {
+    resetTouched();  // the trader asked for this order
     panel_.code = code;
     panel_.exchange = exchange;
     panel_.price.clear();
@@ -685,6 +713,11 @@ void TEntrustTicket::FillClosingOrder(const QString& code, const QString& hedgeT
                                       const QString& exchange, const QString& tradingCode,
                                       const QString& directionText) {
     if (!prefs_.AutoFillClosing) return;
+    // Never under the trader's fingers: typed text and the focus stay his.
+    if (editing_) {
+        ports_.log.write(5, tr(QStringLiteral("正在输入委托，未自动填写平仓单：")) + code);
+        return;
+    }
     const QString closing = directionText.contains(QStringLiteral("买")) ? kSellItem : kBuyItem;
     const bool hedge = hedgeText.contains(QStringLiteral("套保")) && exchange != QLatin1String("F1");
     double lots = volume;
@@ -714,6 +747,9 @@ void TEntrustTicket::FillClosingOrder(const QString& code, const QString& hedgeT
 }
 
 void TEntrustTicket::RefillOrder(const QString& code, char direction, char offset, int volume) {
+    // The cancel report comes later: an order the trader has started since
+    // stays as he made it.
+    if (editing_ || touched_ != 0) return;
     // The price link would overwrite the refilled volume and price.
     const bool suppressed = suppressPriceLink_;
     suppressPriceLink_ = true;

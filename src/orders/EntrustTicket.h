@@ -88,6 +88,17 @@ public:
     const EntrustPanel& panel() const { return panel_; }
     QString priceModeText() const;
 
+    // ---- what the trader did by hand
+    // The widgets report each field the trader changes. Until the panel is
+    // next reset by the trader (a send, "取消", a fill he asks for), later
+    // quotes, answers and pushes leave those fields alone.
+    void markTouched(EntrustField field);
+    bool touched(EntrustField field) const;
+    // True while a field of the panel has the keyboard focus with text typed
+    // into it: nothing that arrives then fills the panel or moves the focus.
+    void setEditing(bool on) { editing_ = on; }
+    bool editing() const { return editing_; }
+
     // ---- user actions (the panel's handlers)
     void cbbEntrustCodeChange(const QString& text);
     void cbbEntrustCodeSelect(const QString& item);
@@ -125,6 +136,11 @@ public:
     // Position double click: close the position in the panel.
     void FillFromPosition(const QString& code, const QString& exchange, const QString& tradingCode, char holdDirection,
                           char hedge, HoldColumn clicked, int totalEnable, int todayOpen, int hisOpen);
+    // The counter's quote of a contract arrived: the panel's information
+    // fields follow when it is the panel's contract, then the follow price.
+    void QuoteArrived(const QString& code, const QuoteFacts& quote);
+    // Funds or positions changed: "可用金" and "买持/卖持" follow.
+    void RefreshAccountInfo();
     // A trade of an opening order: prepare the closing order.
     void FillClosingOrder(const QString& code, const QString& hedgeText, double volume, const QString& exchange,
                           const QString& tradingCode, const QString& directionText);
@@ -139,6 +155,7 @@ signals:
 
 private:
     void clearInfo();
+    void resetTouched() { touched_ = 0; }
     void clearAvailable();
     void setOffsetItems(const QStringList& items);
     void selectOffset(const QString& item);
@@ -162,6 +179,8 @@ private:
     bool usePriceLink_ = true;
     bool suppressPriceLink_ = false;
     char pendingBidAskFill_ = 0;  // direction whose opposite best price fills the box at the next load
+    unsigned touched_ = 0;        // bit per EntrustField changed by hand since the last reset
+    bool editing_ = false;
 };
 
 }  // namespace pravex::orders

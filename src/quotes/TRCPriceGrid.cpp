@@ -142,7 +142,8 @@ void TRCPriceGrid::writeContractRow(int b, int row, const data::TQuoteRecord& q,
     w(tag::ExchType, exch);
     w(tag::preClosePrice, price(q.PreClosePrice));
     w(tag::HoldChange, GeneralNumber(double(q.OpenInterest) - q.PreOpenInterest));
-    w(tag::SquarePrice, GeneralNumber(q.SettlementPrice));
+    // No settlement price before the settlement: "-", not a price of 0.
+    w(tag::SquarePrice, q.SettlementPrice != 0 ? GeneralNumber(q.SettlementPrice) : kDash);
 }
 
 void TRCPriceGrid::writeCombSides(int row, const data::TQuoteRecord& q, double last, bool showLast,

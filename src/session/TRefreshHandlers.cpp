@@ -248,14 +248,21 @@ void TRefreshHandlers::orderPush(const RefreshItem& item) {
     CQhEntrustPushField r;
     if (!read(item, r)) return;
     if (!ownAccount(getField(r.FundAccount))) return;  // another account's order (proxy trading)
-    const int page = ports_.host ? ports_.host->ActiveTradePage() : 0;
     const QString text = OrderEventText(r.Status, r.EntrustNo, getField(r.LocalNo), r.WithdrawAmount);
     if (ports_.lines && !text.isEmpty()) ports_.lines->EventLine(stamp() + text, r.Status == '9');
+    // An order turned invalid after its acceptance: the order hint, which
+    // said it was sent, now says why it failed.
+    if (ports_.lines && r.Status == '9') {
+        const QString reason = getField(r.ErrorMsg).trimmed();
+        ports_.lines->ShowLine(Line::EntrustHint,
+                               stamp() + text + (reason.isEmpty() ? QString() : QStringLiteral(" ") + reason), false);
+    }
     requestRefresh(TRCThreadRefresh::PositionsFunds);
     if (ports_.sounds) ports_.sounds->PlayEntrustSound(r.Status);
     store_.UpdateOrderInfo(data::OrderSource::Entrust, data::orderUpdateFrom(r));
-    if (page == 0 || page == 1) notify(WindowEvent::OrderRow, entrustNoBytes(r.EntrustNo));
-    if (item.isLast || page == 0 || page == 1) requestRefresh(TRCThreadRefresh::OrdersTrades);
+    // Every trade page of the window has its own grid, shown or not: all of them follow.
+    notify(WindowEvent::OrderRow, entrustNoBytes(r.EntrustNo));
+    requestRefresh(TRCThreadRefresh::OrdersTrades);
     if (ports_.handOff)
         ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kOrderReport, item.record);
     if (ports_.orders) ports_.orders->OrderPushed(r);
@@ -270,7 +277,6 @@ void TRefreshHandlers::tradePush(const RefreshItem& item) {
     // A re-sent push of a known trade: its line is written, nothing else changes,
     // no sound plays and no closing order is pre-filled a second time.
     const bool duplicate = store_.GetTradeInfo(getFieldBytes(r.RealNo), r.EntrustNo).has_value();
-    const int page = ports_.host ? ports_.host->ActiveTradePage() : 0;
     if (!duplicate) notify(WindowEvent::ClosingOrderPrefill, item.record);
     requestRefresh(TRCThreadRefresh::PositionsFunds);
     if (ports_.sounds && !duplicate) ports_.sounds->PlayEntrustSound(r.Status);
@@ -291,14 +297,11 @@ void TRefreshHandlers::tradePush(const RefreshItem& item) {
     store_.UpdateOrderInfo(data::OrderSource::Real, data::orderUpdateFrom(r));
     store_.UpdateOrderInfobyPush(trade);
     store_.AddTradeInfo(data::TradeSource::Real, trade);
-    if (page == 0 || page == 1) {
-        notify(WindowEvent::OrderRow, entrustNoBytes(r.EntrustNo));
-        requestRefresh(TRCThreadRefresh::OrdersTrades);
-    } else if (page == 2) {
-        notify(WindowEvent::TradeRow, item.record);
-    } else if (page == 3) {
-        refresh(Grid::Positions);
-    }
+    // The order row, the trade grid and (through the position query the
+    // session sends for each trade) the positions follow, whichever page is in front.
+    notify(WindowEvent::OrderRow, entrustNoBytes(r.EntrustNo));
+    notify(WindowEvent::TradeRow, item.record);
+    requestRefresh(TRCThreadRefresh::OrdersTrades);
     if (ports_.handOff)
         ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kTradeReport, item.record);
     if (ports_.orders) ports_.orders->TradePushed(r);
@@ -332,22 +335,16 @@ void TRefreshHandlers::combQuote(const RefreshItem& item) {
 }
 
 void TRefreshHandlers::ServeRefresh(int kind) {
-    const int page = ports_.host ? ports_.host->ActiveTradePage() : 0;
+    // The window keeps the order, trade, position and fund grids on pages of
+    // their own, each live while hidden, so a refresh serves all of its kind.
     if (kind == TRCThreadRefresh::PositionsFunds) {
-        if (page == 0) {
-            if (ports_.host && ports_.host->ShowHoldChecked()) refresh(Grid::Positions);
-            refresh(Grid::Funds);
-        } else if (page == 4) {
-            refresh(Grid::Funds);
-            refresh(Grid::Positions);
-        } else {
-            refresh(Grid::Funds);
-        }
+        refresh(Grid::Funds);
+        refresh(Grid::Positions);
         return;
     }
     if (!queue_) return;
-    if (page == 0 || page == 1) queue_->AddBuffer(43, nullptr, true);
-    else if (page == 2) queue_->AddBuffer(44, nullptr, true);
+    queue_->AddBuffer(43, nullptr, true);
+    queue_->AddBuffer(44, nullptr, true);
 }
 
 }  // namespace pravex::session

@@ -82,6 +82,7 @@ void CTraderMode::onPush(int slot, const void* record) {
         case 160:  // trade push
         case 172:  // message push
             if (queue_ && record) queue_->AddBuffer(fn->queueKind, record, true, fn->recordSize > 0 ? int(fn->recordSize) : -1);
+            if (slot == 160 && record) queryHoldsAfterTrade();
             break;
         case 166:
             QryFutuComentrustinfo();
@@ -542,6 +543,17 @@ void CTraderMode::onOrderinsert(const Answer& a) {
         const int page = ports_.host->ActiveTradePage();
         if ((page == 0 && ports_.host->ShowHoldChecked()) || page == 4) QryInvestorposition(false);
     }
+}
+
+void CTraderMode::queryHoldsAfterTrade() {
+    if (holdQueryPending_.exchange(true)) return;
+    // One query serves every trade push that arrives before the GUI thread runs it.
+    ui([this] {
+        holdQueryPending_ = false;
+        if (!IsConnected()) return;
+        QryInvestorposition(false);
+        QryTradingaccount();
+    });
 }
 
 void CTraderMode::onContracthq(const Answer& a) {

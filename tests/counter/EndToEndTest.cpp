@@ -687,16 +687,26 @@ public:
     std::vector<CKestrinCombineHqField> combos;
 };
 
-TEST_F(EndToEnd, MarketDataSnapshotsAndPushesOnlyForSubscribedCodes) {
-    MdRecorder spi;
+// A market-data client connected to the counter's front; null on failure.
+IKestrinMdApi* connectMd(MdRecorder& spi, const QString& address) {
     IKestrinMdApi* md = nullptr;
-    ASSERT_EQ(CreateKestrinMdApi("", 0, &md), 0);
-    md->RegisterFront(counter->mdAddress().toLatin1().constData(), 0);
+    if (CreateKestrinMdApi("", 0, &md) != 0) return nullptr;
+    md->RegisterFront(address.toLatin1().constData(), 0);
     md->RegisterSpi(&spi);
     TProxyInfo proxy;
     CSafeLevelInfo safe;
-    ASSERT_EQ(md->Init(&proxy, &safe), 0);
-    ASSERT_TRUE(spi.waitFor([&] { return spi.connected; }));
+    if (md->Init(&proxy, &safe) != 0 || !spi.waitFor([&] { return spi.connected; })) {
+        md->RegisterSpi(nullptr);
+        md->Release();
+        return nullptr;
+    }
+    return md;
+}
+
+TEST_F(EndToEnd, MarketDataSnapshotsAndPushesOnlyForSubscribedCodes) {
+    MdRecorder spi;
+    IKestrinMdApi* md = connectMd(spi, counter->mdAddress());
+    ASSERT_NE(md, nullptr);
 
     QByteArray a = "m2602", b = "cu2602", bad = "nosuch", combo = "SP m2602&m2603";
     char* singles[] = {a.data(), b.data(), bad.data()};
@@ -728,6 +738,63 @@ TEST_F(EndToEnd, MarketDataSnapshotsAndPushesOnlyForSubscribedCodes) {
     counter->movePrice(QStringLiteral("cu2602"), 75100);
     ASSERT_TRUE(spi.waitFor([&] { return spi.singlesOf("cu2602") == 2; }));
     EXPECT_EQ(spi.singlesOf("m2602"), 2);
+    md->RegisterSpi(nullptr);
+    md->Release();
+}
+
+// Every trade moves its contract's quote at once: volume, turnover (with the
+// multiplier), last price and open interest; the average price is per unit,
+// as an exchange feed sends it.
+TEST_F(EndToEnd, TradesMoveTheirContractsQuote) {
+    MdRecorder spi;
+    IKestrinMdApi* md = connectMd(spi, counter->mdAddress());
+    ASSERT_NE(md, nullptr);
+    const QString m = QStringLiteral("m2602");
+    const int multiplier = inst(m).multiplier;
+    ASSERT_GT(multiplier, 1);
+    book(m, 3000, 3001, 10);
+    QByteArray code = m.toLatin1();
+    char* codes[] = {code.data()};
+    ASSERT_EQ(md->SubscribeMarketData(codes, 0, 1, 0), 0);
+    ASSERT_TRUE(spi.waitFor([&] { return spi.singlesOf("m2602") == 1; }));
+    const CKestrinSingleHqField before = [&] {
+        std::lock_guard g(spi.mu);
+        return spi.singles.back();
+    }();
+
+    TraderClient c;
+    logIn(c);
+    struct Step {
+        char direction, offset;
+        int volume;
+        double price;      // crosses the book
+        double fillPrice;  // the best opposite price
+        int openInterest;  // change
+    };
+    const Step steps[] = {{'1', '1', 3, 3002, 3001, +3}, {'2', '2', 2, 2999, 3000, -2}};
+    int volume = before.Volume, interest = before.OpenInterest;
+    double turnover = before.Turnover;
+    int requestId = 40;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.direction);
+        const int seen = spi.singlesOf("m2602");
+        ASSERT_EQ(insertAndWait(c, m, st.direction, st.offset, st.volume, st.price, ++requestId).error, 0);
+        ASSERT_TRUE(spi.waitFor([&] {
+            std::lock_guard g(spi.mu);
+            return spi.singlesOf("m2602") > seen && spi.singles.back().Volume == volume + st.volume;
+        }));
+        volume += st.volume;
+        turnover += st.fillPrice * st.volume * multiplier;
+        interest += st.openInterest;
+        std::lock_guard g(spi.mu);
+        const CKestrinSingleHqField& q = spi.singles.back();
+        EXPECT_DOUBLE_EQ(q.LastPrice, st.fillPrice);
+        EXPECT_DOUBLE_EQ(q.Turnover, turnover);
+        EXPECT_EQ(q.OpenInterest, interest);
+        EXPECT_NEAR(q.AveragePrice, turnover / volume / multiplier, 1e-9);
+        EXPECT_GT(q.AveragePrice, 2000);  // a price, not a price times the multiplier
+        EXPECT_LT(q.AveragePrice, 4000);
+    }
     md->RegisterSpi(nullptr);
     md->Release();
 }

@@ -141,6 +141,12 @@ TEST_F(FillFixture, TradeViews) {
         EXPECT_EQ(cell(g, 0, "RealNo"), QLatin1String(c.realNo0));
         EXPECT_EQ(cell(g, 0, "EntrustNo"), QLatin1String(c.order0));
     }
+    // A trade's time reads as a clock time and its exchange by name.
+    r.tradeView = TradeView::Detail;
+    r.FillBusinessGrid(grids.QueryBusin());
+    EXPECT_EQ(cell(grids.QueryBusin(), 0, "RealTime"), QStringLiteral("10:15:00"));
+    EXPECT_EQ(cell(grids.QueryBusin(), 0, "ExchType"), QStringLiteral("能源"));
+    EXPECT_EQ(cell(grids.QueryBusin(), 1, "ExchType"), QStringLiteral("上海"));
     // By order: one row of volume 4 at the average 11.25 with no trade id or time.
     r.tradeView = TradeView::ByOrder;
     r.FillBusinessGrid(grids.QueryBusin());
@@ -285,4 +291,59 @@ TEST_F(FillFixture, CsvLinesAndFile) {
     const QByteArray bytes = home.read(QStringLiteral("out/trades.csv"));
     EXPECT_EQ(fromGbk(bytes).split(QStringLiteral("\r\n")).first(), lines[0]);
     EXPECT_EQ(writeCsv(g, QString()), ExportResult::Cancelled);
+}
+
+// The latest price and both profits of a position follow its quotes (the
+// counter answered them at its price of the moment); the rest stays as answered.
+TEST_F(FillFixture, PositionPriceAndProfitsFollowTheQuotes) {
+    store.AddFutuContract(td::contract("rb2501", 1, 10));
+    data::THoldRecord longs = td::hold("rb2501", '1', 5, 2, 1000.5, -200);  // opened at 3500
+    longs.AnswerValue1 = 3490;                                                 // held at 3490
+    data::THoldRecord shorts = td::hold("rb2501", '2', 3, 3, 600);
+    shorts.AnswerValue1 = 3500;
+    store.AddHoldInfo(longs);
+    store.AddHoldInfo(shorts);
+    store.AddHoldInfo(td::hold("au2506", '1', 2, 2, 80, 12.5));
+    TGridModel& g = grids.QueryHold();
+    r.FillHoldGrid(g);
+    ASSERT_EQ(g.rowCount(), 3);
+    auto rowOf = [&](const char* code, const char* side) {
+        for (int row = 0; row < g.rowCount(); ++row)
+            if (cell(g, row, "ContractCode") == QLatin1String(code) &&
+                cell(g, row, "EntrustBS").trimmed() == QString::fromUtf8(side))
+                return row;
+        return -1;
+    };
+    ASSERT_GE(rowOf("rb2501", "买入"), 0);
+    EXPECT_EQ(cell(g, rowOf("rb2501", "买入"), "HoldProfit_F"), QStringLiteral("-200.00"));
+
+    data::TQuoteRecord q;
+    data::zeroFill(q);
+    data::putField(q.ContractCode, "rb2501");
+    q.LastPrice = 3520;
+    q.Volume = 7;
+    store.UpdateMarketDataInfo(q, false);
+    grids.Notify(session::WindowEvent::QuoteUpdated, QByteArray("rb2501"));
+
+    const struct {
+        const char* code;
+        const char* side;
+        const char* last;
+        const char* floating;
+        const char* markToMarket;
+        const char* margin;
+    } rows[] = {
+        {"rb2501", "买入", "3520", "1,000.00", "1,500.00", "1,000.50"},  // (3520-3500)x5x10, (3520-3490)x5x10
+        {"rb2501", "卖出", "3520", "-600.00", "-600.00", "600.00"},
+        {"au2506", "买入", "-", "12.50", "0.00", "80.00"},  // no quote: as answered
+    };
+    for (const auto& e : rows) {
+        SCOPED_TRACE(std::string(e.code) + " " + e.side);
+        const int row = rowOf(e.code, e.side);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cell(g, row, "LastPrice"), QLatin1String(e.last));
+        EXPECT_EQ(cell(g, row, "HoldProfit_F"), QLatin1String(e.floating));
+        EXPECT_EQ(cell(g, row, "HoldProfit"), QLatin1String(e.markToMarket));
+        EXPECT_EQ(cell(g, row, "BailFee"), QLatin1String(e.margin));
+    }
 }

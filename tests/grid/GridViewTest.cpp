@@ -99,6 +99,23 @@ TEST_F(ViewFixture, SortCyclesAndSelectionFollowsPushes) {
     EXPECT_EQ(grids.Entrust().sortState().direction, 0);
 }
 
+// A new order comes on top with the next refill: the selected order, and
+// the current row, stay on the same order (a Delete right after must cancel
+// the order the trader chose, not the one that slid under the selection).
+TEST_F(ViewFixture, SelectionStaysWithItsOrderAcrossARefillWithANewOrder) {
+    view.setCurrentIndex(grids.Entrust().index(grids.Entrust().findRow(2), logical("EntrustNo")));
+    view.selectRow(grids.Entrust().findRow(2));
+    ASSERT_EQ(selectedKey(), 2);
+    const int before = grids.Entrust().findRow(2);
+    store.UpdateOrderInfo(data::OrderSource::Order, td::order(4, "ag2506", '2', '1', '1', 1, 5000));
+    grids.RefreshGrid(session::Grid::Orders);
+    ASSERT_EQ(grids.Entrust().rowCount(), 4);
+    ASSERT_NE(grids.Entrust().findRow(2), before);  // the rows did move
+    EXPECT_EQ(selectedKey(), 2);
+    EXPECT_EQ(grids.Entrust().row(view.currentIndex().row()).key, 2);
+    EXPECT_EQ(view.selectionModel()->selectedRows().size(), 1);
+}
+
 TEST_F(ViewFixture, ColourRolesReachThePaintOptions) {
     const QModelIndex bs = view.model()->index(0, logical("EntrustBS"));
     const QString text = bs.data().toString();

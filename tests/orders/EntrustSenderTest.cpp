@@ -125,6 +125,19 @@ TEST_F(SenderFixture, DescriptionUsesDictionaryTexts) {
     EXPECT_TRUE(sender.GetEntrustDesc(r).contains(QStringLiteral("保护价:3400")));
 }
 
+// A market order's confirmation names it a market order, never "价格:0".
+TEST_F(SenderFixture, DescriptionOfAMarketOrderSaysMarketPrice) {
+    const struct {
+        const char* price;
+        const char* shown;
+    } cases[] = {{"0", "价格:市价|"}, {"0.00", "价格:市价|"}, {"3500", "价格:3500|"}, {"-0.5", "价格:-0.5|"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        const QString desc = sender.GetEntrustDesc(order("rb2605", c.price, 1));
+        EXPECT_TRUE(desc.contains(QString::fromUtf8(c.shown))) << desc.toStdString();
+    }
+}
+
 TEST_F(SenderFixture, CloseTodayThenCloseSplitsTodayFirst) {
     market.hold(QStringLiteral("rb2605"), '2', '0', 10, 3);  // short position: a buy closes it
     SendResult r = sender.SendDropTodayAndHis(order("rb2605", "3500", 8, '1', '6'));

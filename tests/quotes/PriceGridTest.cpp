@@ -64,7 +64,7 @@ TEST_F(PriceGridTest, TagTableOfOneQuote) {
         {tag::CurrentPrice, "3500"}, {tag::BuyPrice1, "3499"}, {tag::BuyAmount1, "5"},
         {tag::SellPrice1, "-"},      {tag::SellAmount1, "-"},  {tag::RealAmount, "10"},
         {tag::UnRealAmount, "100"},  {tag::Direction, "12"},   {tag::DirectionRange, "0.40%"},
-        {tag::PreSquarePrice, "3000"}, {tag::HoldChange, "-20"}, {tag::SquarePrice, "0"},
+        {tag::PreSquarePrice, "3000"}, {tag::HoldChange, "-20"}, {tag::SquarePrice, "-"},
         {tag::UpLimitPrice, "3300"}, {tag::DownLimitPrice, "-"}, {tag::ExchType, "F3"},
         {tag::AvgPrice, "-"},
     };
@@ -87,6 +87,16 @@ TEST_F(PriceGridTest, NoPreviousSettlementShowsDashChange) {
     q.PriceChange = 0;
     grid.UpdateAdvPriceGrid(3, q);
     EXPECT_EQ(cell(3, 1, tag::DirectionRange), "0.00%");
+}
+
+// Before the settlement the counter sends 0: the board shows "-", then the price.
+TEST_F(PriceGridTest, SettlementPriceShowsOnlyOnceSettled) {
+    data::TQuoteRecord q = quote("rb2605");
+    grid.UpdateAdvPriceGrid(3, q);
+    EXPECT_EQ(cell(3, 1, tag::SquarePrice), "-");
+    q.SettlementPrice = 3512.5;
+    grid.UpdateAdvPriceGrid(3, q);
+    EXPECT_EQ(cell(3, 1, tag::SquarePrice), "3512.5");
 }
 
 TEST_F(PriceGridTest, FinancialAveragePriceFallsBackToPreviousSettlement) {

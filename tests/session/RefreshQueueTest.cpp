@@ -318,23 +318,66 @@ TEST_F(Handlers, ExpiredContractsAreNotStored) {
     EXPECT_EQ(ports.countRefreshes(Grid::ContractBoards), 1);
 }
 
-TEST_F(Handlers, ThrottledOrderRefreshGoesThroughTheQueueByPage) {
+// Each trade page of the window holds its own grid, live while hidden: a
+// throttled refresh serves the order and trade grids, or the position and
+// fund grids, whichever page is in front.
+TEST_F(Handlers, ThrottledRefreshesServeEveryGridOfTheirKindOnEveryPage) {
     ItemLog log;
     CRefreshThd queue(log.handler());
     handlers.SetQueue(&queue);
-    const std::pair<int, int> pageToKind[] = {{0, 43}, {1, 43}, {2, 44}, {3, -1}};
-    for (auto [page, kind] : pageToKind) {
+    for (int page : {0, 1, 2, 3, 4, 6}) {
+        SCOPED_TRACE(page);
         log.items.clear();
+        ports.clear();
         ports.activePage = page;
         handlers.ServeRefresh(TRCThreadRefresh::OrdersTrades);
         settle();
-        if (kind < 0) {
-            EXPECT_TRUE(log.items.empty());
-        } else {
-            ASSERT_EQ(log.items.size(), 1u);
-            EXPECT_EQ(log.items[0].kind, kind);
-        }
+        ASSERT_EQ(log.items.size(), 2u);
+        EXPECT_EQ(log.items[0].kind, 43);
+        EXPECT_EQ(log.items[1].kind, 44);
+        handlers.ServeRefresh(TRCThreadRefresh::PositionsFunds);
+        EXPECT_EQ(ports.countRefreshes(Grid::Positions), 1);
+        EXPECT_EQ(ports.countRefreshes(Grid::Funds), 1);
     }
+}
+
+// Pushes reach the order row and the trade grid whichever page is in front
+// (a resting order that fills later shows at once on every page).
+TEST_F(Handlers, PushesReachTheirRowsOnEveryPage) {
+    for (int page : {0, 2, 3, 4}) {
+        SCOPED_TRACE(page);
+        ports.clear();
+        ports.activePage = page;
+        const int no = 20 + page;
+        handlers.Handle(item(2, orderPush(no, '2')));
+        handlers.Handle(item(3, tradePush(no, QByteArray("T").append(QByteArray::number(no)).constData(), 1, 1, '7')));
+        int orderRows = 0, tradeRows = 0;
+        for (const auto& e : ports.events()) {
+            orderRows += e.event == WindowEvent::OrderRow;
+            tradeRows += e.event == WindowEvent::TradeRow;
+        }
+        EXPECT_EQ(orderRows, 2);  // the order push and the trade push
+        EXPECT_EQ(tradeRows, 1);
+    }
+}
+
+// An order accepted and then turned invalid: the hint line, which said it
+// was sent, turns red with the counter's reason.
+TEST_F(Handlers, AnOrderTurnedInvalidTurnsTheHintRedWithTheReason) {
+    auto p = orderPush(5, '9');
+    setField(p.ErrorMsg, QStringLiteral("价格超出涨跌停板"));
+    handlers.Handle(item(2, p));
+    std::vector<RecordedLine> hints;
+    for (const RecordedLine& l : ports.lines())
+        if (l.line == Line::EntrustHint) hints.push_back(l);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_FALSE(hints[0].ok);
+    EXPECT_TRUE(hints[0].text.contains(QStringLiteral("委托号：[5] 下单废单"))) << hints[0].text.toStdString();
+    EXPECT_TRUE(hints[0].text.endsWith(QStringLiteral("价格超出涨跌停板"))) << hints[0].text.toStdString();
+    // Other statuses leave the hint line alone.
+    ports.clear();
+    handlers.Handle(item(2, orderPush(6, '2')));
+    for (const RecordedLine& l : ports.lines()) EXPECT_NE(l.line, Line::EntrustHint);
 }
 
 // ---- order follow-up -------------------------------------------------------------

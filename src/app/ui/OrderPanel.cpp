@@ -82,6 +82,11 @@ void OrderPanel::Listen(TradeGrids& grids) {
     grids.AddEventListener([this, alive](session::WindowEvent event, const QByteArray& data) {
         if (alive.lock()) OnWindowEvent(event, data);
     });
+    // The funds and holdings the panel shows follow the counter's answers.
+    grids.AddGridListener([this, alive](session::Grid grid) {
+        if (alive.lock() && (grid == session::Grid::Funds || grid == session::Grid::Positions))
+            ticket_->RefreshAccountInfo();
+    });
 }
 
 void OrderPanel::OnWindowEvent(session::WindowEvent event, const QByteArray& data) {

@@ -41,7 +41,8 @@ public:
     // preferences window closes with OK.
     void LoadPreferences();
 
-    // Follows the maximum-volume answers and new trades (closing-order prefill).
+    // Follows the maximum-volume answers, new trades (closing-order prefill)
+    // and the fund and position answers (available funds, holdings).
     void Listen(TradeGrids& grids);
     // One refresh-handler notification (GUI thread).
     void OnWindowEvent(session::WindowEvent event, const QByteArray& data);

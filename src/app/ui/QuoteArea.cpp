@@ -361,7 +361,7 @@ void QuoteArea::onQuote(const QString& code) {
     if (!t) return;
     if (QString::compare(t->panel().code.section(QLatin1Char('|'), 0, 0).trimmed(), code, Qt::CaseInsensitive) != 0)
         return;
-    if (const std::optional<orders::QuoteFacts> q = market_.quote(code)) t->RefreshFollowPrice(code, *q);
+    if (const std::optional<orders::QuoteFacts> q = market_.quote(code)) t->QuoteArrived(code, *q);
 }
 
 void QuoteArea::onBoardDoubleClick(const QString& code, const quotes::FillResult& fill) {

@@ -112,14 +112,19 @@ TEntrustInputPanel::TEntrustInputPanel(TEntrustTicket& ticket, QWidget* parent) 
     btnPreEntrust = button(QStringLiteral("btnPreEntrust"), QStringLiteral("预埋"));
     btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("取消"));
 
+    // Enter on the send buttons sends, as a click does.
+    for (QPushButton* b : {btnEntrust, btnMarketOrder, btnPreEntrust, btnCancel}) b->setAutoDefault(true);
     for (QWidget* w : std::initializer_list<QWidget*>{cbbEntrustCode, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
                                                       edtEntrustPrice, edtProductPrice, edtEntrustAmount, lblEntrustPrice,
-                                                      lblHedge})
+                                                      lblHedge, chkHedge, btnEntrust, btnMarketOrder, btnPreEntrust,
+                                                      btnCancel})
         w->installEventFilter(this);
     cbbEntrustCode->lineEdit()->installEventFilter(this);
 
     connect(cbbEntrustCode, &QComboBox::editTextChanged, this, [this](const QString& t) {
-        if (!refreshing_) ticket_.cbbEntrustCodeChange(t);
+        if (refreshing_) return;
+        userEdited(EntrustField::Code, cbbEntrustCode->hasFocus());
+        ticket_.cbbEntrustCodeChange(t);
     });
     connect(cbbEntrustCode, &QComboBox::textActivated, this, [this](const QString& t) {
         if (!refreshing_) ticket_.cbbEntrustCodeSelect(t);
@@ -128,19 +133,44 @@ TEntrustInputPanel::TEntrustInputPanel(TEntrustTicket& ticket, QWidget* parent) 
         if (!refreshing_) ticket_.cbbFutuAccountChange(t);
     });
     connect(cbbEntrustBS, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        if (!refreshing_) ticket_.cbbEntrustBSChange(t);
+        if (refreshing_) return;
+        userEdited(EntrustField::Direction, false);
+        ticket_.cbbEntrustBSChange(t);
     });
     connect(cbbEntrustKP, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        if (!refreshing_) ticket_.cbbEntrustKPChange(t);
+        if (refreshing_) return;
+        userEdited(EntrustField::Offset, false);
+        ticket_.cbbEntrustKPChange(t);
     });
-    connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this](const QString& t) { ticket_.edtEntrustPriceChange(t, true); });
-    connect(edtProductPrice, &QLineEdit::textEdited, this, [this](const QString& t) { ticket_.edtProductPriceChange(t); });
-    connect(edtEntrustAmount, &QLineEdit::textEdited, this, [this](const QString& t) { ticket_.edtEntrustAmountChange(t); });
+    connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this](const QString& t) {
+        userEdited(EntrustField::Price, true);
+        ticket_.edtEntrustPriceChange(t, true);
+    });
+    connect(edtProductPrice, &QLineEdit::textEdited, this, [this](const QString& t) {
+        userEdited(EntrustField::ProtectPrice, true);
+        ticket_.edtProductPriceChange(t);
+    });
+    connect(edtEntrustAmount, &QLineEdit::textEdited, this, [this](const QString& t) {
+        userEdited(EntrustField::Volume, true);
+        ticket_.edtEntrustAmountChange(t);
+    });
     connect(chkHedge, &QCheckBox::clicked, this, [this](bool on) { ticket_.chkHedgeClick(on); });
-    connect(udEntrustPriceUp, &QToolButton::clicked, this, [this] { ticket_.udEntrustPriceClick(true); });
-    connect(udEntrustPriceDown, &QToolButton::clicked, this, [this] { ticket_.udEntrustPriceClick(false); });
-    connect(udEntrustAmountUp, &QToolButton::clicked, this, [this] { ticket_.udEntrustAmountClick(true); });
-    connect(udEntrustAmountDown, &QToolButton::clicked, this, [this] { ticket_.udEntrustAmountClick(false); });
+    connect(udEntrustPriceUp, &QToolButton::clicked, this, [this] {
+        userEdited(EntrustField::Price, false);
+        ticket_.udEntrustPriceClick(true);
+    });
+    connect(udEntrustPriceDown, &QToolButton::clicked, this, [this] {
+        userEdited(EntrustField::Price, false);
+        ticket_.udEntrustPriceClick(false);
+    });
+    connect(udEntrustAmountUp, &QToolButton::clicked, this, [this] {
+        userEdited(EntrustField::Volume, false);
+        ticket_.udEntrustAmountClick(true);
+    });
+    connect(udEntrustAmountDown, &QToolButton::clicked, this, [this] {
+        userEdited(EntrustField::Volume, false);
+        ticket_.udEntrustAmountClick(false);
+    });
     connect(btnEntrust, &QPushButton::clicked, this, [this] { send(false); });
     connect(btnMarketOrder, &QPushButton::clicked, this, [this] { send(true); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { ticket_.btnCancelClick(); });
@@ -150,6 +180,11 @@ TEntrustInputPanel::TEntrustInputPanel(TEntrustTicket& ticket, QWidget* parent) 
 
     SetEntrustOrder();
     refresh();
+}
+
+void TEntrustInputPanel::userEdited(EntrustField field, bool typed) {
+    ticket_.markTouched(field);
+    if (typed) ticket_.setEditing(true);
 }
 
 void TEntrustInputPanel::send(bool market) {
@@ -196,9 +231,11 @@ void TEntrustInputPanel::SetEntrustOrder() {
         return host;
     };
     QWidget* previous = nullptr;
+    chain_.clear();
     auto chain = [&](QWidget* w) {
         if (previous) setTabOrder(previous, w);
         previous = w;
+        chain_ << w;
     };
     for (int field : EntrustFieldOrder(prefs.EntrustOrder)) {
         switch (field) {
@@ -211,6 +248,7 @@ void TEntrustInputPanel::SetEntrustOrder() {
         case 2:
             form->addRow(tx(QStringLiteral("买卖")), row(fieldsHost_, {cbbEntrustBS, chkHedge, lblHedge}));
             chain(cbbEntrustBS);
+            chain(chkHedge);
             break;
         case 3:
             form->addRow(tx(QStringLiteral("开平")), cbbEntrustKP);
@@ -243,6 +281,8 @@ void TEntrustInputPanel::SetEntrustOrder() {
     btnPreEntrust->setVisible(prefs.UsePreEntrust);
     btnMarketOrder->setVisible(prefs.MarketOrder);
     btnCancel->setVisible(prefs.UseCancel);
+    // The buttons follow the last field: an order is entered and sent from the keyboard.
+    for (QWidget* b : std::initializer_list<QWidget*>{btnEntrust, btnPreEntrust, btnMarketOrder, btnCancel}) chain(b);
     root->addWidget(buttonsHost_);
 
     infoHost_ = new QWidget(this);
@@ -320,10 +360,26 @@ QWidget* TEntrustInputPanel::fieldWidget(EntrustField field) const {
 }
 
 void TEntrustInputPanel::focusField(EntrustField field) {
+    if (keepFocus_) return;
     if (QWidget* w = fieldWidget(field)) {
         w->setFocus();
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
     }
+}
+
+bool TEntrustInputPanel::moveFocus(QWidget* from, bool forward) {
+    if (from == cbbEntrustCode->lineEdit()) from = cbbEntrustCode;
+    const int at = chain_.indexOf(from);
+    if (at < 0) return false;
+    for (int i = at + (forward ? 1 : -1); i >= 0 && i < chain_.size(); i += forward ? 1 : -1) {
+        QWidget* w = chain_[i];
+        // Enter and the arrows walk the entry fields and buttons; the hedge box is left to Tab and the mouse.
+        if (w == chkHedge || !w->isVisibleTo(this) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+        return true;
+    }
+    return false;
 }
 
 bool TEntrustInputPanel::handleKey(QWidget* w, int key, Qt::KeyboardModifiers mods) {
@@ -334,27 +390,45 @@ bool TEntrustInputPanel::handleKey(QWidget* w, int key, Qt::KeyboardModifiers mo
     if (combo && combo->view()->isVisible()) return false;  // keys belong to an open list
     const bool price = w == edtEntrustPrice, volume = w == edtEntrustAmount;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(w);
+    if (button) {
+        // Enter and Space press the button; the arrows leave it like any field.
+        if (enter || key == Qt::Key_Space) return false;
+        if (key == Qt::Key_Up || (prefs.LEFTRIGHTTAB && key == Qt::Key_Left)) return moveFocus(w, false), true;
+        if (key == Qt::Key_Down || (prefs.LEFTRIGHTTAB && key == Qt::Key_Right)) return moveFocus(w, true), true;
+        return false;
+    }
     if (enter && combo == cbbEntrustCode) ticket_.FillByPriceLink(false);
     if (prefs.UPDOWNTAB) {
-        if (enter || key == Qt::Key_Down) return focusNextChild();
-        if (key == Qt::Key_Up) return focusPreviousChild(), true;
+        // Up on the first control is swallowed.
+        if (enter || key == Qt::Key_Down) return moveFocus(w, true), true;
+        if (key == Qt::Key_Up) return moveFocus(w, false), true;
     } else {
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) && price)
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && price) {
+            userEdited(EntrustField::Price, false);
             return ticket_.udEntrustPriceClick(key == Qt::Key_Up), true;
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) && volume)
+        }
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && volume) {
+            userEdited(EntrustField::Volume, false);
             return ticket_.udEntrustAmountClick(key == Qt::Key_Up), true;
+        }
     }
     if (prefs.LEFTRIGHTTAB) {
-        if (key == Qt::Key_Right || (enter && !prefs.UPDOWNTAB)) return focusNextChild();
-        if (key == Qt::Key_Left) return focusPreviousChild(), true;
+        if (key == Qt::Key_Right || (enter && !prefs.UPDOWNTAB)) return moveFocus(w, true), true;
+        if (key == Qt::Key_Left) return moveFocus(w, false), true;
     } else {
-        if ((key == Qt::Key_Right || key == Qt::Key_Left) && price)
+        if ((key == Qt::Key_Right || key == Qt::Key_Left) && price) {
+            userEdited(EntrustField::Price, false);
             return ticket_.udEntrustPriceClick(key == Qt::Key_Right), true;
-        if ((key == Qt::Key_Right || key == Qt::Key_Left) && volume)
+        }
+        if ((key == Qt::Key_Right || key == Qt::Key_Left) && volume) {
+            userEdited(EntrustField::Volume, false);
             return ticket_.udEntrustAmountClick(key == Qt::Key_Right), true;
-        if (enter && !prefs.UPDOWNTAB) return focusNextChild();
+        }
+        if (enter && !prefs.UPDOWNTAB) return moveFocus(w, true), true;
     }
-    return false;
+    // Enter typed into the code box is swallowed.
+    return enter && combo == cbbEntrustCode;
 }
 
 bool TEntrustInputPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -363,8 +437,13 @@ bool TEntrustInputPanel::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (auto* w = qobject_cast<QWidget*>(watched); w && handleKey(w, key->key(), key->modifiers())) return true;
         } else if (event->type() == QEvent::FocusOut) {
+            ticket_.setEditing(false);
             if (watched == cbbEntrustCode || watched == cbbEntrustCode->lineEdit()) {
+                // Left by a click elsewhere: the focus stays where the trader clicked.
+                const bool clicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+                keepFocus_ = clicked;
                 if (!cbbEntrustCode->view()->isVisible()) ticket_.cbbEntrustCodeExit();
+                keepFocus_ = false;
             } else if (watched == edtEntrustPrice) {
                 ticket_.edtEntrustPriceExit();
             } else if (watched == edtProductPrice) {

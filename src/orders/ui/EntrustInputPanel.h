@@ -3,6 +3,7 @@
 // user action goes to the ticket; every change of the ticket is mirrored
 // back into the controls.
 #include <QWidget>
+#include <QList>
 #include <map>
 
 #include "orders/EntrustTicket.h"
@@ -64,6 +65,11 @@ private:
     void focusField(EntrustField field);
     QWidget* fieldWidget(EntrustField field) const;
     bool handleKey(QWidget* w, int key, Qt::KeyboardModifiers mods);
+    // The next (or previous) control of the panel that can take the focus,
+    // in the entry order; false when there is none.
+    bool moveFocus(QWidget* from, bool forward);
+    // A field changed by hand: the ticket keeps it from later fills.
+    void userEdited(EntrustField field, bool typed);
     QLineEdit* info(const QString& name);
     void send(bool market);
 
@@ -72,7 +78,9 @@ private:
     QWidget* infoHost_ = nullptr;
     QWidget* buttonsHost_ = nullptr;
     std::map<QLineEdit*, QLabel*> infoLabels_;
+    QList<QWidget*> chain_;      // the entry order: fields, then the send buttons
     bool refreshing_ = false;
+    bool keepFocus_ = false;     // the trader clicked where the focus goes
 };
 
 }  // namespace pravex::orders::ui
