@@ -27,6 +27,12 @@ void DriveScriptedLogin(LoginWiring& wiring, const ScriptedLogin& script) {
                             [&] { SubmitLoginDialog(dialog, script.account, script.password); });
         });
     };
+    // Refusals go to standard error, so that a failed run says why.
+    wiring.OnAnswerLine = [](const QString& text, bool success) {
+        if (success) return;
+        std::fprintf(stderr, "pravex: %s\n", text.toUtf8().constData());
+        std::fflush(stderr);
+    };
     wiring.OnReady = [account = script.account] {
         std::printf("pravex: logged in as %s\n", account.toUtf8().constData());
         std::fflush(stdout);

@@ -2,7 +2,8 @@
 // Drives the login window from a ScriptedLogin: once the window is open, the
 // account, the password and the picture code are typed in and login is
 // clicked; when the after-login chain has finished, "pravex: logged in as
-// <account>" goes to standard output for the program that started us.
+// <account>" goes to standard output for the program that started us, and
+// every refusal on the answer line to standard error.
 // GUI thread.
 #include <QString>
 
