@@ -63,6 +63,9 @@ void CounterEngine::loadFromStore() {
         positions_.insert(k, p);
         accountPositions_[p.account].push_back(k);
     }
+    for (const auto& st : store_->loadStatements())
+        statements_[st.account].insert(st.tradeDate, st.text);
+    statementConfirmed_ = store_->loadStatementConfirms();
     int maxOrder = 0;
     for (const auto& o : store_->loadOrders()) {
         maxOrder = std::max(maxOrder, o.orderNo);
@@ -114,6 +117,7 @@ void CounterEngine::ensureAccount(const AccountInfo& info, const QString& passwo
             f.preBalance = a.initialBalance;
             funds_.insert(a.account, f);
             persistFunds(f);
+            recordOpeningStatement(a, f.preBalance);
         } else {
             // Configuration may change names and rights; the state stays.
             it->name = info.name;
@@ -121,6 +125,9 @@ void CounterEngine::ensureAccount(const AccountInfo& info, const QString& passwo
             it->status = info.status;
             it->statementFlag = info.statementFlag;
             it->loginKind = info.loginKind;
+            // Databases from before statements were kept get one to start from.
+            if (!statements_.contains(it->account))
+                recordOpeningStatement(*it, funds_.value(it->account).preBalance);
             if (resetPassword) {
                 if (!info.passwordHash.isEmpty() && !info.salt.isEmpty()) {
                     it->salt = info.salt;
@@ -703,6 +710,7 @@ Events CounterEngine::rollDay(int newTradeDate) {
         // Mark to settlement: the day's result moves into the static balance.
         for (auto fit = funds_.begin(); fit != funds_.end(); ++fit) {
             Funds& f = *fit;
+            recordStatement(closingStatement(f, settle));
             double profit = 0;
             for (const Key& k : accountPositions_.value(f.account)) {
                 Position& p = positions_[k];
@@ -827,6 +835,102 @@ void CounterEngine::deposit(const QString& account, double amount) {
     else
         f.withdraw -= amount;
     persistFunds(f);
+}
+
+// The account's day as it closes, before the day roll moves anything.
+DayStatement CounterEngine::closingStatement(const Funds& f, const QHash<QString, double>& settle) const {
+    DayStatement d;
+    d.account = f.account;
+    d.clientName = accounts_.value(f.account).name;
+    d.tradeDate = tradeDate_;
+    d.preBalance = f.preBalance;
+    d.deposit = f.deposit;
+    d.withdraw = f.withdraw;
+    d.closeProfit = f.closeProfit;
+    d.commission = f.commission;
+    for (int i : accountTrades_.value(f.account))
+        d.trades.push_back(trades_[i]);
+    for (const Key& k : accountPositions_.value(f.account)) {
+        const Position& p = positions_[k];
+        const Instrument* inst = table_.find(p.code);
+        if (!inst || p.total() == 0)
+            continue;
+        StatementPosition sp;
+        sp.code = p.code;
+        sp.exchange = p.exchange;
+        sp.direction = p.direction;
+        sp.hedge = p.hedge;
+        sp.volume = p.total();
+        sp.holdPrice = p.holdPrice();
+        sp.settle = settle.value(p.code, inst->preSettle);
+        sp.profit = (sp.settle * p.total() - (p.holdAmountToday + p.holdAmountHistory)) * inst->multiplier * sign(p.direction);
+        sp.margin = sp.settle * p.total() * inst->multiplier * inst->marginRate;
+        d.positionProfit += sp.profit;
+        d.margin += sp.margin;
+        d.positions.push_back(sp);
+    }
+    return d;
+}
+
+// An account starts as if the day before had been settled with its opening balance.
+void CounterEngine::recordOpeningStatement(const AccountInfo& a, double balance) {
+    DayStatement day;
+    day.account = a.account;
+    day.clientName = a.name;
+    day.tradeDate = previousTradeDate(tradeDate_);
+    day.preBalance = balance;
+    recordStatement(day);
+}
+
+void CounterEngine::recordStatement(const DayStatement& day) {
+    const QString text = renderDailyStatement(day);
+    statements_[day.account].insert(day.tradeDate, text);
+    if (store_)
+        store_->saveStatement(day.account, day.tradeDate, text);
+}
+
+QString CounterEngine::statementText(const QString& account, int date, char kind, int* error) const {
+    std::lock_guard g(mu_);
+    const QMap<int, QString> days = statements_.value(account);
+    if (date == 0 && !days.isEmpty())
+        date = days.lastKey();
+    QString text;
+    if (kind == '2') {
+        const int month = date / 100;
+        QVector<QString> inMonth;
+        for (auto it = days.lowerBound(month * 100); it != days.end() && it.key() / 100 == month; ++it)
+            inMonth.push_back(it.value());
+        if (!inMonth.isEmpty())
+            text = renderMonthlyStatement(account, month, inMonth);
+    } else {
+        text = days.value(date);
+    }
+    if (error)
+        *error = text.isEmpty() ? err::NoStatement : 0;
+    return text;
+}
+
+int CounterEngine::lastStatementDate(const QString& account) const {
+    std::lock_guard g(mu_);
+    const auto it = statements_.constFind(account);
+    return it == statements_.cend() || it->isEmpty() ? 0 : it->lastKey();
+}
+
+bool CounterEngine::statementPending(const QString& account) const {
+    std::lock_guard g(mu_);
+    const auto a = accounts_.constFind(account);
+    return a != accounts_.cend() && a->statementFlag && statements_.contains(account) &&
+           statementConfirmed_.value(account) != tradeDate_;
+}
+
+bool CounterEngine::confirmStatement(const QString& account) {
+    std::lock_guard g(mu_);
+    if (!statements_.contains(account))
+        return false;
+    statementConfirmed_.insert(account, tradeDate_);
+    if (store_)
+        store_->saveStatementConfirm(account, tradeDate_);
+    return true;
 }
 
 void CounterEngine::persistOrder(const Order& o) { if (store_) store_->saveOrder(o); }

@@ -7,6 +7,7 @@
 #include "counter/Instruments.h"
 #include "counter/Quotes.h"
 #include "counter/Records.h"
+#include "counter/Statements.h"
 
 #include <QHash>
 #include <QMap>
@@ -104,6 +105,17 @@ public:
     const InstrumentTable& instruments() const { return table_; }  // codes and contract terms do not change
     Instrument instrument(const QString& code) const;           // with the current settlement price
 
+    // Settlement statements. `date` 0 asks for the last statement; kind '2'
+    // asks for the month of `date` (its days in order), any other kind for the
+    // day. Empty with `error` set when there is none.
+    QString statementText(const QString& account, int date, char kind, int* error) const;
+    int lastStatementDate(const QString& account) const;  // 0: none yet
+    // The broker wants this account's confirmation and it has not been given
+    // on the current trading day.
+    bool statementPending(const QString& account) const;
+    // Records the confirmation for the current trading day; false without a statement.
+    bool confirmStatement(const QString& account);
+
     // Control
     void refuseNextOrderAtExchange() { std::lock_guard g(mu_); refuseAtExchange_ = true; }
     void raceNextCancel() { std::lock_guard g(mu_); raceCancel_ = true; }
@@ -136,6 +148,9 @@ private:
     void persistPosition(const Position& p);
     void persistFunds(const Funds& f);
     void persistAccount(const AccountInfo& a);
+    void recordStatement(const DayStatement& day);
+    void recordOpeningStatement(const AccountInfo& a, double balance);
+    DayStatement closingStatement(const Funds& f, const QHash<QString, double>& settle) const;
     template <class F> auto transaction(F&& f);
 
     mutable std::recursive_mutex mu_;
@@ -157,6 +172,8 @@ private:
     QHash<QString, QVector<int>> accountTrades_;  // indexes into trades_
     QHash<Key, Position> positions_;
     QHash<QString, QVector<Key>> accountPositions_;
+    QHash<QString, QMap<int, QString>> statements_;  // account -> trade date -> daily text
+    QHash<QString, int> statementConfirmed_;          // account -> trading day of the confirmation
 
     bool refuseAtExchange_ = false;
     bool raceCancel_ = false;

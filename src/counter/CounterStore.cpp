@@ -28,6 +28,9 @@ CREATE TABLE IF NOT EXISTS positions(account TEXT, code TEXT, direction TEXT, he
   today INTEGER, history INTEGER, frozen_today INTEGER, frozen_history INTEGER, hold_today REAL,
   hold_history REAL, open_amount REAL, PRIMARY KEY(account, code, direction, hedge));
 CREATE TABLE IF NOT EXISTS settles(code TEXT PRIMARY KEY, pre_settle REAL);
+CREATE TABLE IF NOT EXISTS statement_days(account TEXT, trade_date INTEGER, body TEXT,
+  PRIMARY KEY(account, trade_date));
+CREATE TABLE IF NOT EXISTS statement_confirms(account TEXT PRIMARY KEY, trade_date INTEGER);
 CREATE TABLE IF NOT EXISTS login_log(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT, kind TEXT, text TEXT,
   peer TEXT, at TEXT);
 )";
@@ -310,6 +313,36 @@ QHash<QString, double> CounterStore::loadSettles() const {
     auto* st = prepare("SELECT code, pre_settle FROM settles");
     while (sqlite3_step(st) == SQLITE_ROW)
         out.insert(col(st, 0), sqlite3_column_double(st, 1));
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveStatement(const QString& account, int tradeDate, const QString& text) {
+    auto* st = prepare("INSERT OR REPLACE INTO statement_days VALUES(?,?,?)");
+    Binder{st}(account)(tradeDate)(text);
+    step(st);
+}
+
+QVector<StoredStatement> CounterStore::loadStatements() const {
+    QVector<StoredStatement> out;
+    auto* st = prepare("SELECT account, trade_date, body FROM statement_days ORDER BY account, trade_date");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.push_back({col(st, 0), sqlite3_column_int(st, 1), col(st, 2)});
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveStatementConfirm(const QString& account, int tradeDate) {
+    auto* st = prepare("INSERT OR REPLACE INTO statement_confirms VALUES(?,?)");
+    Binder{st}(account)(tradeDate);
+    step(st);
+}
+
+QHash<QString, int> CounterStore::loadStatementConfirms() const {
+    QHash<QString, int> out;
+    auto* st = prepare("SELECT account, trade_date FROM statement_confirms");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.insert(col(st, 0), sqlite3_column_int(st, 1));
     sqlite3_reset(st);
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // SQLite persistence of the counter: accounts, funds, orders, trades,
-// positions, settlement prices and the trading day. Every change is written
+// positions, settlement prices, statements and the trading day. Every change is written
 // through, so a restart loses nothing. Not thread-safe: the engine serialises.
 #include "counter/Records.h"
 
@@ -12,6 +12,12 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace pravex::counter {
+
+struct StoredStatement {
+    QString account;
+    int tradeDate = 0;
+    QString text;
+};
 
 class CounterStore {
 public:
@@ -40,6 +46,11 @@ public:
     QVector<Position> loadPositions() const;
     void saveSettle(const QString& code, double preSettle);
     QHash<QString, double> loadSettles() const;
+    // Daily statement texts and the trading day of each account's last confirmation.
+    void saveStatement(const QString& account, int tradeDate, const QString& text);
+    QVector<StoredStatement> loadStatements() const;
+    void saveStatementConfirm(const QString& account, int tradeDate);
+    QHash<QString, int> loadStatementConfirms() const;
     void appendLoginLog(const QString& account, const QString& kind, const QString& text, const QString& peer);
     int loginLogCount(const QString& account) const;
 

@@ -28,6 +28,7 @@ QString text(int code) {
     case CancelTooLate: return QStringLiteral("撤单失败：委托已全部成交");
     case CancelRefusedByExchange: return QStringLiteral("交易所拒绝撤单");
     case ExchangeRefused: return QStringLiteral("交易所拒绝委托");
+    case NoStatement: return QStringLiteral("没有该日期的结算单");
     case Unsupported: return QStringLiteral("功能不支持");
     default: return QStringLiteral("错误") + QString::number(code);
     }

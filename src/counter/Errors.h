@@ -33,6 +33,9 @@ constexpr int CancelTooLate = 330103;      // the order filled before the cancel
 constexpr int CancelRefusedByExchange = 330104;
 constexpr int ExchangeRefused = 330105;    // scripted refusal at the exchange
 
+// Statements
+constexpr int NoStatement = 339851;        // no statement for the date asked
+
 constexpr int Unsupported = 339999;
 
 QString text(int code);

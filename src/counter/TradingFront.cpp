@@ -2,6 +2,7 @@
 
 #include "base/Gbk.h"
 #include "counter/Errors.h"
+#include "counter/PasswordHash.h"
 #include "counter/WireRecords.h"
 #include "vendor/FunctionIds.h"
 #include "vendor/records/KestrinRecords.h"
@@ -63,11 +64,12 @@ TradingFront::TradingFront(CounterEngine& engine, FaultPlan& faults)
         {FID::FuncFutuMarginCombinationLegQry, &TradingFront::onComboLegQry},
         {FID::FuncFutuTradeDateQry, &TradingFront::onTradeDateQry},
         {FID::FuncFutuContracthqQry, &TradingFront::onSnapshotQry},
+        {FID::FuncSettlementinfoQry, &TradingFront::onStatementQry},
+        {FID::FuncSettlementInfoConfirm, &TradingFront::onStatementConfirm},
+        {FID::FuncCfmmctradingaccountkeyQry, &TradingFront::onMonitorKeyQry},
         // Queries of the after-login chain with nothing to report here.
-        {FID::FuncCfmmctradingaccountkeyQry, &TradingFront::onEmptyAnswer},
         {FID::FuncFutuIdentityInfoQry, &TradingFront::onEmptyAnswer},
         {FID::FuncMessageNotificationQry, &TradingFront::onEmptyAnswer},
-        {FID::FuncSettlementinfoQry, &TradingFront::onEmptyAnswer},
         {FID::FuncFutuInvestorpositioninitQry, &TradingFront::onEmptyAnswer},
         {FID::FuncSysConfigQry, &TradingFront::onEmptyAnswer},
         {FID::FuncMarginPreferenceQuery, &TradingFront::onEmptyAnswer},
@@ -301,7 +303,7 @@ void TradingFront::onLogin(net::ConnectionId id, const net::Frame& f, const Sess
     setField(rsp.FundAccount, account);
     setField(rsp.Rights, r.account.rights);
     setField(rsp.Notice, settings_.notice);
-    rsp.NeedConfirmBill = r.account.statementFlag ? '1' : '0';
+    rsp.NeedConfirmBill = engine_.statementPending(account) ? '1' : '0';
     rsp.LoginActionValue = engine_.tradeDate();
     setField(rsp.CounterVersion, settings_.counterVersion);
     rsp.LoginKind = r.account.loginKind;
@@ -331,9 +333,10 @@ void TradingFront::onSysLogin(net::ConnectionId id, const net::Frame& f, const S
     answerOne(id, f, rsp);
 }
 
-void TradingFront::onLoginAction(net::ConnectionId id, const net::Frame& f, const Session&) {
+void TradingFront::onLoginAction(net::ConnectionId id, const net::Frame& f, const Session& s) {
     CFutuLoginActionRspField rsp;
     std::memset(&rsp, 0, sizeof rsp);
+    rsp.BillDate = engine_.lastStatementDate(s.account);  // the statement to confirm
     setField(rsp.Notice, settings_.notice);
     answerOne(id, f, rsp);
 }
@@ -601,16 +604,9 @@ void TradingFront::onTradeDateQry(net::ConnectionId id, const net::Frame& f, con
     auto req = readRecord<CFutuTradeDateQryReqField>(f);
     const int today = engine_.tradeDate();
     QVector<int> dates;
-    auto prevDate = [](int d) {
-        QDate q(d / 10000, d / 100 % 100, d % 100);
-        do {
-            q = q.addDays(-1);
-        } while (q.dayOfWeek() >= 6);
-        return q.year() * 10000 + q.month() * 100 + q.day();
-    };
     switch (req.Kind) {
     case '1': dates << nextTradeDate(today); break;
-    case '2': dates << prevDate(today); break;
+    case '2': dates << previousTradeDate(today); break;
     case '3':
         if (req.BeginDate > 0 && req.EndDate >= req.BeginDate) {
             int d = req.BeginDate;
@@ -644,6 +640,50 @@ void TradingFront::onSnapshotQry(net::ConnectionId id, const net::Frame& f, cons
         return;
     }
     answerOne(id, f, wire::snapshotRecord(*q, engine_.instrument(q->code).multiplier));
+}
+
+// --- Statements -----------------------------------------------------------------
+
+// Every query is answered whole: one line per piece, the text built afresh.
+void TradingFront::onStatementQry(net::ConnectionId id, const net::Frame& f, const Session& s) {
+    auto req = readRecord<CSettlementinfoQryReqField>(f);
+    int error = 0;
+    // Only renminbi accounts are kept here.
+    const QString text = req.MoneyType == '1' ? QString() : engine_.statementText(s.account, req.TradeDate, req.Kind, &error);
+    if (text.isEmpty()) {
+        answerEmpty(id, f, err::NoStatement, err::text(err::NoStatement));
+        return;
+    }
+    const int date = req.TradeDate ? req.TradeDate : engine_.lastStatementDate(s.account);
+    const QVector<QByteArray> pieces = statementPieces(text, sizeof(CSettlementinfoField::Content));
+    for (int i = 0; i < pieces.size(); ++i) {
+        CSettlementinfoField r;
+        std::memset(&r, 0, sizeof r);
+        r.TradeDate = date;
+        r.SequenceNo = i + 1;
+        setField(r.FundAccount, s.account);
+        std::memcpy(r.Content, pieces[i].constData(), std::size_t(pieces[i].size()));
+        answer(id, f, &r, sizeof r, 0, QString(), i + 1 == pieces.size());
+    }
+}
+
+void TradingFront::onStatementConfirm(net::ConnectionId id, const net::Frame& f, const Session& s) {
+    if (!engine_.confirmStatement(s.account)) {
+        answerEmpty(id, f, err::NoStatement, err::text(err::NoStatement));
+        return;
+    }
+    answerEmpty(id, f);
+}
+
+// A fresh one-time key of the monitoring centre for each query.
+void TradingFront::onMonitorKeyQry(net::ConnectionId id, const net::Frame& f, const Session& s) {
+    CCfmmctradingaccountkeyField r;
+    std::memset(&r, 0, sizeof r);
+    setField(r.BrokerId, settings_.monitorCompanyId);
+    setField(r.FundAccount, s.account);
+    r.KeyId = ++monitorKeyNo_;
+    setField(r.CurrentKey, PasswordHash::newSalt() + PasswordHash::newSalt());
+    answerOne(id, f, r);
 }
 
 void TradingFront::onEmptyAnswer(net::ConnectionId id, const net::Frame& f, const Session&) { answerEmpty(id, f); }

@@ -8,6 +8,7 @@
 #include "net/FrameServer.h"
 
 #include <QHash>
+#include <atomic>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,6 +29,7 @@ struct TradingFrontSettings {
     std::uint16_t port = 0;
     QString counterVersion = QStringLiteral("2.0");
     QString notice;  // login notice text
+    QString monitorCompanyId = QStringLiteral("0001");  // broker number at the monitoring centre
 };
 
 class TradingFront : public net::ServerHandler {
@@ -106,6 +108,9 @@ private:
     void onComboLegQry(net::ConnectionId, const net::Frame&, const Session&);
     void onTradeDateQry(net::ConnectionId, const net::Frame&, const Session&);
     void onSnapshotQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onStatementQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onStatementConfirm(net::ConnectionId, const net::Frame&, const Session&);
+    void onMonitorKeyQry(net::ConnectionId, const net::Frame&, const Session&);
     void onEmptyAnswer(net::ConnectionId, const net::Frame&, const Session&);
 
     CounterEngine& engine_;
@@ -118,6 +123,7 @@ private:
     mutable std::mutex sessionsMu_;
     std::unordered_map<net::ConnectionId, Session> sessions_;
     int nextSessionNo_ = 1;
+    std::atomic<int> monitorKeyNo_{0};
 
     std::function<void(const QStringList&)> tradedHook_;  // set before start()
     std::recursive_mutex flowMu_;  // engine change + its answer + its pushes stay together

@@ -109,3 +109,26 @@ TEST(CounterStoreErrors, UnopenablePathThrows) {
 }
 
 }  // namespace pravex::counter::test
+
+namespace pravex::counter::test {
+
+TEST_F(PersistenceTest, StatementsAndTheirConfirmationSurviveARestart) {
+    AccountInfo flagged = *engine->accountInfo(kAccount);
+    flagged.statementFlag = true;
+    engine->ensureAccount(flagged, QString());
+    openAt(future("m"), dir::Buy, 1);
+    engine->rollDay();
+    const QString text = engine->statementText(kAccount, kTradeDate, '0', nullptr);
+    ASSERT_TRUE(engine->statementPending(kAccount));
+    ASSERT_TRUE(engine->confirmStatement(kAccount));
+
+    restart();
+
+    EXPECT_EQ(engine->statementText(kAccount, kTradeDate, '0', nullptr), text);
+    EXPECT_EQ(engine->lastStatementDate(kAccount), kTradeDate);
+    EXPECT_FALSE(engine->statementPending(kAccount));
+    engine->rollDay();
+    EXPECT_TRUE(engine->statementPending(kAccount));
+}
+
+}  // namespace pravex::counter::test

@@ -54,13 +54,15 @@ struct CMessageReadStatusReqField {
 };
 KESTRIN_SIZE(CMessageReadStatusReqField, 104);
 
-// QrySettlementinfo request (date, 0 = last trading day; Kind "0" daily, "2" monthly).
+// QrySettlementinfo request (date, 0 = last trading day; Kind "0" daily, "2"
+// monthly: the month of TradeDate; MoneyType "0" renminbi, "1" US dollar).
 struct CSettlementinfoQryReqField {
     CKestrinReqHead Head;
     char Pad[3];
     std::int32_t TradeDate;
     char Kind;
-    char Pad2[3];
+    char MoneyType;
+    char Pad2[2];
 };
 KESTRIN_OFFSET(CSettlementinfoQryReqField, TradeDate, 520);
 KESTRIN_SIZE(CSettlementinfoQryReqField, 528);
