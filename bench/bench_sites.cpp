@@ -7,11 +7,11 @@
 #include <mutex>
 
 #include "base/Gbk.h"
+#include "base/TextScrambler.h"
 #include "counter/loginsvr/LoginServer.h"
-#include "data/toolkit/TextScrambler.h"
 #include "session/sites/CLoginSvrMode.h"
-#include "session/sites/LoginSvrAnswer.h"
-#include "session/sites/LoginSvrWire.h"
+#include "sitewire/LoginSvrAnswer.h"
+#include "sitewire/LoginSvrWire.h"
 
 using namespace pravex;
 using namespace pravex::sites;

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cstddef>
 
+#include "base/TextScrambler.h"
 #include "data/toolkit/BusinessToolKit.h"
 #include "data/toolkit/NetUnpack.h"
-#include "data/toolkit/TextScrambler.h"
 #include "data/toolkit/ToolKit.h"
 
 namespace {

@@ -24,8 +24,8 @@ qt_flags=$(pkg-config --cflags --libs Qt6Core)
 # shellcheck disable=SC2086
 "$cxx" -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$src" "$here/LoginSvrAnswerFuzz.cpp" \
-    "$src/session/sites/LoginSvrAnswer.cpp" "$src/session/sites/LoginSvrWire.cpp" \
-    "$src/data/toolkit/TextScrambler.cpp" "$src/data/toolkit/ScramblerSettings.cpp" \
+    "$src/sitewire/LoginSvrAnswer.cpp" "$src/sitewire/LoginSvrWire.cpp" \
+    "$src/base/TextScrambler.cpp" "$src/base/ScramblerSettings.cpp" \
     "$src/base/Gbk.cpp" "$src/base/IniFile.cpp" \
     $qt_flags -lz -o "$work/loginsvr_answer_fuzz"
 

@@ -1,6 +1,5 @@
 #include "app/CommKey.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include "logsys/AppLog.h"
@@ -16,11 +15,6 @@ std::optional<QString> ReadEKeyFile(const QString& file) {
     for (const char c : line)
         if (c < 0x21 || c > 0x7E) return std::nullopt;
     return QString::fromLatin1(line);
-}
-
-QString DeriveCommKey(const QString& key) {
-    const QByteArray digest = QCryptographicHash::hash(key.toLatin1(), QCryptographicHash::Md5).toHex().toUpper();
-    return QString::fromLatin1(digest.left(kCommKeyLength));
 }
 
 QString ReadCommKey(const QString& homeDir) {

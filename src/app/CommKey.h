@@ -6,17 +6,18 @@
 #include <QString>
 #include <optional>
 
+#include "sitewire/CommKeyDerivation.h"
+
 namespace pravex::app {
 
-inline constexpr int kCommKeyLength = 12;
+using sites::kCommKeyLength;
 
 // The key stored in `file` (first line, exactly 12 printable ASCII
 // characters), or nothing when the file is missing or malformed.
 std::optional<QString> ReadEKeyFile(const QString& file);
 
-// The 12-character text derived from a key: the first twelve characters of
-// the upper-case hexadecimal MD5 of the key.
-QString DeriveCommKey(const QString& key);
+// The 12-character text derived from a key (shared with the login server).
+using sites::DeriveCommKey;
 
 // Reads home/EKey.FEM and derives the text; empty when no key can be
 // obtained (then "[EKey.FEM文件丢失或已损坏]" is logged).

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "session/sites/LoginSvrAnswer.h"
+#include "sitewire/LoginSvrAnswer.h"
 
 using namespace pravex::sites;
 

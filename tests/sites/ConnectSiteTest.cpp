@@ -7,9 +7,9 @@
 #include "SiteFixture.h"
 #include "base/Gbk.h"
 #include "base/IniFile.h"
+#include "base/TextScrambler.h"
 #include "counter/loginsvr/LoginServer.h"
 #include "counter/loginsvr/NameServer.h"
-#include "data/toolkit/TextScrambler.h"
 
 using namespace pravex;
 using namespace pravex::sites;

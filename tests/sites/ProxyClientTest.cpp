@@ -9,7 +9,7 @@
 #include <set>
 
 #include "base/Gbk.h"
-#include "data/toolkit/TextScrambler.h"
+#include "base/TextScrambler.h"
 #include "net/FrameServer.h"
 #include "session/sites/CObjMode.h"
 #include "session/sites/FrontChoice.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Gbk.h"
-#include "data/toolkit/TextScrambler.h"
-#include "session/sites/LoginSvrAnswer.h"
-#include "session/sites/LoginSvrWire.h"
+#include "base/TextScrambler.h"
+#include "sitewire/LoginSvrAnswer.h"
+#include "sitewire/LoginSvrWire.h"
 
 using namespace pravex;
 using namespace pravex::sites;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/IniFile.h"
-#include "data/toolkit/TextScrambler.h"
+#include "base/TextScrambler.h"
 #include "data/toolkit/ToolKit.h"
 #include "support/TempHome.h"
 

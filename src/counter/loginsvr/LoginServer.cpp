@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/CommKey.h"
 #include "base/Gbk.h"
-#include "data/toolkit/TextScrambler.h"
-#include "session/sites/CConnectSite.h"
-#include "session/sites/LoginSvrWire.h"
+#include "base/TextScrambler.h"
+#include "sitewire/ClientVersion.h"
+#include "sitewire/CommKeyDerivation.h"
+#include "sitewire/LoginSvrWire.h"
 
 namespace pravex::loginsvr {
 
@@ -134,7 +134,7 @@ void LoginServer::acceptLoop() {
 
 QString LoginServer::answerFor(const LoginSvrRequest& request) const {
     const LoginServerConfig c = config();
-    if (!c.key.isEmpty() && request.commKey != app::DeriveCommKey(c.key))
+    if (!c.key.isEmpty() && request.commKey != DeriveCommKey(c.key))
         return formatLoginSvrRefusal(LoginSvrRefusal{false, QStringLiteral("通讯密钥错误，请与期货公司联系"), {}, {}});
     if (c.offerUpgrade) {
         LoginSvrRefusal r = c.upgrade;

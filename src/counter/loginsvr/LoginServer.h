@@ -15,8 +15,8 @@
 
 #include "net/Socket.h"
 #include "net/Wakeup.h"
-#include "session/sites/LoginSvrAnswer.h"
-#include "session/sites/LoginSvrWire.h"
+#include "sitewire/LoginSvrAnswer.h"
+#include "sitewire/LoginSvrWire.h"
 
 namespace pravex::loginsvr {
 

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "base/Gbk.h"
+#include "base/TextScrambler.h"
 #include "config/LoadIniFile_Impl.h"
-#include "data/toolkit/TextScrambler.h"
 #include "logsys/AppLog.h"
 #include "session/SecureZero.h"
 #include "session/sites/CUpdateSite.h"
-#include "session/sites/LoginSvrWire.h"
 #include "session/sites/ProxyConversion.h"
+#include "sitewire/LoginSvrWire.h"
 
 namespace pravex::sites {
 
@@ -35,17 +35,6 @@ SiteFront frontFromRecord(const CFrontInfoField& r) { return siteFrontFromRecord
 char flagChar(char c) { return c; }
 
 }  // namespace
-
-int compareVersions(const QString& a, const QString& b) {
-    const QStringList pa = a.trimmed().split(QLatin1Char('.'));
-    const QStringList pb = b.trimmed().split(QLatin1Char('.'));
-    for (int i = 0; i < 4; ++i) {
-        const int x = i < pa.size() ? pa[i].trimmed().toInt() : 0;
-        const int y = i < pb.size() ? pb[i].trimmed().toInt() : 0;
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return 0;
-}
 
 CConnectSite::CConnectSite(TLoadIniFile_Impl& config, ISiteHost& host, ConnectSiteOptions options)
     : config_(config), host_(host), options_(std::move(options)), loginSvr_(this), vorn_(options_.apiFactory) {

@@ -22,6 +22,7 @@
 #include "session/sites/CVornMode.h"
 #include "session/sites/FrontChoice.h"
 #include "session/sites/SiteHost.h"
+#include "sitewire/ClientVersion.h"
 
 namespace pravex {
 class TLoadIniFile_Impl;
@@ -35,9 +36,6 @@ struct ConnectSiteOptions {
     LoginSvrTimeouts timeouts;
     int probeTimeoutMs = kFrontProbeTimeoutMs;
 };
-
-// -1 / 0 / 1 for four dotted numbers (missing parts count as 0).
-int compareVersions(const QString& a, const QString& b);
 
 class CConnectSite final : private ILoginSvrEvents {
 public:

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "logsys/AppLog.h"
-#include "session/sites/LoginSvrWire.h"
+#include "sitewire/LoginSvrWire.h"
 
 namespace pravex::sites {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/Gbk.h"
-#include "data/toolkit/TextScrambler.h"
+#include "base/TextScrambler.h"
 #include "logsys/AppLog.h"
 #include "session/SecureZero.h"
 #include "vendor/FunctionTable.h"

@@ -11,7 +11,7 @@
 
 #include "session/sites/CVornMode.h"
 #include "session/sites/FrontChoice.h"
-#include "session/sites/LoginSvrAnswer.h"
+#include "sitewire/LoginSvrAnswer.h"
 
 namespace pravex::sites {
 

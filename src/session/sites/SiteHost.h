@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "session/sites/LoginSvrAnswer.h"
+#include "sitewire/LoginSvrAnswer.h"
 #include "vendor/KestrinCommon.h"
 
 namespace pravex::sites {

@@ -1,10 +1,10 @@
-#include "session/sites/LoginSvrAnswer.h"
+#include "sitewire/LoginSvrAnswer.h"
 
 #include <QStringList>
 
 #include "base/Gbk.h"
-#include "data/toolkit/TextScrambler.h"
-#include "session/sites/LoginSvrWire.h"
+#include "base/TextScrambler.h"
+#include "sitewire/LoginSvrWire.h"
 
 namespace pravex::sites {
 

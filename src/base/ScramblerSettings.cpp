@@ -1,4 +1,4 @@
-#include "data/toolkit/ScramblerSettings.h"
+#include "base/ScramblerSettings.h"
 
 #include <mutex>
 

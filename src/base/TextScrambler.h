@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "data/toolkit/ScramblerSettings.h"
+#include "base/ScramblerSettings.h"
 
 namespace pravex {
 

@@ -1,4 +1,4 @@
-#include "session/sites/LoginSvrWire.h"
+#include "sitewire/LoginSvrWire.h"
 
 #include <QList>
 #include <zlib.h>

@@ -1,9 +1,8 @@
-#include "data/toolkit/TextScrambler.h"
+#include "base/TextScrambler.h"
 
 #include <QRandomGenerator>
 
 #include "base/Gbk.h"
-#include "data/toolkit/ToolKit.h"
 
 namespace pravex {
 
@@ -110,10 +109,5 @@ QString SeedScrambler::encode(const QString& plain, std::optional<std::uint32_t>
 }
 
 QString SeedScrambler::decode(const QString& scrambled) const { return fromGbk(decodeBytes(scrambled.toLatin1())); }
-
-QString TToolKit::ScrambleText(const QString& text) { return TextScrambler().encode(text); }
-QString TToolKit::UnscrambleText(const QString& text) { return TextScrambler().decode(text); }
-QString TToolKit::SeedScramble(const QString& text) { return SeedScrambler().encode(text); }
-QString TToolKit::SeedUnscramble(const QString& text) { return SeedScrambler().decode(text); }
 
 }  // namespace pravex
