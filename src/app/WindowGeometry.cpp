@@ -5,9 +5,13 @@
 namespace pravex::app {
 
 bool StoreMaximizedGeometry(IniFile& ini, const QRect& g, int priceHeight) {
+    return StoreWindowGeometry(ini, g, priceHeight, true);
+}
+
+bool StoreWindowGeometry(IniFile& ini, const QRect& g, int priceHeight, bool maximized) {
     const QString formSize = QStringLiteral("FormSize");
     const QString position = QStringLiteral("Position");
-    bool ok = ini.writeInteger(formSize, QStringLiteral("MaxWindow"), 1);
+    bool ok = ini.writeInteger(formSize, QStringLiteral("MaxWindow"), maximized ? 1 : 0);
     ok = ini.writeInteger(position, QStringLiteral("MainX"), g.top()) && ok;
     ok = ini.writeInteger(position, QStringLiteral("MainY"), g.left()) && ok;
     ok = ini.writeInteger(formSize, QStringLiteral("Height"), g.height()) && ok;

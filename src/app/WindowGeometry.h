@@ -22,6 +22,8 @@ struct MainGeometry {
 // Writes FormSize/MaxWindow=1, Position/MainX=top, Position/MainY=left,
 // FormSize/Height, Width and PriceH. False when the file cannot be written.
 bool StoreMaximizedGeometry(IniFile& myTrade, const QRect& normalGeometry, int priceHeight);
+// The same keys at close, with FormSize/MaxWindow from `maximized`.
+bool StoreWindowGeometry(IniFile& myTrade, const QRect& normalGeometry, int priceHeight, bool maximized);
 MainGeometry ReadMainGeometry(const IniFile& myTrade);
 
 }  // namespace pravex::app

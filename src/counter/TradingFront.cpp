@@ -67,6 +67,7 @@ TradingFront::TradingFront(CounterEngine& engine, FaultPlan& faults)
         {FID::FuncSettlementinfoQry, &TradingFront::onStatementQry},
         {FID::FuncSettlementInfoConfirm, &TradingFront::onStatementConfirm},
         {FID::FuncCfmmctradingaccountkeyQry, &TradingFront::onMonitorKeyQry},
+        {FID::FuncFundjourQry, &TradingFront::onFundJournalQry},
         // Queries of the after-login chain with nothing to report here.
         {FID::FuncFutuIdentityInfoQry, &TradingFront::onEmptyAnswer},
         {FID::FuncMessageNotificationQry, &TradingFront::onEmptyAnswer},
@@ -503,6 +504,10 @@ void TradingFront::onFundsQry(net::ConnectionId id, const net::Frame& f, const S
     const Funds funds = engine_.funds(s.account);
     QVector<CTradingaccountField> out{wire::fundsRecord(funds, '0'), wire::fundsRecord(funds, '1')};
     answerRows(id, f, out);
+}
+
+void TradingFront::onFundJournalQry(net::ConnectionId id, const net::Frame& f, const Session& s) {
+    answerRows(id, f, wire::fundJournal(engine_.funds(s.account), engine_.trades(s.account)));
 }
 
 void TradingFront::onExchangeTimeQry(net::ConnectionId id, const net::Frame& f, const Session&) {

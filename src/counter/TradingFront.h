@@ -92,6 +92,7 @@ private:
     void onOrderAction(net::ConnectionId, const net::Frame&, const Session&);
     void onMaxOrderVolume(net::ConnectionId, const net::Frame&, const Session&);
     void onOrderQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onFundJournalQry(net::ConnectionId, const net::Frame&, const Session&);
     void onTradeQry(net::ConnectionId, const net::Frame&, const Session&);
     void onPositionQry(net::ConnectionId, const net::Frame&, const Session&);
     void onPositionDetailQry(net::ConnectionId, const net::Frame&, const Session&);

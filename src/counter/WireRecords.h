@@ -27,6 +27,9 @@ CFutuMarginCombinationLegField comboLegRecord(const Instrument& c, int priority)
 CFutuContracthqField snapshotRecord(const Quote& q, int multiplier);
 CKestrinSingleHqField singleHq(const Quote& q, int tradeDate, int multiplier);
 CKestrinCombineHqField combineHq(const Quote& q);
+// The day's fund journal: a fee line per fill and a profit line per closing
+// fill, each with the balance after it.
+QVector<CFundjourField> fundJournal(const Funds& f, const QVector<Trade>& trades);
 
 // Milliseconds of the day from hhmmss and a millisecond part.
 int millisOfDay(int hhmmss, int ms);

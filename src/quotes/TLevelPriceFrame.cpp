@@ -15,17 +15,32 @@ TLevelPriceFrame::TLevelPriceFrame(Translate translate) : translate_(std::move(t
     ResetLevels();
 }
 
-void TLevelPriceFrame::ResetLevels() {
-    up_ = down_ = 0;
+void TLevelPriceFrame::setTranslate(Translate translate) {
+    if (!translate) return;
+    translate_ = std::move(translate);
+    writeLabels();
+}
+
+void TLevelPriceFrame::writeLabels() {
     const QString sell = translate_(QStringLiteral("卖价"), QStringLiteral("卖"));
     const QString buy = translate_(QStringLiteral("买价"), QStringLiteral("买"));
     for (int level = 1; level <= 5; ++level) {
-        cells_[std::size_t(AskRow(level))] = {sell + QString::number(level), kDash, kDash};
-        cells_[std::size_t(BidRow(level))] = {buy + QString::number(level), kDash, kDash};
+        cells_[std::size_t(AskRow(level))][0] = sell + QString::number(level);
+        cells_[std::size_t(BidRow(level))][0] = buy + QString::number(level);
     }
-    cells_[kLastRow] = {translate_(QStringLiteral("最新"), QStringLiteral("最新")), kDash, QString()};
-    cells_[kOpenRow] = {translate_(QStringLiteral("开盘"), QStringLiteral("开盘")), kDash, QString()};
-    cells_[kPreSettleRow] = {translate_(QStringLiteral("昨结"), QStringLiteral("昨结")), kDash, QString()};
+    cells_[kLastRow][0] = translate_(QStringLiteral("最新"), QStringLiteral("最新"));
+    cells_[kOpenRow][0] = translate_(QStringLiteral("开盘"), QStringLiteral("开盘"));
+    cells_[kPreSettleRow][0] = translate_(QStringLiteral("昨结"), QStringLiteral("昨结"));
+}
+
+void TLevelPriceFrame::ResetLevels() {
+    up_ = down_ = 0;
+    for (int level = 1; level <= 5; ++level) {
+        cells_[std::size_t(AskRow(level))] = {QString(), kDash, kDash};
+        cells_[std::size_t(BidRow(level))] = {QString(), kDash, kDash};
+    }
+    for (int row : {kLastRow, kOpenRow, kPreSettleRow}) cells_[std::size_t(row)] = {QString(), kDash, QString()};
+    writeLabels();
 }
 
 bool TLevelPriceFrame::SetLevelCode(const QString& code, const std::optional<data::TQuoteRecord>& quote,

@@ -25,6 +25,9 @@ public:
     explicit TLevelPriceFrame(Translate translate = {});
 
     void ResetLevels();
+    // Takes the label translation (language known only after login) and
+    // writes the labels again.
+    void setTranslate(Translate translate);
     // Switches to a contract (same code again changes nothing). `quote` is the
     // store's latest quote, shown when the panel is open; `tick` the
     // contract's price tick for prices derived from a level.
@@ -61,6 +64,7 @@ private:
     double up_ = 0;
     double down_ = 0;
     double tick_ = 0;
+    void writeLabels();
     std::array<std::array<QString, kCols>, kRows> cells_;
 };
 

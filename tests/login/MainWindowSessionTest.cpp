@@ -115,8 +115,8 @@ QString sortedJoin(QStringList list) {
 
 TEST_F(MainWindowSession, TradePageAndShowHoldReachTheSessions) {
     const session::ISessionHost& host = wiring->Sessions().Host();
-    // pcTrade: orders, trades, positions, funds, bank.
-    const std::pair<int, int> pages[] = {{1, 2}, {2, 4}, {3, 3}, {4, 6}, {0, 0}};
+    // pcTrade: orders, order query, trades, funds, positions, fund journal, bank, messages.
+    const std::pair<int, int> pages[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {6, 6}, {7, -1}, {0, 0}};
     for (const auto& [tab, page] : pages) {
         main->pcTrade->setCurrentIndex(tab);
         EXPECT_EQ(host.ActiveTradePage(), page) << "tab " << tab;

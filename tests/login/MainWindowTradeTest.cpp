@@ -28,12 +28,18 @@ TEST(MainWindowTrade, GridsFillAfterLoginAndThePanelAndLayoutsAreInPlace) {
     app::TradeGrids& grids = wiring.Grids();
     ASSERT_TRUE(grids.Attached());
     grid::TGridSet& set = *grids.Set();
-    const std::pair<int, grid::TGridModel*> pages[] = {
-        {0, &set.Entrust()}, {1, &set.QueryBusin()}, {2, &set.QueryHold()}, {3, &set.QueryFund()}};
+    const std::pair<int, grid::TGridModel*> pages[] = {{app::kPageOrders, &set.Entrust()},
+                                                       {app::kPageOrders, &set.QueryHoldF()},
+                                                       {app::kPageQueryOrders, &set.QueryEntrust()},
+                                                       {app::kPageTrades, &set.QueryBusin()},
+                                                       {app::kPageFunds, &set.QueryFund()},
+                                                       {app::kPageHolds, &set.QueryHold()},
+                                                       {app::kPageFundJournal, &set.QueryCurrent()}};
     for (const auto& [page, model] : pages) {
-        auto* view = qobject_cast<grid::TGridView*>(main.pcTrade->widget(page));
+        grid::TGridView* view = grids.ViewOf(model->layout().gridName());
         ASSERT_NE(view, nullptr) << page;
         EXPECT_EQ(view->gridModel(), model) << page;
+        EXPECT_TRUE(main.pcTrade->widget(page) == view || main.pcTrade->widget(page)->isAncestorOf(view)) << page;
     }
     ASSERT_TRUE(WaitFor([&] { return set.QueryFund().rowCount() > 0; }, 10000)) << "no fund row";
 

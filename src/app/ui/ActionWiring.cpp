@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
 #include <algorithm>
 #include <array>
 
@@ -30,8 +32,9 @@ namespace pravex::app {
 namespace {
 
 constexpr const char* kClass = "TfrmMain";
-constexpr int kOrderPage = 0;
+constexpr int kOrderPage = 0;  // grid kinds of TradeGrids::View
 constexpr int kHoldPage = 2;
+const QString kHoldFGrid = QStringLiteral("AdvGridQueryHoldF");
 
 actions::OrderRow orderRowFrom(const data::TOrderRecord& o) {
     actions::OrderRow r;
@@ -125,6 +128,13 @@ ActionWiring::ActionWiring(TfrmMain& main, data::TBasicInfo_Impl& store, login::
 
     wireOrderGrid(grids_.View(kOrderPage));
     wireHoldGrid(grids_.View(kHoldPage));
+    wireHoldGrid(grids_.ViewOf(kHoldFGrid));
+    if (TradePages* pages = grids_.Pages()) {
+        connect(pages->btnWithDraw, &QPushButton::clicked, this,
+                [this] { logsys::guarded(kClass, "btnWithDrawClick", [&] { btnWithDrawClick(); }); });
+        connect(pages->btnWithdrawAll, &QPushButton::clicked, this,
+                [this] { logsys::guarded(kClass, "btnWithdrawAllClick", [&] { btnWithdrawAllClick(); }); });
+    }
     sessions_.SetOrderFlow(this);
 }
 
@@ -291,8 +301,16 @@ void ActionWiring::wireHoldGrid(grid::TGridView* view) {
     });
 }
 
+// The position grid of the page in front: the one under the working orders
+// on the order page, else the position page's.
+const grid::TGridView* ActionWiring::holdView() const {
+    const bool orderPage = main_.pcTrade && main_.pcTrade->currentIndex() == kPageOrders;
+    const grid::TGridView* below = grids_.ViewOf(kHoldFGrid);
+    return orderPage && below ? below : grids_.View(kHoldPage);
+}
+
 std::optional<actions::HoldRow> ActionWiring::HoldAt(int row) const {
-    const grid::TGridView* view = grids_.View(kHoldPage);
+    const grid::TGridView* view = holdView();
     if (!view || !view->gridModel() || row < 0 || row >= view->gridModel()->rowCount()) return std::nullopt;
     const grid::TGridModel& model = *view->gridModel();
     if (model.row(row).pinned) return std::nullopt;  // subtotal rows are never acted on
@@ -313,7 +331,7 @@ std::optional<actions::HoldRow> ActionWiring::HoldAt(int row) const {
 }
 
 std::optional<actions::HoldRow> ActionWiring::currentHold() const {
-    const grid::TGridView* view = grids_.View(kHoldPage);
+    const grid::TGridView* view = holdView();
     if (!view) return std::nullopt;
     const int row = view->selectedRow() >= 0 ? view->selectedRow() : view->currentIndex().row();
     return HoldAt(row);
@@ -348,7 +366,7 @@ void ActionWiring::AdvGridQueryHoldDblClickCell(int row, int column) {
         actions_->FastCloseHold(*hold, StoreOrders());
         return;
     }
-    const grid::TGridModel& model = *grids_.View(kHoldPage)->gridModel();
+    const grid::TGridModel& model = *holdView()->gridModel();
     const QString name = column >= 0 && column < model.layout().columnCount() ? model.layout().column(column).Name
                                                                                : QString();
     const orders::HoldColumn clicked = name == QLatin1String("TodayOpen") ? orders::HoldColumn::TodayOpen

@@ -61,7 +61,7 @@ public:
     int AdvGridEntrustDblClickCell(int row);
     void AdvGridEntrustPageKey();
 
-    // ---- the position grid (page 2), on its current row
+    // ---- the position grid of the page in front, on its current row
     void btnQuickDropClick();
     void btnDropOpenClick();
     void btnQuickDropOpenClick();
@@ -99,6 +99,7 @@ private:
     // page's hedge box may have changed since the last action.
     void applyPreferences();
     std::optional<actions::HoldRow> currentHold() const;
+    const grid::TGridView* holdView() const;
     QAction* addAction(grid::TGridView* view, const char* text, const char* method, std::function<void()> run);
 
     TfrmMain& main_;

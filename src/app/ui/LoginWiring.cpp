@@ -1,6 +1,9 @@
 #include "app/ui/LoginWiring.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSplitter>
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
@@ -11,11 +14,15 @@
 #include "app/OrderLog.h"
 #include "base/Gbk.h"
 #include "app/PrivateMessages.h"
+#include "app/WindowGeometry.h"
+#include "base/IniFile.h"
 #include "app/ShutdownRoutine.h"
 #include "app/ui/LinkIndicators.h"
 #include "app/ui/ufrmMain.h"
 #include "config/LoadIniFile_Impl.h"
 #include "data/BasicInfoImpl.h"
+#include "grid/GridSet.h"
+#include "orders/ui/EntrustInputPanel.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/LanguageSwitch.h"
 #include "i18n/Translation.h"
@@ -32,13 +39,10 @@ namespace pravex::app {
 namespace {
 constexpr const char* kClass = "TfrmMain";
 
-// The sessions number the trade pages by their hot keys (F3 orders = 0, F5
-// trades = 2, F6 funds = 3, F7 positions = 4, F9 bank = 6); the main window's
-// pcTrade holds orders, trades, positions, funds and bank in this order.
-int tradePageNumber(int tabIndex) {
-    static constexpr int kPages[] = {0, 2, 4, 3, 6};
-    return tabIndex >= 0 && tabIndex < int(std::size(kPages)) ? kPages[tabIndex] : -1;
-}
+// The sessions number the trade pages by their hot keys (F3 orders = 0, F4
+// order query = 1, F5 trades = 2, F6 funds = 3, F7 positions = 4, F9 bank =
+// 6), as the main window's pcTrade orders them.
+int tradePageNumber(int tabIndex) { return tabIndex >= 0 && tabIndex <= kPageBank ? tabIndex : -1; }
 }  // namespace
 
 LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasicInfo_Impl& store, QString home)
@@ -54,7 +58,12 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     sessions_->SetActiveTradePage(tradePageNumber(main_.pcTrade->currentIndex()));
     sessions_->SetShowHoldChecked(main_.chkShowHold->isChecked());
     connect(main_.pcTrade, &QTabWidget::currentChanged, this,
-            [this](int index) { sessions_->SetActiveTradePage(tradePageNumber(index)); });
+            [this](int index) {
+                sessions_->SetActiveTradePage(tradePageNumber(index));
+                // The fund journal is asked for whenever its page comes to the front.
+                if (index == kPageFundJournal && main_.Session.SessionReady && sessions_->Trader().IsConnected())
+                    sessions_->Trader().QryFundjour();
+            });
     connect(main_.chkShowHold, &QCheckBox::toggled, this, [this](bool on) { sessions_->SetShowHoldChecked(on); });
     // "区分投机套保" likewise. Ticked, positions are queried and shown by hedge
     // type (their own list in the store); a change shows at once with a new query.
@@ -84,6 +93,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     connect(tmrReconn, &QTimer::timeout, this, [this] { logsys::guarded(kClass, "tmrReconnTimer", [&] { tmrReconnTimer(); }); });
 
     main_.RunLogin = [this] { return RunLogin(); };
+    main_.SavePreferences = [this] { saveWindowState(); };
     main_.OnAfterLogin = [this](std::intptr_t) {
         if (chain_->state() == login::AfterLoginChain::State::Idle) chain_->Start();
     };
@@ -94,6 +104,9 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
 }
 
 LoginWiring::~LoginWiring() {
+    // Unless the shutdown routine has done it already (the widgets may be gone by then).
+    if (!windowStateSaved_ && main_.isVisible()) logsys::guarded(kClass, "SavePreferences", [&] { saveWindowState(); });
+    main_.SavePreferences = nullptr;
     main_.RunLogin = nullptr;
     main_.OnAfterLogin = nullptr;
     main_.KeepAlive = nullptr;
@@ -163,7 +176,7 @@ void LoginWiring::DoAfterLogin() {
     config_.LoadTradeDisplayValues();
     const bool english = (config_.UserLType ? config_.UserLType : config_.ClientLType) == 1033;
     if (!main_.Session.UserDir.isEmpty()) {
-        grids_->Attach(main_.Session.UserDir, main_.pcTrade, english);
+        grids_->Attach(main_.Session.UserDir, main_.pcTrade, english, main_.chkShowHold);
         actions_.reset();  // holds the panel's ticket
         orders_ = std::make_unique<OrderPanel>(main_, store_, sessions_->Trader(), main_.Session.OrderLog);
         orders_->Attach(main_.Session.UserDir, config_.programDir(), english, main_.Session.TradeDate.toInt());
@@ -176,6 +189,10 @@ void LoginWiring::DoAfterLogin() {
                                                                      return int(sessions_->Host().ExchangeMillisOfDay(exchange));
                                                                  }});
         attachAccountMenus(english);
+        delete menus_.data();
+        menus_ = new AccountMenus(main_, main_.Session.UserDir,
+                                  AccountMenus::Hooks{[this] { refreshTradingData(); }, [this] { showNormalEntrust(); }, {}});
+        if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
     }
     waitting2_ = std::make_unique<login::TfrmWaitting2>();
     waitting2_->show();
@@ -219,6 +236,65 @@ void LoginWiring::openEntrustConfig(bool english) {
     if (quotes_) quotes_->ApplyPreferences(orders_->Ticket().preferences());
 }
 
+void LoginWiring::refreshTradingData() {
+    if (grid::TGridSet* set = grids_->Set()) set->renderer().pageCount = 1;
+    if (!sessions_->Trader().IsConnected()) return;
+    SetQueryGates();
+    sessions_->Trader().QryOrder();
+    sessions_->Trader().QryTrade();
+    sessions_->Trader().QryInvestorposition(false);
+    sessions_->Trader().QryTradingaccount();
+}
+
+void LoginWiring::showNormalEntrust() {
+    main_.pcTrade->setCurrentIndex(kPageOrders);
+    if (orders_ && orders_->Panel())
+        if (QWidget* code = orders_->Panel()->findChild<QWidget*>(QStringLiteral("cbbEntrustCode"))) code->setFocus();
+}
+
+namespace {
+const QString kParam = QStringLiteral("Param");
+const QString kPricePage = QStringLiteral("PricePageIndex");
+const QString kShowLevelPrice = QStringLiteral("ShowLevelPrice");
+}  // namespace
+
+void LoginWiring::saveWindowState() {
+    if (main_.Session.UserDir.isEmpty() || !main_.Session.LoggedIn) return;
+    windowStateSaved_ = true;
+    IniFile myTrade(main_.Session.UserDir + QStringLiteral("/MyTrade.ini"));
+    const QRect normal = main_.isMaximized() ? main_.normalGeometry() : main_.geometry();
+    bool ok = StoreWindowGeometry(myTrade, normal, main_.pnlPrice->height(), main_.isMaximized());
+    if (quotes_ && quotes_->Boards()) {
+        ok = myTrade.writeInteger(kParam, kPricePage, quotes_->Boards()->currentIndex()) && ok;
+        ok = myTrade.writeInteger(kParam, kShowLevelPrice, quotes_->ShowLevelPriceBox()->isChecked() ? 1 : 0) && ok;
+    }
+    if (!ok) logsys::logLine(("cannot write " + myTrade.path()).toUtf8().constData(), 1);
+}
+
+void LoginWiring::restoreWindowState() {
+    const IniFile myTrade(main_.Session.UserDir + QStringLiteral("/MyTrade.ini"));
+    const MainGeometry g = ReadMainGeometry(myTrade);
+    if (g.width > 0 && g.height > 0) {
+        QRect wanted(g.left, g.top, g.width, g.height);
+        // A place on a screen that is gone moves to the primary screen's corner.
+        if (!QGuiApplication::screenAt(wanted.topLeft()))
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                wanted.moveTopLeft(screen->availableGeometry().topLeft());
+        main_.setGeometry(wanted);
+    }
+    if (quotes_ && quotes_->Boards()) {
+        const int page = myTrade.readInteger(kParam, kPricePage, 0);
+        if (page >= 0 && page < quotes_->Boards()->count()) quotes_->Boards()->setCurrentIndex(page);
+    }
+    if (g.maximized) main_.showMaximized();
+    else main_.show();
+    if (g.priceHeight > 0) {
+        const QList<int> sizes = main_.splMain->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (sizes.size() == 2 && total > g.priceHeight) main_.splMain->setSizes({g.priceHeight, total - g.priceHeight});
+    }
+}
+
 void LoginWiring::progress(int index) {
     const auto& p = login::kAfterLoginProgress[index];
     if (waitting2_) waitting2_->SetProgress(GetTransInfo(QString::fromUtf8(p.text)), p.percent);
@@ -236,8 +312,9 @@ void LoginWiring::ShowMainWindow() {
     waitting2_.reset();
     main_.setWindowOpacity(1.0);
     main_.SetCaption(main_.Session.ClientName);
-    main_.show();
+    restoreWindowState();
     main_.raise();
+    if (menus_) menus_->LoadMenuHotKeys();
     main_.Session.SessionReady = true;
 }
 
@@ -271,7 +348,7 @@ void LoginWiring::OrderEvent(const QString& text, bool error) {
 void LoginWiring::ShowLinkState(bool trading, bool connected) {
     QLabel* label = trading ? main_.imgNet : main_.imgInfoNet;
     label->setProperty("tag", connected ? 0 : 1);
-    label->setText(QStringLiteral("%1 %2").arg(trading ? QStringLiteral("交易") : QStringLiteral("主推"),
+    label->setText(QStringLiteral("%1 %2").arg(GetTransInfo(trading ? QStringLiteral("交易") : QStringLiteral("主推")),
                                               connected ? QStringLiteral("●") : QStringLiteral("○")));
 }
 

@@ -4,6 +4,7 @@
 // message, the waiting window, the refresh and reconnect timers and the link
 // indicators. Lives on the GUI thread as long as the main window.
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "session/login/LoginSessions.h"
 #include "session/login/SessionTimers.h"
 #include "session/login/TAfterLoginSteps.h"
+#include "app/ui/AccountMenus.h"
 #include "app/ui/ActionWiring.h"
 #include "app/ui/OrderPanel.h"
 #include "app/ui/OrderSounds.h"
@@ -63,6 +65,8 @@ public:
     // The quote area, null before the first after-login step.
     QuoteArea* Quotes() const { return quotes_.get(); }
     login::AfterLoginChain& Chain() { return *chain_; }
+    // The account's menu entries, null before the first after-login step.
+    AccountMenus* Menus() const { return menus_.data(); }
     // The order sounds the sessions play.
     OrderSounds& Sounds() { return *sounds_; }
     // Interval of the reconnect attempts after the first (tests shorten it).
@@ -118,6 +122,15 @@ private:
     void subscribeHoldCodes();
     void subscribeCode(const QString& code);
     void openEntrustConfig(bool english);
+    // "F5刷新": the first page of orders and trades again, and every trading query.
+    void refreshTradingData();
+    // "普通委托": the order page and the panel's contract box to the front.
+    void showNormalEntrust();
+    // The window's size and place, the quote panel's height, the board in
+    // front and "行情盘口", kept in the account's MyTrade.ini for the next start.
+    void saveWindowState();
+    void restoreWindowState();
+    bool windowStateSaved_ = false;
     void switchLanguage(login::TfrmLogin& dialog);
     QString siteDisplayName() const;
 
@@ -133,6 +146,7 @@ private:
     std::unique_ptr<ActionWiring> actions_;  // over the grids, the panel and the sessions
     // The quote boards and the depth frame (after the order panel, whose ticket they fill).
     std::unique_ptr<QuoteArea> quotes_;
+    QPointer<AccountMenus> menus_;  // child of the main window
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;

@@ -34,6 +34,7 @@ namespace pravex::app {
 namespace {
 constexpr const char* kClass = "TfrmMain";
 constexpr int kDepthWidth = 175;
+constexpr int kMinPriceHeight = 150;  // the main window's own minimum
 constexpr int kQuotationPeriodMs = 500;
 }  // namespace
 
@@ -93,6 +94,11 @@ QuoteArea::QuoteArea(Context context)
     settings_ = ReadQuoteAreaSettings(prefs);
     page_.setUsePriceLink(settings_.usePriceLink);
     page_.grid().setEnglish(ctx_.english);
+    // A label the pack does not translate takes its short Chinese form.
+    page_.depth().setTranslate([](const QString& text, const QString& fallback) {
+        const QString t = GetTransInfo(text);
+        return t == text ? fallback : t;
+    });
 
     placeWidgets();
 
@@ -323,6 +329,7 @@ void QuoteArea::restorePlaceholder() {
     if (!pnlPrice_) return;
     TfrmMain& main = ctx_.main;
     if (main.pcPrice == boards_.data()) main.pcPrice = placeholder_.data();
+    pnlPrice_->setMinimumHeight(kMinPriceHeight);
     // The widgets read the page, which goes with this object.
     delete row_.data();
     if (placeholder_) {
@@ -336,6 +343,10 @@ void QuoteArea::ShowLevelPrice(bool on) {
     page_.setDepthOpen(on);
     depth_->setFixedWidth(on ? kDepthWidth : 0);
     depth_->setVisible(on);
+    // The open frame keeps the quote panel tall enough for its last row, "昨结".
+    if (pnlPrice_)
+        pnlPrice_->setMinimumHeight(on ? std::max(kMinPriceHeight, quotes::ui::LevelPriceFrameWidget::kMinFullHeight)
+                                       : kMinPriceHeight);
     if (!on) return;
     // Repeat the click on the current row of the board in front, which refreshes the frame.
     const int b = page_.frontBoard();

@@ -21,40 +21,56 @@ TradeGrids::~TradeGrids() {
         if (view) view->setGridModel(nullptr);
 }
 
-void TradeGrids::Attach(const QString& userDir, QTabWidget* pcTrade, bool english) {
+void TradeGrids::Attach(const QString& userDir, QTabWidget* pcTrade, bool english, QCheckBox* showHold) {
     if (set_) return;
     set_ = std::make_unique<grid::TGridSet>(store_, userDir);
     grid::StyleOptions options;
     options.english = english;
     set_->ApplyStyles(options);
     if (pcTrade) {
-        grid::TGridModel* models[] = {&set_->Entrust(), &set_->QueryBusin(), &set_->QueryHold(), &set_->QueryFund()};
-        for (int page = 0; page < 4 && page < pcTrade->count(); ++page) {
+        // Kinds 0-3 first: View(kind) indexes this list.
+        grid::TGridModel* models[] = {&set_->Entrust(),    &set_->QueryBusin(),   &set_->QueryHold(),
+                                      &set_->QueryFund(),  &set_->QueryEntrust(), &set_->QueryHoldF(),
+                                      &set_->QueryCurrent()};
+        for (grid::TGridModel* model : models) {
             auto* view = new grid::TGridView(pcTrade);
-            view->setObjectName(models[page]->layout().gridName());
-            view->setGridModel(models[page]);
-            const QString title = pcTrade->tabText(page);
-            QWidget* old = pcTrade->widget(page);
-            pcTrade->removeTab(page);
-            pcTrade->insertTab(page, view, title);
-            if (old) old->deleteLater();
+            view->setObjectName(model->layout().gridName());
+            view->setGridModel(model);
             views_.emplace_back(view);
         }
-        pcTrade->setCurrentIndex(0);
+        TradePageViews pageViews;
+        pageViews.entrust = View(0);
+        pageViews.busin = View(1);
+        pageViews.hold = View(2);
+        pageViews.fund = View(3);
+        pageViews.queryEntrust = views_[4].data();
+        pageViews.holdF = views_[5].data();
+        pageViews.journal = views_[6].data();
+        pages_ = std::make_unique<TradePages>(pcTrade, pageViews, *set_, showHold);
+        pcTrade->setCurrentIndex(kPageOrders);
     }
     // Whatever the store already holds.
-    for (auto g : {session::Grid::Orders, session::Grid::Trades, session::Grid::Positions, session::Grid::Funds})
+    for (auto g : {session::Grid::Orders, session::Grid::Trades, session::Grid::Positions, session::Grid::Funds,
+                   session::Grid::FundJour})
         set_->RefreshGrid(g);
 }
 
-grid::TGridView* TradeGrids::View(int page) const {
-    return page >= 0 && page < static_cast<int>(views_.size()) ? views_[page].data() : nullptr;
+grid::TGridView* TradeGrids::View(int kind) const {
+    return kind >= 0 && kind < 4 && kind < static_cast<int>(views_.size()) ? views_[kind].data() : nullptr;
+}
+
+grid::TGridView* TradeGrids::ViewOf(const QString& gridName) const {
+    for (const auto& view : views_)
+        if (view && view->objectName() == gridName) return view.data();
+    return nullptr;
 }
 
 bool TradeGrids::SaveLayouts() { return set_ ? set_->SaveStyles() : true; }
 
 void TradeGrids::RefreshGrid(session::Grid grid) {
     if (set_) set_->RefreshGrid(grid);
+    if (pages_ && grid == session::Grid::Positions)
+        logsys::guarded(kClass, "ShowHold", [&] { pages_->HoldsRefreshed(); });
     for (const auto& listener : gridListeners_)
         logsys::guarded(kClass, "RefreshGrid", [&] { listener(grid); });
 }

@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/ui/TradePages.h"
 #include "session/SessionPorts.h"
 
+class QCheckBox;
 class QTabWidget;
 
 namespace pravex::data {
@@ -29,13 +31,18 @@ public:
     // Saves the layouts and detaches the views from the models.
     ~TradeGrids() override;
 
-    // Makes the grid set for the account folder and puts the order, trade,
-    // position and fund grids into the first four pages of `pcTrade`.
-    void Attach(const QString& userDir, QTabWidget* pcTrade, bool english);
+    // Makes the grid set for the account folder and puts the grids into the
+    // trade pages of `pcTrade` (see TradePages); `showHold` is "显示持仓".
+    void Attach(const QString& userDir, QTabWidget* pcTrade, bool english, QCheckBox* showHold = nullptr);
     bool Attached() const { return set_ != nullptr; }
     grid::TGridSet* Set() const { return set_.get(); }
-    // Grid view of a trade page (0 orders, 1 trades, 2 positions, 3 funds), null before Attach.
-    grid::TGridView* View(int page) const;
+    // Grid view by kind (0 orders, 1 trades, 2 positions of "F7持仓查询",
+    // 3 funds), null before Attach.
+    grid::TGridView* View(int kind) const;
+    // Grid view by grid name ("AdvGridQueryHoldF", ...), null when not shown.
+    grid::TGridView* ViewOf(const QString& gridName) const;
+    // The pages' controls, null before Attach with a page control.
+    TradePages* Pages() const { return pages_.get(); }
     // Writes every grid's layout file; false when one could not be written.
     bool SaveLayouts();
 
@@ -54,6 +61,7 @@ private:
     data::TBasicInfo_Impl& store_;
     std::unique_ptr<grid::TGridSet> set_;
     std::vector<QPointer<grid::TGridView>> views_;
+    std::unique_ptr<TradePages> pages_;
     std::vector<GridListener> gridListeners_;
     std::vector<EventListener> eventListeners_;
 };

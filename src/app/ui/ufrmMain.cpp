@@ -247,17 +247,17 @@ void TfrmMain::buildRegions() {
     pcPrice->setObjectName(QStringLiteral("pcPrice"));
     pcPrice->setTabPosition(QTabWidget::South);
     for (const char* page : {"自选合约", "期货", "期权", "套利"})
-        pcPrice->addTab(placeholderPage(pcPrice, QStringLiteral("登录后显示行情")), QString::fromUtf8(page));
+        pcPrice->addTab(placeholderPage(pcPrice, tr2("登录后显示行情")), tr2(page));
     priceLayout->addWidget(pcPrice);
 
     auto* bottom = new QWidget(splMain);
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
-    pnlEntrustInput = new QGroupBox(QStringLiteral("委托下单"), bottom);
+    pnlEntrustInput = new QGroupBox(tr2("委托下单"), bottom);
     pnlEntrustInput->setObjectName(QStringLiteral("pnlEntrustInput"));
     pnlEntrustInput->setMinimumWidth(260);
     auto* entrustLayout = new QVBoxLayout(pnlEntrustInput);
-    entrustLayout->addWidget(placeholderPage(pnlEntrustInput, QStringLiteral("登录后可下单")));
+    entrustLayout->addWidget(placeholderPage(pnlEntrustInput, tr2("登录后可下单")));
     bottomLayout->addWidget(pnlEntrustInput);
 
     pnlHold = new QWidget(bottom);
@@ -266,16 +266,18 @@ void TfrmMain::buildRegions() {
     holdLayout->setContentsMargins(0, 0, 0, 0);
     pcTrade = new QTabWidget(pnlHold);
     pcTrade->setObjectName(QStringLiteral("pcTrade"));
-    for (const char* page : {"委托", "成交", "持仓", "资金", "银期转账"})
-        pcTrade->addTab(placeholderPage(pcTrade, QString()), QString::fromUtf8(page));
+    // The sessions and the order actions number the pages in this order.
+    for (const char* page : {"F3委托挂单", "F4委托查询", "F5成交查询", "F6资金查询", "F7持仓查询", "F8资金流水"})
+        pcTrade->addTab(placeholderPage(pcTrade, QString()), tr2(page));
+    pcTrade->addTab(placeholderPage(pcTrade, tr2("此功能尚未开放")), tr2("F9银期转账"));
     lstMessages = new QListWidget(pcTrade);
     lstMessages->setObjectName(QStringLiteral("lstMessages"));
     lstMessages->setUniformItemSizes(true);
-    pcTrade->addTab(lstMessages, QStringLiteral("消息"));
-    chkShowHold = new QCheckBox(QStringLiteral("显示持仓"), pnlHold);
+    pcTrade->addTab(lstMessages, tr2("消息"));
+    chkShowHold = new QCheckBox(tr2("显示持仓"), pnlHold);
     chkShowHold->setObjectName(QStringLiteral("chkShowHold"));
     chkShowHold->setChecked(true);
-    chkQryHoldByAction = new QCheckBox(QStringLiteral("区分投机套保"), pnlHold);
+    chkQryHoldByAction = new QCheckBox(tr2("区分投机套保"), pnlHold);
     chkQryHoldByAction->setObjectName(QStringLiteral("chkQryHoldByAction"));
     auto* tradeBoxes = new QWidget(pnlHold);
     auto* tradeBoxesLayout = new QHBoxLayout(tradeBoxes);
@@ -432,6 +434,9 @@ void TfrmMain::registerShutdownSteps() {
         if (tiTray) tiTray->hide();
     });
     s.AddStep(ShutdownStep::LogExit, QStringLiteral("LogExit"), [] { logsys::logLine("程序退出", 1); });
+    s.AddStep(ShutdownStep::SavePreferences, QStringLiteral("SavePreferences"), [this] {
+        if (SavePreferences) SavePreferences();
+    });
     s.AddStep(ShutdownStep::StopTimers, QStringLiteral("StopTimers"), [this] { tmrSys->stop(); });
     s.AddStep(ShutdownStep::FlushLogs, QStringLiteral("FlushLogs"), [this] {
         if (Session.OrderLog) Session.OrderLog->Flush();
@@ -469,15 +474,18 @@ void TfrmMain::FormShow() {
         translated_ = true;
         i18n::TranslateForm(this, QStringLiteral("PravexClient"));
     }
-    btnCombineEntrust->setToolTip(tr2("代理委托"));
-    btnCommEntrust->setToolTip(tr2("通用委托"));
-    btnMiniEntrust->setToolTip(tr2("迷你委托"));
-    btnNormalEntrust->setToolTip(tr2("普通委托"));
-    btnTPriceForm->setToolTip(tr2("期权链"));
-    pnlChangeSite->setToolTip(tr2("双击切换站点"));
-    imgSysMsg->setToolTip(tr2("个人消息"));
-    imgInfoNet->setToolTip(tr2("主推网络通讯"));
-    imgNet->setToolTip(tr2("交易网络通讯"));
+    if (!shownOnce_) {
+        // Once: after login the account's menus say which entries are not there yet.
+        btnCombineEntrust->setToolTip(tr2("代理委托"));
+        btnCommEntrust->setToolTip(tr2("通用委托"));
+        btnMiniEntrust->setToolTip(tr2("迷你委托"));
+        btnNormalEntrust->setToolTip(tr2("普通委托"));
+        btnTPriceForm->setToolTip(tr2("期权链"));
+        pnlChangeSite->setToolTip(tr2("双击切换站点"));
+        imgSysMsg->setToolTip(tr2("个人消息"));
+        imgInfoNet->setToolTip(tr2("主推网络通讯"));
+        imgNet->setToolTip(tr2("交易网络通讯"));
+    }
     SetCaption(Session.ClientName);
     SetTaskTitle(Session.ClientName);
     if (shownOnce_ || Session.LoggedIn) return;

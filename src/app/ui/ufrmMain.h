@@ -122,6 +122,7 @@ public:
     std::function<void()> ShowSysMsg;
     std::function<void()> StartPendingUpdate;
     std::function<void()> PendingWindowChecks;
+    std::function<void()> SavePreferences;  // window state of the account, at close
 
     // ---- dialogs, replaceable in tests ----
     std::function<bool(const QString& title, const QString& text)> AskYesNo;

@@ -3,12 +3,26 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 #include "logsys/AppLog.h"
 
 namespace pravex::grid {
 namespace {
 
 QColor qcolor(uint bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+// Columns that name a contract.
+bool isCodeColumn(const QString& name) {
+    static const QStringList kNames = {QStringLiteral("ContractCode"), QStringLiteral("ArbitCode"),
+                                       QStringLiteral("CodeName"),     QStringLiteral("Code1"),
+                                       QStringLiteral("Code2"),        QStringLiteral("arbit_code")};
+    return kNames.contains(name);
+}
+
+// Rows measured per fit for the other columns (codes: every row).
+constexpr int kFitSampleRows = 300;
+constexpr int kCellPadding = 12;
 
 QFont fontOf(const GridFont& font) {
     QFont f(font.name);
@@ -45,10 +59,60 @@ TGridView::TGridView(QWidget* parent) : QTableView(parent) {
 }
 
 void TGridView::setGridModel(TGridModel* model) {
+    for (auto* c : {&fitReset_, &fitInsert_, &fitChange_}) disconnect(*c);
     model_ = model;
     setModel(model);
-    if (model) connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { applyLayout(); });
+    userSized_.clear();
+    fitted_.clear();
+    if (model) {
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { applyLayout(); });
+        fitReset_ = connect(model, &QAbstractItemModel::modelReset, this, [this] { fitAll(); });
+        fitInsert_ = connect(model, &QAbstractItemModel::rowsInserted, this,
+                             [this](const QModelIndex&, int first, int last) { fitColumns(first, last); });
+        fitChange_ = connect(model, &QAbstractItemModel::dataChanged, this,
+                             [this](const QModelIndex& tl, const QModelIndex& br) { fitColumns(tl.row(), br.row()); });
+    }
     applyLayout();
+}
+
+void TGridView::fitAll() {
+    if (model_) fitColumns(0, model_->rowCount() - 1);
+}
+
+void TGridView::fitColumns(int firstRow, int lastRow) {
+    if (!model_) return;
+    logsys::guarded("TGridView", "fitColumns", [&] {
+        TGridLayout& L = model_->layout();
+        const int n = L.columnCount();
+        userSized_.resize(std::size_t(n), false);
+        fitted_.resize(std::size_t(n), false);
+        const QFontMetrics fm(font());
+        QHeaderView* h = horizontalHeader();
+        firstRow = std::max(firstRow, 0);
+        lastRow = std::min(lastRow, model_->rowCount() - 1);
+        for (int l = 0; l < n; ++l) {
+            TGridColumn& c = L.column(l);
+            if (!c.visible() || h->isSectionHidden(l)) continue;
+            const bool code = isCodeColumn(c.Name);
+            const bool contents =
+                code || (!userSized_[std::size_t(l)] && (fitted_[std::size_t(l)] || c.Width == c.DesignWidth));
+            int need = h->sectionSizeHint(l);
+            if (contents) {
+                const int last = code ? lastRow : std::min(lastRow, firstRow + kFitSampleRows - 1);
+                for (int r = firstRow; r <= last; ++r) {
+                    const TGridModel::Row& row = model_->row(r);
+                    if (std::size_t(l) < row.cells.size() && !row.cells[std::size_t(l)].isEmpty())
+                        need = std::max(need, fm.horizontalAdvance(row.cells[std::size_t(l)]) + kCellPadding);
+                }
+            }
+            if (need <= c.Width) continue;
+            applying_ = true;
+            h->resizeSection(l, need);
+            applying_ = false;
+            c.Width = need;
+            fitted_[std::size_t(l)] = true;
+        }
+    });
 }
 
 void TGridView::applyLayout() {
@@ -79,6 +143,7 @@ void TGridView::applyLayout() {
         applying_ = false;
         updateSortIndicator();
     });
+    fitAll();
 }
 
 int TGridView::selectedRow() const {
@@ -115,6 +180,8 @@ void TGridView::onSectionResized(int logical, int, int newSize) {
     if (!model_ || applying_ || logical >= model_->layout().columnCount()) return;
     if (horizontalHeader()->isSectionHidden(logical)) return;
     model_->layout().column(logical).Width = newSize;
+    if (std::size_t(logical) >= userSized_.size()) userSized_.resize(std::size_t(logical) + 1, false);
+    userSized_[std::size_t(logical)] = true;
 }
 
 void TGridView::updateSortIndicator() {

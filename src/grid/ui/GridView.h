@@ -32,6 +32,12 @@ public:
     void applyLayout();
     // Logical row of the current selection, -1 when none.
     int selectedRow() const;
+    // Widens the columns that would cut their texts in rows first..last
+    // (inclusive) and keeps the new widths in the layout. Contract codes and
+    // names always fit: a cut code cannot be told from its neighbour. Other
+    // columns fit their contents while the user has not sized them (their
+    // width is still the design width), and their header text always.
+    void fitColumns(int firstRow, int lastRow);
 
 signals:
     // Page Down or Page Up on the last row: the owner shows 1,000 more rows.
@@ -45,8 +51,12 @@ private:
     void onSectionMoved(int logical, int oldVisual, int newVisual);
     void onSectionResized(int logical, int oldSize, int newSize);
     void updateSortIndicator();
+    void fitAll();
 
     TGridModel* model_ = nullptr;
+    QMetaObject::Connection fitReset_, fitInsert_, fitChange_;
+    std::vector<bool> userSized_;  // by logical column: resized by the user in this run
+    std::vector<bool> fitted_;     // by logical column: widened here in this run
     bool applying_ = false;
 };
 

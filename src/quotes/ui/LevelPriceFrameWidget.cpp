@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "logsys/AppLog.h"
 #include "quotes/ui/QuoteColorsUi.h"
 
@@ -31,7 +33,7 @@ LevelPriceFrameWidget::LevelPriceFrameWidget(TLevelPriceFrame& frame, QWidget* p
     edtCode_->setObjectName(QStringLiteral("edtCode"));
     edtCode_->setReadOnly(true);
     edtCode_->setFrame(false);
-    edtCode_->setFixedHeight(24);
+    edtCode_->setFixedHeight(kCodeHeight);
     edtCode_->setStyleSheet(QStringLiteral("color: yellow; background: black; font: bold 15px \"SimSun\";"
                                            "border-bottom: 1px solid maroon;"));
     layout->addWidget(edtCode_);
@@ -39,7 +41,8 @@ LevelPriceFrameWidget::LevelPriceFrameWidget(TLevelPriceFrame& frame, QWidget* p
     grid_->setModel(model_);
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid_->verticalHeader()->setMinimumSectionSize(kMinRowHeight);
     grid_->setColumnWidth(0, 40);
     grid_->setColumnWidth(1, 70);
     grid_->setColumnWidth(2, 60);
@@ -50,19 +53,33 @@ LevelPriceFrameWidget::LevelPriceFrameWidget(TLevelPriceFrame& frame, QWidget* p
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setStyleSheet(QStringLiteral("QTableView { background: black; color: yellow; font: bold 13px \"Tahoma\"; }"));
     layout->addWidget(grid_, 1);
+    setMinimumHeight(kMinFullHeight);
     // Maroon lines under the asks and under the bids.
-    for (int y : {100, 200}) {
-        auto* line = new QFrame(grid_->viewport());
-        line->setGeometry(0, y - 1, 170, 1);
+    for (QFrame*& line : lines_) {
+        line = new QFrame(grid_->viewport());
         line->setStyleSheet(QStringLiteral("background: maroon;"));
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    placeRows(kRowHeight);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         logsys::guarded("TfrmLevelPriceFrame", "LevelPriceDblClick", [&] {
             if (onDoubleClick_) onDoubleClick_(i.row());
         });
     });
     refresh();
+}
+
+void LevelPriceFrameWidget::placeRows(int rowHeight) {
+    grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    lines_[0]->setGeometry(0, 5 * rowHeight - 1, 170, 1);
+    lines_[1]->setGeometry(0, 10 * rowHeight - 1, 170, 1);
+}
+
+// Rows shrink (down to kMinRowHeight) rather than lose "开盘" and "昨结" below the fold.
+void LevelPriceFrameWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int fit = (height() - kCodeHeight - 2) / TLevelPriceFrame::kRows;
+    placeRows(std::clamp(fit, int(kMinRowHeight), int(kRowHeight)));
 }
 
 void LevelPriceFrameWidget::refresh() {

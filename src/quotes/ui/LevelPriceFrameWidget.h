@@ -5,9 +5,12 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 #include "quotes/TLevelPriceFrame.h"
+
+class QFrame;
 
 namespace pravex::quotes::ui {
 
@@ -29,13 +32,25 @@ class LevelPriceFrameWidget : public QWidget {
     Q_OBJECT
 public:
     explicit LevelPriceFrameWidget(TLevelPriceFrame& frame, QWidget* parent = nullptr);
+    // The code box and every row down to "昨结", which must never be cut;
+    // rows are 20 pixels high, 16 when the quote panel is short.
+    static constexpr int kCodeHeight = 24;
+    static constexpr int kRowHeight = 20;
+    static constexpr int kMinRowHeight = 16;
+    static constexpr int kMinFullHeight = kCodeHeight + TLevelPriceFrame::kRows * kMinRowHeight + 2;
     void refresh();
     QTableView* grid() const { return grid_; }
     // LevelPriceDblClick: the main window decides what the row fills.
     void setDoubleClickHandler(std::function<void(int row)> h) { onDoubleClick_ = std::move(h); }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    void placeRows(int rowHeight);
+
     TLevelPriceFrame& frame_;
+    std::array<QFrame*, 2> lines_{};
     QLineEdit* edtCode_;
     QTableView* grid_;
     LevelPriceModel* model_;

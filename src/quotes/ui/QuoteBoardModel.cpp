@@ -1,5 +1,6 @@
 #include "quotes/ui/QuoteBoardModel.h"
 
+#include "i18n/Translation.h"
 #include "quotes/ui/QuoteColorsUi.h"
 
 namespace pravex::quotes::ui {
@@ -37,7 +38,7 @@ QVariant QuoteBoardModel::data(const QModelIndex& index, int role) const {
 QVariant QuoteBoardModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= int(columns_.size()))
         return {};
-    return columns_[std::size_t(section)].header;
+    return GetTransInfo(columns_[std::size_t(section)].header);
 }
 
 void QuoteBoardModel::reload() {

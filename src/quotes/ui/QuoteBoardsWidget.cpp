@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QScrollBar>
 
+#include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 #include "quotes/ui/QuoteCellDelegate.h"
 
@@ -12,6 +13,7 @@ namespace pravex::quotes::ui {
 namespace {
 constexpr const char* kClass = "QuoteBoardsWidget";
 constexpr int kFrameMs = 16;
+constexpr int kCellPadding = 10;
 
 // Reports resizes of the viewport as visible-row changes.
 class BoardView : public QTableView {
@@ -74,9 +76,9 @@ QuoteBoardsWidget::QuoteBoardsWidget(QuotePage& page, QWidget* parent) : QTabWid
                 if (fill && onDoubleClick_) onDoubleClick_(code, *fill);
             });
         });
-        addTab(view, PageCaption(p));
+        addTab(view, GetTransInfo(PageCaption(p)));
     }
-    addTab(new QWidget(this), PageCaption(9));
+    addTab(new QWidget(this), GetTransInfo(PageCaption(9)));
     connect(this, &QTabWidget::currentChanged, this, &QuoteBoardsWidget::onPageChanged);
     frameTimer_.setInterval(kFrameMs);
     connect(&frameTimer_, &QTimer::timeout, this, &QuoteBoardsWidget::frame);
@@ -92,7 +94,31 @@ QuoteBoardsWidget::QuoteBoardsWidget(QuotePage& page, QWidget* parent) : QTabWid
 
 void QuoteBoardsWidget::reloadBoard(int board) {
     models_[std::size_t(board)]->reload();
+    fitColumns(board);
     reportVisible(board);
+}
+
+// Codes and names never cut (an option code differs from its neighbour only
+// at the end); no header cut either. Columns only grow.
+void QuoteBoardsWidget::fitColumns(int board) {
+    logsys::guarded(kClass, "fitColumns", [&] {
+        QTableView* v = views_[std::size_t(board)];
+        const QuoteBoardModel* m = models_[std::size_t(board)];
+        const QuoteBoard& bd = page_.grid().board(board);
+        const QFontMetrics fm(v->font());
+        QHeaderView* h = v->horizontalHeader();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (v->isColumnHidden(c)) continue;
+            const QuoteColumn& col = m->column(c);
+            int need = h->sectionSizeHint(c);
+            if (col.name == QLatin1String("Code") || col.name == QLatin1String("CodeName") ||
+                col.name == QLatin1String("FirstCode") || col.name == QLatin1String("SecondCode")) {
+                for (int row = 1; row <= bd.rowCount(); ++row)
+                    need = std::max(need, fm.horizontalAdvance(bd.text(row, col.tag)) + kCellPadding);
+            }
+            if (need > v->columnWidth(c)) v->setColumnWidth(c, need);
+        }
+    });
 }
 
 void QuoteBoardsWidget::setFlash(const FlashSettings& s) {

@@ -35,6 +35,7 @@ signals:
 
 private:
     void reportVisible(int board);
+    void fitColumns(int board);
     void onPageChanged(int page);
 
     QuotePage& page_;

@@ -49,10 +49,8 @@ class MainWindowActions : public ::testing::Test, protected pravex::test::MainWi
 protected:
     void SetUp() override {
         // A still market: the test sets the book itself.
-        QFile sample(login::EmbeddedSite::DefaultSampleConfig());
-        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-        QByteArray counterIni = sample.readAll();
-        counterIni.replace("QuoteIntervalMs=500", "QuoteIntervalMs=0");
+        const QByteArray counterIni = pravex::test::stillCounterIni();
+        ASSERT_FALSE(counterIni.isEmpty());
         options.size = {1200, 800};
         options.files = {{QStringLiteral("counter/counter.ini"), counterIni},
                          // No questions before cancels and orders; a cancelled order refills the

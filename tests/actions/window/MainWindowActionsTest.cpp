@@ -86,11 +86,11 @@ TEST_F(MainWindowActions, FillBringsTradeAndPositionRowsAndThePositionGivesTheCl
     recordStatuses(no, seen);
     ASSERT_TRUE(WaitFor([&] { return status(no) == QStringLiteral("已成"); }, 10000)) << status(no).toStdString();
     // The trade and position pages fill from their queries when they come to the front.
-    main->pcTrade->setCurrentIndex(1);
+    main->pcTrade->setCurrentIndex(app::kPageTrades);
     wiring->Sessions().Trader().QryTrade();
     ASSERT_TRUE(WaitFor([&] { return rowWithCode(set.QueryBusin()) >= 0; }, 10000))
         << "no trade row: " << store.Trades().size() << " trades, " << set.QueryBusin().rowCount() << " rows";
-    main->pcTrade->setCurrentIndex(2);
+    main->pcTrade->setCurrentIndex(app::kPageHolds);
     wiring->Sessions().Trader().QryInvestorposition(false);
     ASSERT_TRUE(WaitFor(
         [&] {

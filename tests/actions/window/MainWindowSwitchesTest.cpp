@@ -40,10 +40,7 @@ namespace {
 
 // The sample counter with the demo account bound to confirm its statement.
 QByteArray counterIni(bool statementToConfirm) {
-    QFile sample(login::EmbeddedSite::DefaultSampleConfig());
-    if (!sample.open(QIODevice::ReadOnly)) return {};
-    QByteArray ini = sample.readAll();
-    ini.replace("QuoteIntervalMs=500", "QuoteIntervalMs=0");
+    QByteArray ini = pravex::test::stillCounterIni();
     if (statementToConfirm) {
         // The first account section is the demo account's.
         const qsizetype at = ini.indexOf("[Account.100001]");
@@ -111,6 +108,8 @@ protected:
             actions::MakeRequest(inst->code, QString::fromLatin1(*code), '1', '1',
                                  QString::number(inst->preSettle + inst->tick, 'f', 0), 3, '0');
         if (!wiring->Orders()->Ticket().sender().SendEntrust(req, true, 0).ok()) return false;
+        // The position page in front: the actions take its grid's row.
+        main->pcTrade->setCurrentIndex(app::kPageHolds);
         grid::TGridView* holds = wiring->Grids().View(2);
         if (!WaitFor([&] { return holdRow() >= 0; }, 10000)) return false;
         // The quote the actions price with.

@@ -1,12 +1,14 @@
 #include "support/mainwindow/MainWindowHarness.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "app/ui/ScriptedLoginDriver.h"
 #include "login/LoginFakes.h"
+#include "session/login/EmbeddedSite.h"
 #include "session/login/ui/TPasswordEdit.h"
 #include "session/login/ui/ufrmLogin.h"
 
@@ -60,6 +62,14 @@ bool MainWindowHarness::logIn(int timeoutMs) {
 void MainWindowHarness::close() {
     wiring.reset();
     main.reset();
+}
+
+QByteArray stillCounterIni() {
+    QFile sample(login::EmbeddedSite::DefaultSampleConfig());
+    if (!sample.open(QIODevice::ReadOnly)) return {};
+    QByteArray ini = sample.readAll();
+    ini.replace("QuoteIntervalMs=500", "QuoteIntervalMs=0");
+    return ini;
 }
 
 void snapshot(QWidget& w, const char* name) {

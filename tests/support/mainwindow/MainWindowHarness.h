@@ -84,6 +84,10 @@ private:
     bool ready_ = false;
 };
 
+// The sample counter.ini with the quote generator stopped, so that a test
+// sets the books itself; empty when the sample cannot be read.
+QByteArray stillCounterIni();
+
 // Saves a picture of the widget when PRAVEX_SCREENSHOT_DIR is set (Xvfb runs).
 void snapshot(QWidget& w, const char* name);
 

@@ -1,5 +1,7 @@
 #include "session/login/ui/ufrmLogin.h"
 
+#include "i18n/ui/FormTranslator.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
@@ -221,7 +223,8 @@ void TfrmLogin::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (shown_) return;
     shown_ = true;
-    lblCaption->setText(config_.Caption);
+    i18n::TranslateForm(this, QStringLiteral("PravexClient"));
+    lblCaption->setText(GetTransInfo(config_.Caption));
     if (!config_.UseConfirmCode)
         for (QWidget* w : {static_cast<QWidget*>(lblPicPass), static_cast<QWidget*>(edtPicPass),
                            static_cast<QWidget*>(imgPicPass), static_cast<QWidget*>(lblRefresh)})
