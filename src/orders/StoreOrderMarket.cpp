@@ -45,8 +45,10 @@ std::optional<QuoteFacts> StoreOrderMarket::quote(const QString& code) const {
     f.Last = q->LastPrice;
     f.UpLimit = q->UpLimitPrice;
     f.DownLimit = q->DownLimitPrice;
-    f.HasBid = q->BidVolume1 > 0 || q->BidPrice1 != 0;
-    f.HasAsk = q->AskVolume1 > 0 || q->AskPrice1 != 0;
+    // As on the boards: a side without volume has no price ("-"), whatever
+    // price the feed left in it.
+    f.HasBid = q->BidVolume1 > 0;
+    f.HasAsk = q->AskVolume1 > 0;
     return f;
 }
 

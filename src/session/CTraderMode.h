@@ -258,9 +258,10 @@ private:
     void onExchangetime(const Answer& a);
     void onOrderinsert(const Answer& a);
     void onContracthq(const Answer& a);
-    // Positions and funds change with every trade, and only the counter's
-    // answers carry them: one query of each follows a burst of trade pushes.
-    void queryHoldsAfterTrade();
+    // Positions and funds change with every trade, cancel and refusal (what
+    // an order holds frozen is freed), and only the counter's answers carry
+    // them: one query of each follows a burst of order and trade pushes.
+    void queryAccountAfterPush();
 
     template <class Record, class Op>
     int send(Op op, Record& record, int requestId, const char* name);
@@ -291,7 +292,7 @@ private:
     // Trade-date records of a running trade-date answer (network thread).
     std::vector<std::int32_t> tradeDates_;
     std::atomic<bool> bankAccountSeen_{false};
-    std::atomic<bool> holdQueryPending_{false};
+    std::atomic<bool> accountQueryPending_{false};
 };
 
 }  // namespace pravex::session

@@ -82,7 +82,7 @@ void CTraderMode::onPush(int slot, const void* record) {
         case 160:  // trade push
         case 172:  // message push
             if (queue_ && record) queue_->AddBuffer(fn->queueKind, record, true, fn->recordSize > 0 ? int(fn->recordSize) : -1);
-            if (slot == 160 && record) queryHoldsAfterTrade();
+            if (slot != 172 && record) queryAccountAfterPush();
             break;
         case 166:
             QryFutuComentrustinfo();
@@ -538,18 +538,27 @@ void CTraderMode::onOrderinsert(const Answer& a) {
     const int no = a.record ? rec<COrderinsertRspField>(a.record).EntrustNo : 0;
     const QString text = tr("委托指令已发出！委托号：") + QString::number(no);
     showLine(Line::MiniEntrust, text, true);
-    showHint(text, true);
+    const QString hint = stamp() + text;
+    ui([this, no, hint] {
+        // The order's push may be handled first: an order already turned
+        // invalid keeps its red line rather than this green one.
+        if (store_) {
+            const std::optional<data::TOrderRecord> o = store_->GetOrderInfo(no);
+            if (o && o->Status == '9') return;
+        }
+        if (ports_.lines) ports_.lines->ShowLine(Line::EntrustHint, hint, true);
+    });
     if (ports_.host) {
         const int page = ports_.host->ActiveTradePage();
         if ((page == 0 && ports_.host->ShowHoldChecked()) || page == 4) QryInvestorposition(false);
     }
 }
 
-void CTraderMode::queryHoldsAfterTrade() {
-    if (holdQueryPending_.exchange(true)) return;
-    // One query serves every trade push that arrives before the GUI thread runs it.
+void CTraderMode::queryAccountAfterPush() {
+    if (accountQueryPending_.exchange(true)) return;
+    // One query serves every push that arrives before the GUI thread runs it.
     ui([this] {
-        holdQueryPending_ = false;
+        accountQueryPending_ = false;
         if (!IsConnected()) return;
         QryInvestorposition(false);
         QryTradingaccount();

@@ -53,3 +53,28 @@ TEST(StoreOrderMarketTest, TradingCodeIsTheFirstAccountFieldWithItsKind) {
     EXPECT_EQ(codes[0].Type, QStringLiteral("2"));
     EXPECT_TRUE(market.tradingCodes(QStringLiteral("F2")).empty());
 }
+
+// A side of the book without volume has no price, as the boards show "-",
+// even when the feed left a price in it (the level a fill just emptied).
+TEST(StoreOrderMarketTest, ASideWithoutVolumeHasNoPrice) {
+    const struct {
+        double price;
+        int volume;
+        bool has;
+    } cases[] = {{3037, 5, true}, {3037, 0, false}, {0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume);
+        data::TBasicInfo_Impl store;
+        data::TQuoteRecord q;
+        std::memset(&q, 0, sizeof q);
+        setField(q.ContractCode, QStringLiteral("m2605"));
+        q.BidPrice1 = q.AskPrice1 = c.price;
+        q.BidVolume1 = q.AskVolume1 = c.volume;
+        q.LastPrice = 3036;
+        store.UpdateMarketDataInfo(q, false);
+        const auto f = StoreOrderMarket(store).quote(QStringLiteral("m2605"));
+        ASSERT_TRUE(f.has_value());
+        EXPECT_EQ(f->HasBid, c.has);
+        EXPECT_EQ(f->HasAsk, c.has);
+    }
+}
