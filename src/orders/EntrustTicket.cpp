@@ -448,7 +448,7 @@ void TEntrustTicket::lbledtSellPriceDblClick() {
 void TEntrustTicket::RefreshFollowPrice(const QString& code, const QuoteFacts& quote) {
     if (panel_.priceMode == 0 && !panel_.price.trimmed().isEmpty()) return;
     // A price the trader typed, or is typing, is his.
-    if (touched(EntrustField::Price) || editing_) return;
+    if (touched(EntrustField::Price) || editing_ || priceFocused_) return;
     if (QString::compare(CodeOnly(panel_.code), code, Qt::CaseInsensitive) != 0 || code.isEmpty()) return;
     const std::int64_t now = ports_.clock.monotonicMs();
     if (!follow_.due(now, prefs_.UpdateTimeInterval)) return;

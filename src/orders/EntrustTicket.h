@@ -97,6 +97,8 @@ public:
     // True while a field of the panel has the keyboard focus with text typed
     // into it: nothing that arrives then fills the panel or moves the focus.
     void setEditing(bool on) { editing_ = on; }
+    // The price box has the keyboard focus: a quote does not fill it under the caret.
+    void setPriceFocused(bool on) { priceFocused_ = on; }
     bool editing() const { return editing_; }
 
     // ---- user actions (the panel's handlers)
@@ -181,6 +183,7 @@ private:
     char pendingBidAskFill_ = 0;  // direction whose opposite best price fills the box at the next load
     unsigned touched_ = 0;        // bit per EntrustField changed by hand since the last reset
     bool editing_ = false;
+    bool priceFocused_ = false;
 };
 
 }  // namespace pravex::orders

@@ -436,8 +436,11 @@ bool TEntrustInputPanel::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (auto* w = qobject_cast<QWidget*>(watched); w && handleKey(w, key->key(), key->modifiers())) return true;
+        } else if (event->type() == QEvent::FocusIn) {
+            if (watched == edtEntrustPrice) ticket_.setPriceFocused(true);
         } else if (event->type() == QEvent::FocusOut) {
             ticket_.setEditing(false);
+            if (watched == edtEntrustPrice) ticket_.setPriceFocused(false);
             if (watched == cbbEntrustCode || watched == cbbEntrustCode->lineEdit()) {
                 // Left by a click elsewhere: the focus stays where the trader clicked.
                 const bool clicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;

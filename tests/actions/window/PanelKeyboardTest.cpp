@@ -64,8 +64,14 @@ TEST_F(PanelKeyboard, WhatIsTypedRightAfterASendStaysAsTyped) {
 
     // At once, before any answer is handled: the next order's volume and price.
     retype(panel->edtEntrustAmount, QStringLiteral("1"));
+    // Into the empty price box; a quote comes before the first key.
+    click(panel->edtEntrustPrice);
+    counter::Quote early = book();
+    for (double& a : early.ask) a += 2 * inst->tick;
+    sim->setQuote(early);
+    ASSERT_TRUE(WaitFor([&] { return panel->lbledtSellPrice->text() == price(early.ask[0]) && orderCount() == before + 1; }, 10000));
     const QString nextPrice = price(inst->preSettle + 6 * inst->tick);
-    retype(panel->edtEntrustPrice, nextPrice);
+    typeKeys(nextPrice);
     // The market moves while the answers come in.
     counter::Quote moved = book();
     for (std::size_t k = 0; k < 5; ++k) {
