@@ -45,6 +45,8 @@ void TRCPriceGrid::FillExchangeBoard(int n) {
         for (const data::TContractRecord& c : store_.Contracts()) {
             if (getField(c.ExchType) != exch) continue;
             const QString code = getField(c.ContractCode);
+            // Spreads belong to the combination board, which quotes them.
+            if (!SplitCombCode(code).first.isEmpty()) continue;
             const int row = bd.addRow(code);
             bd.setText(row, tag::Code, code);
             bd.setText(row, tag::CodeName, english_ ? code : getField(c.ContractName));

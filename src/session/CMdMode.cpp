@@ -104,7 +104,9 @@ void CMdMode::apply(const SubscriptionChange& change) {
 
 void CMdMode::snapshot(const QStringList& codes, bool combination) {
     if (!options_.snapshot) return;
-    for (const QString& c : codes) options_.snapshot(c, combination);
+    // A combination code never goes to the single-contract snapshot, which
+    // the counter refuses for it, whichever list it came in.
+    for (const QString& c : codes) options_.snapshot(c, combination || SubscriptionBook::IsCombination(c));
 }
 
 void CMdMode::SubMarketData(const QStringList& codes) {

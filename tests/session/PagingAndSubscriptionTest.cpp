@@ -131,6 +131,21 @@ public:
 
 }  // namespace
 
+TEST(CMdMode, ASpreadAmongTheSingleCodesIsAskedForAsACombination) {
+    FakeMdApi api;
+    RecordingPorts ports;
+    QStringList snapshots;
+    CMdMode::Options o;
+    o.factory = [&](const QByteArray&, int) -> IKestrinMdApi* { return &api; };
+    o.snapshot = [&](const QString& code, bool comb) { snapshots << (comb ? "&" : "") + code; };
+    CMdMode md(ports.ports(), nullptr, o);
+    md.ConnectMD();
+    md.OnFrontConnected();
+    md.ReqSubMarketData("c2605,SP c2605&c2609,", "");
+    EXPECT_EQ(snapshots, (QStringList{"c2605", "&SP c2605&c2609"}));
+    EXPECT_EQ(api.calls, (QStringList{"+c2605", "+&SP c2605&c2609"}));
+}
+
 TEST(CMdMode, PageChangesSubscribeOnlyTheDifferenceAndAReconnectResubscribesAllOnce) {
     FakeMdApi api;
     RecordingPorts ports;

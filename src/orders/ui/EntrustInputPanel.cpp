@@ -35,6 +35,16 @@ void setItems(QComboBox* box, const QStringList& items) {
     }
 }
 
+// The side and offset lists show their dictionary translation; each item's
+// data keeps the code text ("1 买入") the ticket works with.
+void setDictItems(QComboBox* box, const QStringList& items) {
+    QStringList now;
+    for (int i = 0; i < box->count(); ++i) now << box->itemData(i).toString();
+    if (now == items) return;
+    box->clear();
+    for (const QString& item : items) box->addItem(i18n::Translator::current().GetTransInfo(item, i18n::kTransDict), item);
+}
+
 const QColor kBuyColour(128, 0, 0);   // maroon
 const QColor kSellColour(0, 128, 0);  // green
 
@@ -58,7 +68,7 @@ TEntrustInputPanel::TEntrustInputPanel(TEntrustTicket& ticket, QWidget* parent) 
     cbbFutuAccount->setObjectName(QStringLiteral("cbbFutuAccount"));
     cbbEntrustBS = new QComboBox(this);
     cbbEntrustBS->setObjectName(QStringLiteral("cbbEntrustBS"));
-    cbbEntrustBS->addItems({kBuyItem, kSellItem});
+    setDictItems(cbbEntrustBS, {kBuyItem, kSellItem});
     cbbEntrustKP = new QComboBox(this);
     cbbEntrustKP->setObjectName(QStringLiteral("cbbEntrustKP"));
     edtEntrustPrice = new QLineEdit(this);
@@ -132,15 +142,15 @@ TEntrustInputPanel::TEntrustInputPanel(TEntrustTicket& ticket, QWidget* parent) 
     connect(cbbFutuAccount, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!refreshing_) ticket_.cbbFutuAccountChange(t);
     });
-    connect(cbbEntrustBS, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+    connect(cbbEntrustBS, &QComboBox::currentIndexChanged, this, [this] {
         if (refreshing_) return;
         userEdited(EntrustField::Direction, false);
-        ticket_.cbbEntrustBSChange(t);
+        ticket_.cbbEntrustBSChange(cbbEntrustBS->currentData().toString());
     });
-    connect(cbbEntrustKP, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+    connect(cbbEntrustKP, &QComboBox::currentIndexChanged, this, [this] {
         if (refreshing_) return;
         userEdited(EntrustField::Offset, false);
-        ticket_.cbbEntrustKPChange(t);
+        ticket_.cbbEntrustKPChange(cbbEntrustKP->currentData().toString());
     });
     connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this](const QString& t) {
         userEdited(EntrustField::Price, true);
@@ -317,9 +327,9 @@ void TEntrustInputPanel::refresh() {
     setItems(cbbFutuAccount, p.tradingCodeItems);
     cbbFutuAccount->setEditable(p.tradingCodeEditable);
     cbbFutuAccount->setCurrentIndex(cbbFutuAccount->findText(p.tradingCode));
-    cbbEntrustBS->setCurrentIndex(cbbEntrustBS->findText(p.direction));
-    setItems(cbbEntrustKP, p.offsetItems);
-    cbbEntrustKP->setCurrentIndex(cbbEntrustKP->findText(p.offset));
+    cbbEntrustBS->setCurrentIndex(cbbEntrustBS->findData(p.direction));
+    setDictItems(cbbEntrustKP, p.offsetItems);
+    cbbEntrustKP->setCurrentIndex(cbbEntrustKP->findData(p.offset));
     setText(edtEntrustPrice, p.price);
     setText(edtProductPrice, p.protectPrice);
     edtProductPrice->setVisible(p.protectVisible);

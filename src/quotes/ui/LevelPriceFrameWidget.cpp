@@ -84,7 +84,22 @@ void LevelPriceFrameWidget::resizeEvent(QResizeEvent* e) {
 
 void LevelPriceFrameWidget::refresh() {
     if (edtCode_->text() != frame_.code()) edtCode_->setText(frame_.code());
+    fitLabels();
     model_->refresh();
+}
+
+// Longer (translated) labels take their width from the volume column.
+void LevelPriceFrameWidget::fitLabels() {
+    QFont font(QStringLiteral("Tahoma"));  // the grid's style sheet font
+    font.setPixelSize(13);
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    int widest = 0;
+    for (int row = 0; row < TLevelPriceFrame::kRows; ++row) widest = std::max(widest, fm.horizontalAdvance(frame_.text(row, 0)));
+    const int label = std::clamp(widest + 8, 40, 80);
+    if (grid_->columnWidth(0) == label) return;
+    grid_->setColumnWidth(0, label);
+    grid_->setColumnWidth(2, 170 - label - 70);
 }
 
 }  // namespace pravex::quotes::ui

@@ -48,6 +48,7 @@ protected:
 
 private:
     void placeRows(int rowHeight);
+    void fitLabels();
 
     TLevelPriceFrame& frame_;
     std::array<QFrame*, 2> lines_{};

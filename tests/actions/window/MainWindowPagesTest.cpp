@@ -57,6 +57,9 @@ protected:
         for (const auto& file : extraFiles) options.files.push_back(file);
         open();
         main->ShowMessage = [this](const QString& title, const QString& text) { messages << title + u':' + text; };
+        wiring->OnAnswerLine = [this](const QString& text, bool ok) {
+            if (!ok) refusals << text;
+        };
         ASSERT_NO_FATAL_FAILURE(logInAndPick());
     }
     void TearDown() override { close(); }
@@ -119,6 +122,7 @@ protected:
     const counter::Instrument* a = nullptr;
     const counter::Instrument* b = nullptr;
     QStringList messages;
+    QStringList refusals;  // red answer lines
     std::vector<std::pair<QString, QByteArray>> extraFiles;  // set before SetUp
 };
 
@@ -383,6 +387,26 @@ TEST_F(MainWindowPages, ContractCodesAndNamesFitTheirColumns) {
             EXPECT_LT(widest, view->columnWidth(c)) << "board " << b << " " << name.toStdString();
         }
     }
+    // The picture of the day for the documentation (Xvfb runs with PRAVEX_SCREENSHOT_DIR).
+    wiring->Quotes()->ShowLevelPriceBox()->setChecked(true);
+    boards->setCurrentIndex(quotes::PageOfBoard(2));
+    main->pcTrade->setCurrentIndex(app::kPageOrders);
+    QCoreApplication::processEvents();
+    pravex::test::snapshot(*main, "main-window-day.png");
+}
+
+TEST_F(MainWindowPages, ExchangeBoardsListSingleContractsAndNoSnapshotIsRefused) {
+    quotes::ui::QuoteBoardsWidget* boards = wiring->Quotes()->Boards();
+    for (int b = 1; b <= 6; ++b) {
+        boards->setCurrentIndex(quotes::PageOfBoard(b));
+        const quotes::ui::QuoteBoardModel* model = boards->model(b);
+        ASSERT_GT(model->rowCount(), 0) << b;
+        for (int r = 0; r < model->rowCount(); ++r)
+            EXPECT_FALSE(model->index(r, 0).data().toString().contains(u'&')) << "board " << b << " row " << r;
+    }
+    // No snapshot of the visible rows was refused (a spread asked for as a single contract was).
+    WaitFor([] { return false; }, 1000);
+    EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
 }
 
 // The account's menu hot-key file, as the hot-key window writes it.

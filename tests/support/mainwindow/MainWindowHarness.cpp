@@ -36,7 +36,7 @@ void MainWindowHarness::open() {
     deps.shutdown = shutdown.get();
     deps.homeDir = home.path();
     deps.useTray = false;
-    deps.translate = false;
+    deps.translate = options.translate;
     main = std::make_unique<app::TfrmMain>(deps);
     if (options.wired) wiring = std::make_unique<app::LoginWiring>(*main, *config, store, home.path());
 }

@@ -45,6 +45,7 @@ struct MainWindowOptions {
     std::vector<std::pair<QString, QByteArray>> files;
     bool restartSucceeds = false;  // the process control's answer to a restart
     bool wired = true;             // false: the main window alone, without the login
+    bool translate = false;        // the main window applies the installed language pack
     QSize size{1024, 700};
     // Called with the login dialog just before the demo account is typed in.
     std::function<void(login::TfrmLogin&)> onLoginDialog;

@@ -2,7 +2,9 @@
 
 #include "i18n/ui/FormTranslator.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -224,6 +226,11 @@ void TfrmLogin::showEvent(QShowEvent* e) {
     if (shown_) return;
     shown_ = true;
     i18n::TranslateForm(this, QStringLiteral("PravexClient"));
+    // Captions of controls without a name take their message translation.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->objectName().isEmpty() && label->pixmap().isNull()) label->setText(GetTransInfo(label->text()));
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (button->objectName().isEmpty()) button->setText(GetTransInfo(button->text()));
     lblCaption->setText(GetTransInfo(config_.Caption));
     if (!config_.UseConfirmCode)
         for (QWidget* w : {static_cast<QWidget*>(lblPicPass), static_cast<QWidget*>(edtPicPass),
