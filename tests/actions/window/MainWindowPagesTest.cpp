@@ -376,7 +376,7 @@ TEST_F(MainWindowPages, ContractCodesAndNamesFitTheirColumns) {
     for (int b = 1; b <= 6; ++b) {
         QTableView* view = boards->view(b);
         const quotes::ui::QuoteBoardModel* model = boards->model(b);
-        ASSERT_GT(model->rowCount(), 0) << b;
+        ASSERT_TRUE(WaitFor([&] { return model->rowCount() > 0; }, 30000)) << b;
         const QFontMetrics fm(view->font());
         for (int c = 0; c < model->columnCount(); ++c) {
             const QString name = model->column(c).name;
@@ -400,7 +400,8 @@ TEST_F(MainWindowPages, ExchangeBoardsListSingleContractsAndNoSnapshotIsRefused)
     for (int b = 1; b <= 6; ++b) {
         boards->setCurrentIndex(quotes::PageOfBoard(b));
         const quotes::ui::QuoteBoardModel* model = boards->model(b);
-        ASSERT_GT(model->rowCount(), 0) << b;
+        // The contract list arrives page by page.
+        ASSERT_TRUE(WaitFor([&] { return model->rowCount() > 0; }, 30000)) << b;
         for (int r = 0; r < model->rowCount(); ++r)
             EXPECT_FALSE(model->index(r, 0).data().toString().contains(u'&')) << "board " << b << " row " << r;
     }
