@@ -1,34 +1,53 @@
 #!/bin/sh
-# Builds the frame-decoder fuzzer with clang (-fsanitize=fuzzer,address) and
-# runs it for a bounded time. Not part of the default test run.
+# Builds the libFuzzer targets with clang (libFuzzer + ASan + UBSan, in a
+# build folder of their own) and runs each for a bounded time, one after the
+# other, one job each. Not part of the default test run.
 #
-#   fuzz/run.sh [seconds]       (default 60)
+#   fuzz/run.sh [seconds-per-target] [Target...]
 #
-# Needs clang and libclang-rt-14-dev (apt-get install clang libclang-rt-14-dev).
-# Build output and the corpus go to $FUZZ_WORK_DIR (default: a temporary folder).
+# Targets (fuzz/<Target>Fuzz.cpp): FrameDecoder LoginSvrAnswer IniFile Gbk
+# CsvReaders CounterRequests; default all, 60 s each. Seeds come from
+# fuzz/corpus/<Target>/; the growing corpus, findings (crash-*, leak-*,
+# timeout-*) and one log per target go to $FUZZ_WORK_DIR (default
+# build-fuzz/work). Each log ends with libFuzzer's "Done N runs in S second(s)".
+# Needs clang and libclang-rt-14-dev (scripts/install-deps.sh installs them).
 set -eu
 
 seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=${*:-FrameDecoder LoginSvrAnswer IniFile Gbk CsvReaders CounterRequests}
 here=$(cd "$(dirname "$0")" && pwd)
-src="$here/../src"
-work=${FUZZ_WORK_DIR:-$(mktemp -d /tmp/pravex-fuzz-XXXXXX)}
-mkdir -p "$work/corpus"
+root=$(cd "$here/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+work=${FUZZ_WORK_DIR:-$build/work}
+jobs=${PRAVEX_JOBS:-2}
 
-cxx=${CXX_FUZZ:-clang++}
-if ! command -v "$cxx" >/dev/null 2>&1; then
-    echo "fuzz/run.sh: $cxx not found; install clang and libclang-rt-14-dev to fuzz" >&2
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz/run.sh: clang++ not found; install clang and libclang-rt-14-dev to fuzz" >&2
     exit 0
 fi
-qt_flags=$(pkg-config --cflags --libs Qt6Core)
 
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+    -DPRAVEX_SANITIZE=address,undefined -DPRAVEX_FUZZ=ON -DPRAVEX_BUILD_TESTS=OFF -DPRAVEX_BUILD_BENCH=OFF >/dev/null
+names=""
+for t in $targets; do names="$names fuzz_$t"; done
 # shellcheck disable=SC2086
-"$cxx" -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$src" "$here/FrameDecoderFuzz.cpp" "$src/net/Frame.cpp" "$src/net/FrameDecoder.cpp" \
-    $qt_flags -o "$work/frame_decoder_fuzz"
+cmake --build "$build" -j "$jobs" --target $names
 
-# A few valid frames as seeds make the fuzzer reach the body paths quickly.
-printf '\x10PRXF\x01\x00\x01\x03\x1a)\x05\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00abc' >"$work/corpus/request"
-printf '\x07PRXF\x01\x00\x03\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$work/corpus/push_null"
-
-echo "fuzzing for ${seconds}s in $work"
-"$work/frame_decoder_fuzz" -max_total_time="$seconds" -max_len=8192 -rss_limit_mb=1024 -artifact_prefix="$work/" "$work/corpus"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+status=0
+for t in $targets; do
+    corpus="$work/corpus/$t"
+    mkdir -p "$corpus"
+    [ -d "$here/corpus/$t" ] && cp -n "$here/corpus/$t"/* "$corpus"/ 2>/dev/null || true
+    echo "fuzzing $t for ${seconds}s (corpus $corpus)"
+    if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=30 \
+        -artifact_prefix="$work/$t-" "$corpus" >"$work/$t.log" 2>&1; then
+        echo "fuzz/run.sh: $t found a fault; see $work/$t.log" >&2
+        status=1
+    fi
+    grep -E '^Done [0-9]+ runs' "$work/$t.log" || tail -n 5 "$work/$t.log"
+done
+exit $status

@@ -114,7 +114,7 @@ void copyGbkField(char* field, std::size_t capacity, const char* gbk, std::size_
     // Stop at an embedded terminator: the field holds one zero-terminated text.
     const std::size_t textSize = fieldLength(gbk, size);
     const std::size_t n = gbkPrefixLength(gbk, textSize, capacity);
-    std::memcpy(field, gbk, n);
+    if (n > 0) std::memcpy(field, gbk, n);  // an empty text may come as a null pointer
 }
 
 void copyTextField(char* field, std::size_t capacity, QStringView text) {

@@ -28,6 +28,7 @@ void copyTextField(char* field, std::size_t capacity, QStringView text);
 
 // Bytes of a field up to its terminator or its end (the terminator may be missing).
 inline std::size_t fieldLength(const char* field, std::size_t capacity) {
+    if (capacity == 0) return 0;  // an empty field may come as a null pointer, which memchr must not see
     const void* nul = std::memchr(field, 0, capacity);
     return nul ? std::size_t(static_cast<const char*>(nul) - field) : capacity;
 }

@@ -23,6 +23,11 @@ struct AccountConfig {
     QString passwordHash;  // "<salt>:<hash>" of the encoded password
 };
 
+// The admin token the shipped sample publishes, and the shortest token an
+// admin front starts with.
+inline constexpr const char* kSampleAdminToken = "change-me-admin-token";
+inline constexpr int kMinAdminTokenLength = 16;
+
 struct CounterConfig {
     QString counterVersion = QStringLiteral("2.0");
     int tradeDate = 0;  // 0 = today, or the next weekday

@@ -563,12 +563,17 @@ int CounterEngine::maxOrderVolume(const QString& account, const QString& code, c
         e = err::NotTradable;
     else if (direction != dir::Buy && direction != dir::Sell)
         e = err::BadFlags;
+    else if (price != 0 && !(price > 0 && std::isfinite(price)))
+        e = err::BadPrice;  // zero asks at the limit price; any other price is checked as an order's
+    else if (price > 0 && !inst->onTick(price))
+        e = err::OffTick;
     else if (offsetFlag == offset::Open) {
         double px = price > 0 ? price : (direction == dir::Buy ? inst->upLimit() : inst->downLimit());
         double perLot = marginPerLot(*inst, px) + feeFor(*inst, px, 1, false);
         double avail = funds(account).available();
-        n = perLot > 0 ? int(std::floor((avail + kEps) / perLot)) : inst->maxOrderVolume;
-        n = std::clamp(n, 0, inst->maxOrderVolume);
+        // Clamped as a double: a tiny price makes the quotient too large for an int.
+        const double lots = perLot > 0 ? std::floor((avail + kEps) / perLot) : double(inst->maxOrderVolume);
+        n = lots >= inst->maxOrderVolume ? inst->maxOrderVolume : lots > 0 ? int(lots) : 0;
     } else if (offsetFlag == offset::Close || offsetFlag == offset::CloseToday) {
         auto it = positions_.find(Key{account, code, opposite(direction), hedge});
         if (it != positions_.end()) {

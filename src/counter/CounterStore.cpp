@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <string>
 
@@ -61,6 +64,13 @@ struct Binder {
 }  // namespace
 
 CounterStore::CounterStore(const QString& path) {
+    // A new database is created owner-only (it holds accounts and password
+    // hashes); SQLite gives its journal files the same permissions.
+    if (path != QLatin1String(":memory:")) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";

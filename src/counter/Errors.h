@@ -36,6 +36,9 @@ constexpr int ExchangeRefused = 330105;    // scripted refusal at the exchange
 // Statements
 constexpr int NoStatement = 339851;        // no statement for the date asked
 
+// Market data
+constexpr int TooManyCodes = 330201;       // more codes in one subscription request than allowed
+
 constexpr int Unsupported = 339999;
 
 QString text(int code);

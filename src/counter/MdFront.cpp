@@ -36,10 +36,13 @@ void MdFront::stop() { server_.stop(); }
 
 QStringList MdFront::parseCodes(const QByteArray& record) {
     QStringList out;
+    QSet<QString> seen;  // one thread serves every connection: de-duplication stays linear
     for (const std::string& c : net::decodeCodeList(record)) {
         QString code = fromGbk(c.data(), c.size()).trimmed();
-        if (!code.isEmpty() && !out.contains(code))
-            out << code;
+        if (code.isEmpty() || seen.contains(code))
+            continue;
+        seen.insert(code);
+        out << code;
     }
     return out;
 }
@@ -89,7 +92,11 @@ void MdFront::handle(net::ConnectionId id, const net::Frame& f) {
         return;
     }
     const bool combination = fid == FID::MdSubscribeCombine || fid == FID::MdUnSubscribeCombine;
-    const QStringList codes = parseCodes(f.record);
+    QStringList codes = parseCodes(f.record);
+    // Codes beyond the cap get one refusal, as the request's last answer.
+    const bool tooMany = codes.size() > qsizetype(net::kMaxCodesPerRequest);
+    if (tooMany)
+        codes.resize(qsizetype(net::kMaxCodesPerRequest));
     QStringList snapshots;
     for (int n = 0; n < codes.size(); ++n) {
         const QString& code = codes[n];
@@ -117,7 +124,15 @@ void MdFront::handle(net::ConnectionId id, const net::Frame& f) {
             }
         }
         const QByteArray rec = net::encodeCodeList({toGbk(code).toStdString()});
-        server_.send(id, net::Frame::answerTo(f, rec.constData(), std::size_t(rec.size()), info, n + 1 == codes.size()));
+        const bool last = !tooMany && n + 1 == codes.size();
+        server_.send(id, net::Frame::answerTo(f, rec.constData(), std::size_t(rec.size()), info, last));
+    }
+    if (tooMany) {
+        net::AnswerInfo info;
+        info.errorId = err::TooManyCodes;
+        QByteArray t = toGbk(err::text(err::TooManyCodes) + QStringLiteral(": %1").arg(net::kMaxCodesPerRequest));
+        info.setMessage(t.constData(), std::size_t(t.size()));
+        server_.send(id, net::Frame::answerTo(f, nullptr, 0, info, true));
     }
     if (codes.isEmpty()) {
         server_.send(id, net::Frame::answerTo(f, nullptr, 0, net::AnswerInfo{}, true));

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <cmath>
 
 namespace pravex::counter {
 
@@ -40,7 +41,10 @@ bool QuoteReplay::load(const QString& path, QString* error) {
         bool all = p.size() >= 9 && !r.code.isEmpty();
         for (bool b : ok)
             all = all && b;
-        if (!all || r.last < 0 || r.bidVol < 0 || r.askVol < 0) {
+        // "nan" and "inf" read as numbers: every price must be a finite one.
+        const bool prices = std::isfinite(r.last) && std::isfinite(r.bid) && std::isfinite(r.ask) && r.bid >= 0 &&
+                            r.ask >= 0;
+        if (!all || !prices || r.last < 0 || r.bidVol < 0 || r.askVol < 0) {
             if (error)
                 *error = QStringLiteral("%1:%2: expected code,time,last,bid1,bidvol1,ask1,askvol1,volume,openinterest")
                              .arg(path)

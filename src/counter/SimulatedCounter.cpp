@@ -136,6 +136,15 @@ bool SimulatedCounter::start(QString* error) {
         if (!md_->start(host, config_.mdPort, e))
             throw std::runtime_error("market-data front: " + e);
         if (!config_.adminToken.isEmpty()) {
+            // Anybody who read the sample, or can try a few thousand tokens,
+            // would otherwise drive the counter through its admin port.
+            if (config_.adminToken == QLatin1String(kSampleAdminToken) ||
+                config_.adminToken.size() < kMinAdminTokenLength)
+                throw std::runtime_error(QStringLiteral("admin front: AdminToken must be a secret of your own of at "
+                                                        "least %1 characters, not the sample's placeholder; leave it "
+                                                        "empty for no admin port")
+                                             .arg(kMinAdminTokenLength)
+                                             .toStdString());
             admin_ = std::make_unique<AdminFront>(*this, config_.adminToken.toUtf8());
             if (!admin_->start(host, config_.adminPort, e))
                 throw std::runtime_error("admin front: " + e);

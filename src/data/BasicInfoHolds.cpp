@@ -126,12 +126,12 @@ std::vector<TCombHoldRecord> TBasicInfo_Impl::DealHoldFloat() {
         in.lastPrice = [this](const QByteArray& code) -> std::optional<double> {
             const std::optional<TQuoteRecord> q = MarketDataTable.get(code);
             if (!q) return std::nullopt;
-            return q->LastPrice;
+            return double(q->LastPrice);  // a copy: the packed field must not be bound to a reference
         };
         in.multiplier = [this](const QByteArray& code) -> std::optional<int> {
             const std::optional<TContractRecord> c = ContractTable.get(code);
             if (!c) return std::nullopt;
-            return c->Multiplier;
+            return int(c->Multiplier);
         };
         std::vector<TCombHoldRecord> rows = data::DealHoldFloat(in);
         CombHoldList.replaceAll(rows);

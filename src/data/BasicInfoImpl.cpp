@@ -1,6 +1,8 @@
 // Lifecycle, single values and raw answer lists of the store.
 #include "data/BasicInfoImpl.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 
 #include "data/StoreLog.h"
@@ -142,15 +144,20 @@ QString TBasicInfo_Impl::FundAccount() const {
 }
 
 void TBasicInfo_Impl::SetLoginParams(const LoginParams& params) {
+    LoginParams kept;
+    kept.EntrustWay = params.EntrustWay;
+    kept.Account = detached(params.Account);
+    // Later steps need only the encoded form; the clear password is not kept.
+    kept.Encoded = params.Password.isEmpty() ? EncodedPassword{} : encodePassword(params.Password);
     std::lock_guard lock(valuesMutex_);
-    loginParams_ = params;
+    OPENSSL_cleanse(loginParams_.Encoded.data(), loginParams_.Encoded.size());
+    loginParams_ = kept;
 }
 
 LoginParams TBasicInfo_Impl::GetLoginParams() const {
     std::lock_guard lock(valuesMutex_);
     LoginParams copy = loginParams_;
     copy.Account = detached(loginParams_.Account);
-    copy.Password = detached(loginParams_.Password);
     return copy;
 }
 

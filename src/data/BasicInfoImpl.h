@@ -22,6 +22,7 @@
 #include "data/KeyedTable.h"
 #include "data/RecordList.h"
 #include "data/TradeFiling.h"
+#include "vendor/PasswordEncoding.h"
 #include "vendor/records/Orders.h"
 #include "vendor/records/Trades.h"
 
@@ -72,11 +73,15 @@ enum class AnswerList {
 // Record size of a list; 0 when records keep the size they arrive with.
 std::size_t answerRecordSize(AnswerList list);
 
-// Account and password of the login, kept for the security records. Never logged.
+// Account and password of the login, kept for the security records and the
+// logins after a reconnect. Never logged. The store keeps only the encoded
+// password: SetLoginParams takes the clear one in `Password` and encodes it;
+// GetLoginParams gives `Password` empty and the encoded form.
 struct LoginParams {
     char EntrustWay = '7';
     QByteArray Account;
-    QByteArray Password;
+    QByteArray Password;                // clear (GBK), to SetLoginParams only
+    pravex::EncodedPassword Encoded{};  // all zero when no password is known
 };
 
 class TBasicInfo_Impl final : public TBasicInfo {

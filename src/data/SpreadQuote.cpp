@@ -4,6 +4,9 @@
 
 namespace pravex::data {
 
+// The records are packed: their fields are copied (unary +) before anything
+// takes them by reference.
+
 double combineSpreadQuote(TQuoteRecord& q, const TQuoteRecord& l1, const TQuoteRecord& l2) {
     const double exchBid = q.BidPrice1;
     const std::int32_t exchBidVolume = q.BidVolume1;
@@ -15,7 +18,7 @@ double combineSpreadQuote(TQuoteRecord& q, const TQuoteRecord& l1, const TQuoteR
     // Selling leg 2 at its ask while buying leg 1 at its bid gives the spread's bid.
     if (l1.BidPrice1 > 0 && l2.AskPrice1 > 0) {
         const double d = l1.BidPrice1 - l2.AskPrice1;
-        const std::int32_t m = std::min(l2.AskVolume1, l1.BidVolume1);
+        const std::int32_t m = std::min<std::int32_t>(+l2.AskVolume1, +l1.BidVolume1);
         if (exchBidVolume <= 0 || d > exchBid) {
             q.BidPrice1 = d;
             q.BidVolume1 = m;
@@ -25,7 +28,7 @@ double combineSpreadQuote(TQuoteRecord& q, const TQuoteRecord& l1, const TQuoteR
     }
     if (l1.AskPrice1 > 0 && l2.BidPrice1 > 0) {
         const double d = l1.AskPrice1 - l2.BidPrice1;
-        const std::int32_t m = std::min(l2.BidVolume1, l1.AskVolume1);
+        const std::int32_t m = std::min<std::int32_t>(+l2.BidVolume1, +l1.AskVolume1);
         if (exchAskVolume <= 0 || d < exchAsk) {
             q.AskPrice1 = d;
             q.AskVolume1 = m;

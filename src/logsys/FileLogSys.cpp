@@ -97,7 +97,7 @@ bool FileLogSys::openDay(const QDate& day, QString* error) {
         if (error) *error = QStringLiteral("cannot create folder ") + folder;
         return false;
     }
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);  // owner only: logs name accounts
     if (fd < 0) {
         if (error) *error = QStringLiteral("cannot open ") + file + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         return false;

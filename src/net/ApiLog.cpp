@@ -17,7 +17,8 @@ void ApiLog::write(int level, const std::string& line) {
     std::lock_guard lock(mutex_);
     QDir().mkpath(dir);
     QFile f(path);
-    if (!f.open(QIODevice::Append | QIODevice::WriteOnly)) return;
+    // Owner only when created: the lines name accounts and requests.
+    if (!f.open(QIODevice::Append | QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return;
     f.write(now.toString("HH:mm:ss.zzz ").toUtf8());
     f.write(line.data(), qint64(line.size()));
     f.write("\n");

@@ -1,5 +1,6 @@
 #include "net/FrameChannel.h"
 
+#include <openssl/crypto.h>
 #include <poll.h>
 
 namespace pravex::net {
@@ -54,6 +55,8 @@ bool FrameChannel::pumpRead(std::vector<Frame>& frames) {
 bool FrameChannel::pumpWrite() {
     for (;;) {
         if (writeOffset_ >= std::size_t(writing_.size())) {
+            // Written bytes may hold encoded passwords: wiped before the block is freed.
+            if (!writing_.isEmpty()) OPENSSL_cleanse(writing_.data(), std::size_t(writing_.size()));
             writing_.clear();
             writeOffset_ = 0;
             std::lock_guard lock(mutex_);

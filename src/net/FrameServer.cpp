@@ -116,7 +116,7 @@ void run(std::shared_ptr<FrameServer::Impl> s) {
                 ++it;
             }
         }
-        for (auto& [id, why] : ended) guarded("onClosed", [&] { s->handler->onClosed(id, why); });
+        for (const auto& end : ended) guarded("onClosed", [&] { s->handler->onClosed(end.first, end.second); });
         if (!ended.empty()) continue;
         const int r = ::poll(fds.data(), fds.size(), buffered ? 0 : -1);
         if (r < 0 && errno != EINTR) break;

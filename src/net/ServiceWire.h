@@ -12,6 +12,9 @@ namespace pravex::net {
 // Subscription request record: every code followed by ",", e.g. "a2405,m2409,".
 // Codes are GBK bytes without "," or NUL.
 QByteArray encodeCodeList(const std::vector<std::string>& codes);
+// Most codes one subscription request may carry; the client library splits
+// longer lists, the market-data front refuses the codes beyond it.
+inline constexpr std::size_t kMaxCodesPerRequest = 10000;
 std::vector<std::string> decodeCodeList(const QByteArray& record);
 
 // Download answer record: 16-byte head (offset of the bytes in the file and

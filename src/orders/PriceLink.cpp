@@ -19,7 +19,7 @@ bool PriceLinkTable::load(const QString& path) {
         if (fields.size() < 4) continue;
         bool ok = false;
         const double offset = fields[3].trimmed().toDouble(&ok);
-        if (!ok) continue;
+        if (!ok || !std::isfinite(offset)) continue;  // "nan" and "inf" read as numbers
         entries_.push_back({fields[0].trimmed(), fields[1].trimmed(), fields[2].trimmed(), offset});
     }
     return true;

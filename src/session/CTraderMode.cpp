@@ -189,7 +189,7 @@ void CTraderMode::LoginTrade() {
         CClientLoginReqField req;
         std::memset(&req, 0, sizeof req);
         req.EntrustWay = '7';
-        encodePasswordInto(req.Password, lp.Password);
+        std::memcpy(req.Password, lp.Encoded.data(), sizeof req.Password);
         req.PasswordKind = '2';
         req.AccountKind = '1';
         setFieldBytes(req.Account, lp.Account);
@@ -203,7 +203,7 @@ void CTraderMode::LoginTrade() {
                 std::memcpy(p->Password, req.Password, sizeof p->Password);
             }
         }
-        secureZero(lp.Password.data(), std::size_t(lp.Password.size()));
+        secureZero(lp.Encoded.data(), lp.Encoded.size());
         send(&IKestrinTraderApi::ReqFuncClientLogin, req, 0, "LoginTrade");
         secureZero(&req, sizeof req);
     });
@@ -333,6 +333,8 @@ void CTraderMode::onLogin(const Answer& a) {
         fundAccount = info_.FundAccount;
     }
     if (store_) store_->SetFundAccount(fundAccount);
+    // Pushes sent while the link was down are lost: read every order again.
+    paging_.RestartOrderScan();
     if (loginKind == '2') {
         post(Window::Login, msg::WeakPassword, 0);
         return;

@@ -3,8 +3,10 @@
 namespace pravex::session {
 
 bool QueryPaging::IsFinishedStatus(char status) {
+    // "D" (the exchange refused a cancel) is not among them: such an order
+    // still works and may fill later.
     switch (status) {
-    case '5': case '6': case '8': case '9': case 'D':
+    case '5': case '6': case '8': case '9':
         return true;
     default:
         return false;
@@ -47,6 +49,14 @@ void QueryPaging::OrderRefused() {
     std::lock_guard l(mutex_);
     orderRowsInPage_ = 0;
     orderReady_ = true;
+}
+
+void QueryPaging::RestartOrderScan() {
+    std::lock_guard l(mutex_);
+    orderRestart_.clear();
+    orderScan_.clear();
+    orderPaging_ = false;
+    orderRowsInPage_ = 0;
 }
 
 bool QueryPaging::BeginTradeQuery(QByteArray* position) {

@@ -6,7 +6,8 @@
 // received, where the next page of the running scan starts) and the restart
 // position (after the last row of the unbroken run of finished orders from
 // the start, where the next periodic scan starts, so that unfinished orders
-// are read again). A scan goes on page by page while pages come back full;
+// are read again). Only final states count as finished: an order whose
+// cancel was refused ("D") still works. A scan goes on page by page while pages come back full;
 // both positions are reset together.
 //
 // Thread-safe: answers arrive on the vendor thread, queries are sent from
@@ -35,6 +36,9 @@ public:
     Next OrderRecord(bool hasRecord, char status, const QByteArray& position, bool isLast);
     // The answer was refused: the gate opens again, the scan ends.
     void OrderRefused();
+    // After a reconnect: the next scan reads every order again, since
+    // pushes sent while the link was down are lost.
+    void RestartOrderScan();
     QByteArray OrderRestartPosition() const { std::lock_guard l(mutex_); return orderRestart_; }
     QByteArray OrderScanPosition() const { std::lock_guard l(mutex_); return orderScan_; }
     bool OrderPaging() const { std::lock_guard l(mutex_); return orderPaging_; }

@@ -103,8 +103,8 @@ int CTraderMode::QryInvestorpositiondetail() {
 int CTraderMode::QryTradingaccount() {
     if (store_) {
         data::LoginParams lp = store_->GetLoginParams();
-        const bool known = !lp.Account.isEmpty() && !lp.Password.isEmpty();
-        secureZero(lp.Password.data(), std::size_t(lp.Password.size()));
+        const bool known = !lp.Account.isEmpty() && lp.Encoded != EncodedPassword{};
+        secureZero(lp.Encoded.data(), lp.Encoded.size());
         if (!known) return 0;
     }
     auto r = zeroed<CTradingaccountQryReqField>();

@@ -51,6 +51,18 @@ TEST(Gbk, FieldCopyNeverSplitsACharacter) {
     }
 }
 
+TEST(Gbk, EmptyFieldGivenAsNullPointer) {
+    // Zero-length views of empty buffers arrive as null pointers; the
+    // sanitizer build checks that no library call is handed one.
+    EXPECT_EQ(fieldLength(nullptr, 0), 0u);
+    EXPECT_TRUE(fieldText(nullptr, 0).isEmpty());
+    EXPECT_TRUE(fieldTrimmed(nullptr, 0).isEmpty());
+    char field[4];
+    std::memset(field, 'X', sizeof field);
+    copyGbkField(field, sizeof field, nullptr, 0);
+    EXPECT_EQ(QByteArray(field, sizeof field), QByteArray(4, '\0'));
+}
+
 TEST(Gbk, ReadsFieldWithoutTerminator) {
     struct {
         char code[4];

@@ -43,6 +43,7 @@ TEST(CounterConfig, InvalidFilesAreRefusedWithAReason) {
         {"malformed hash", "[Account.1234]\nPasswordHash=abc\n", "PasswordHash"},
         {"malformed fault", "[Faults]\nRefuse=338202\n", "Refuse"},
         {"bad date", "[Counter]\nTradeDate=123\n", "TradeDate"},
+
     };
     pravex::test::TempHome home;
     for (const auto& k : cases) {
@@ -109,6 +110,24 @@ TEST(QuoteReplay, BatchesByTimeStampAndWrapsAround) {
     home.write(QStringLiteral("bad.csv"), "m2602,90000,abc,1,1,1,1,1,1\n");
     EXPECT_FALSE(r.load(home.file(QStringLiteral("bad.csv")), &error));
     EXPECT_TRUE(error.contains(QLatin1String(":1:"))) << error.toStdString();
+}
+
+TEST(QuoteReplay, RefusesPricesThatAreNotFiniteNumbers) {
+    const char* rows[] = {
+        "m2602,90000,nan,2999,5,3000,6,10,100\n",
+        "m2602,90000,3000,NaN,5,3000,6,10,100\n",
+        "m2602,90000,3000,2999,5,inf,6,10,100\n",
+        "m2602,90000,3000,-1,5,3000,6,10,100\n",
+    };
+    pravex::test::TempHome home;
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        home.write(QStringLiteral("q.csv"), QByteArray("m2602,90000,3000,2999,5,3000,6,10,100\n") + row);
+        QuoteReplay r;
+        QString error;
+        EXPECT_FALSE(r.load(home.file(QStringLiteral("q.csv")), &error));
+        EXPECT_TRUE(error.contains(QLatin1String(":2:"))) << error.toStdString();
+    }
 }
 
 }  // namespace pravex::counter::test

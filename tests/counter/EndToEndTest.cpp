@@ -2,8 +2,10 @@
 // market-data client libraries.
 #include "EngineFixture.h"
 #include "TraderClient.h"
+#include "counter/Errors.h"
 #include "counter/SimulatedCounter.h"
 #include "net/ClientConnection.h"
+#include "net/ServiceWire.h"
 #include "support/TempHome.h"
 #include "vendor/FunctionIds.h"
 #include "vendor/KestrinMdApi.h"
@@ -799,6 +801,40 @@ TEST_F(EndToEnd, TradesMoveTheirContractsQuote) {
     md->Release();
 }
 
+TEST_F(EndToEnd, ASubscriptionBeyondTheCapIsCutAndTheExcessRefused) {
+    NoticeClient raw;
+    net::ClientConnection conn(&raw);
+    net::ClientSettings s;
+    s.address = counter->mdAddress().toStdString();
+    ASSERT_TRUE(conn.start(s));
+    {
+        std::unique_lock lk(raw.mu);
+        ASSERT_TRUE(raw.cv.wait_for(lk, std::chrono::seconds(5), [&] { return raw.connected; }));
+    }
+    // A known code three times (answered once), then unknown codes past the cap.
+    std::vector<std::string> codes = {"m2602", "m2602", "m2602"};
+    for (std::size_t n = 0; n < net::kMaxCodesPerRequest + 5; ++n) codes.push_back("x" + std::to_string(n));
+    const QByteArray record = net::encodeCodeList(codes);
+    ASSERT_TRUE(conn.send(net::Frame::request(std::uint32_t(FID::MdSubscribe), 1, record.constData(), std::size_t(record.size()))));
+
+    std::unique_lock lk(raw.mu);
+    const auto answered = [&] {
+        for (const auto& f : raw.frames)
+            if (f.kind == net::FrameKind::Answer && f.last) return true;
+        return false;
+    };
+    ASSERT_TRUE(raw.cv.wait_for(lk, std::chrono::seconds(30), answered));
+    std::vector<net::Frame> answers;
+    for (const auto& f : raw.frames)
+        if (f.kind == net::FrameKind::Answer) answers.push_back(f);
+    ASSERT_EQ(answers.size(), net::kMaxCodesPerRequest + 1) << "each code once up to the cap, then one refusal";
+    EXPECT_EQ(answers.front().info.errorId, 0) << "m2602";
+    EXPECT_EQ(answers.back().info.errorId, err::TooManyCodes);
+    EXPECT_FALSE(answers.back().hasRecord);
+    lk.unlock();
+    conn.stop();
+}
+
 TEST_F(EndToEnd, RestartKeepsOrdersPositionsAndPasswords) {
     const QString m = QStringLiteral("m2602");
     int working = 0;
@@ -886,6 +922,37 @@ TEST(SampleConfiguration, DemoAccountsLogInAsDocumented) {
     ASSERT_EQ(c.login(QStringLiteral("100001"), QStringLiteral("demo100001"), &rsp), 0);
     EXPECT_EQ(getField(rsp.Rights), QStringLiteral("785-"));
     EXPECT_EQ(counter.adminPort(), 0);
+}
+
+TEST(SampleConfiguration, TheAdminFrontStartsOnlyWithATokenOfItsOwn) {
+    CounterConfig cfg;
+    QString error;
+    ASSERT_TRUE(CounterConfig::load(pravex::test::sourceDir() + QStringLiteral("/res/counter/counter.ini"), cfg, &error))
+        << error.toStdString();
+    cfg.database = QStringLiteral(":memory:");
+    cfg.tradePort = cfg.mdPort = cfg.adminPort = 0;  // free ports
+    cfg.quoteIntervalMs = 0;
+    const struct {
+        const char* name;
+        QString token;
+        bool starts;
+    } cases[] = {
+        {"the sample's published token", QString::fromLatin1(kSampleAdminToken), false},
+        {"a short token", QStringLiteral("abc123"), false},
+        {"a token of its own", QStringLiteral("0f9e8d7c6b5a49382716ab"), true},
+        {"no token: no admin front", QString(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cfg.adminToken = c.token;
+        pravex::test::TempHome home;
+        SimulatedCounter counter(cfg, home.path());
+        error.clear();
+        EXPECT_EQ(counter.start(&error), c.starts);
+        if (!c.starts) EXPECT_TRUE(error.contains(QLatin1String("AdminToken"))) << error.toStdString();
+        EXPECT_EQ(counter.adminPort() != 0, c.starts && !c.token.isEmpty());
+        counter.stop();
+    }
 }
 
 }  // namespace pravex::counter::test

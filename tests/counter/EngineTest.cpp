@@ -291,6 +291,32 @@ TEST_F(EngineTest, MaxOrderVolumeFollowsFunds) {
     EXPECT_EQ(e, err::NoSuchContract);
 }
 
+TEST_F(EngineTest, MaxOrderVolumeChecksThePriceAndStaysInRange) {
+    // cu has no fee per lot: a tiny price makes the lot almost free.
+    const QString cu = future("cu");
+    const Instrument& i = inst(cu);
+    struct Case {
+        const char* name;
+        double price;
+        int error;
+        int volume;
+    };
+    const Case cases[] = {
+        {"tiny price", 1e-300, 0, i.maxOrderVolume},
+        {"limit price", 0, 0, engine->maxOrderVolume(kAccount, cu, '1', '1', i.upLimit(), '0')},
+        {"not a number", std::nan(""), err::BadPrice, 0},
+        {"infinite", HUGE_VAL, err::BadPrice, 0},
+        {"negative", -i.tick, err::BadPrice, 0},
+        {"off the tick grid", i.preSettle + i.tick / 2, err::OffTick, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int e = -1;
+        EXPECT_EQ(engine->maxOrderVolume(kAccount, cu, '1', '1', c.price, '0', &e), c.volume);
+        EXPECT_EQ(e, c.error);
+    }
+}
+
 // --- Day roll ------------------------------------------------------------------
 
 TEST_F(EngineTest, DayRollMarksToSettlementAndMovesTheDate) {

@@ -104,6 +104,14 @@ TEST_F(PersistenceTest, ConfiguredAccountKeepsItsStateAndPassword) {
     EXPECT_EQ(engine->login(kAccount, QStringLiteral("another")).error, 0);
 }
 
+TEST_F(PersistenceTest, TheDatabaseIsOwnerOnly) {
+    openAt(future("m"), dir::Buy, 1);  // something written, so the journal exists too
+    for (const char* name : {"counter.db", "counter.db-wal"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(pravex::test::isOwnerOnly(home.file(QString::fromLatin1(name))));
+    }
+}
+
 TEST(CounterStoreErrors, UnopenablePathThrows) {
     EXPECT_THROW(CounterStore(QStringLiteral("/nonexistent-dir/x/counter.db")), std::runtime_error);
 }

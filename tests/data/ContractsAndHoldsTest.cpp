@@ -178,6 +178,20 @@ TEST_F(Store, FundOfTheHomeCurrencyOnly) {
     EXPECT_EQ(store.Fund().EnableBalance, 1000);
 }
 
+TEST_F(Store, KeepsTheEncodedLoginPasswordOnly) {
+    LoginParams lp;
+    lp.Account = "10001";
+    lp.Password = "secret-pw";
+    store.SetLoginParams(lp);
+    const LoginParams kept = store.GetLoginParams();
+    EXPECT_EQ(kept.Account, "10001");
+    EXPECT_TRUE(kept.Password.isEmpty()) << "the clear password is not kept";
+    EXPECT_EQ(kept.Encoded, encodePassword("secret-pw"));
+
+    store.SetLoginParams(LoginParams{});
+    EXPECT_EQ(store.GetLoginParams().Encoded, EncodedPassword{});
+}
+
 TEST_F(Store, StatementAndCalendarAndTransfers) {
     store.AppendBillLine("line 1");
     store.AppendBillLine("line 2");

@@ -20,6 +20,8 @@ TEST(EmbeddedSite, StartsTheCounterOnLoopbackOnceAndGivesItsFronts) {
     EXPECT_GT(v->Md.Port, 0);
     EXPECT_NE(v->Trade.Port, 17001);  // free ports, not the stand-alone ones
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("counter/counter.ini"))));
+    EXPECT_TRUE(test::isOwnerOnly(home.file(QStringLiteral("counter/counter.ini")))) << "it holds passwords";
+    EXPECT_TRUE(test::isOwnerOnly(home.file(QStringLiteral("counter/counter.db"))));
     const auto again = site.Start();
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->Trade.Port, v->Trade.Port);

@@ -212,6 +212,8 @@ TEST(CreateLogSysExport, CreatesFoldersAndWritesUntilLastRelease) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith("[1] 程序启动"));
     EXPECT_TRUE(lines[1].endsWith("[1] 程序退出"));
+    EXPECT_TRUE(pravex::test::isOwnerOnly(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).fileName().left(3) +
+                                          QDate::currentDate().toString("yyyyMMdd") + ".log"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A tiny loopback counter for the client-library tests: logs in one account,
 // answers order queries with a fixed number of rows, answers the password
-// change synchronously and records what it received.
+// change synchronously (or late, when told to hold it) and records what it
+// received.
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -35,6 +36,7 @@ public:
     std::mutex m;
     std::condition_variable cv;
     std::vector<Frame> received;
+    std::vector<Frame> heldSync;
     int closed = 0;
     ConnectionId client = 0;
 
@@ -84,7 +86,21 @@ public:
                 server.send(id, Frame::answerTo(f, rec.data(), rec.size(), ok, i + 1 == orderRows));
             }
         } else if (fn == FunctionId::FuncClientPwdMod) {
-            if (!answerSync) return;
+            std::vector<Frame> late;
+            {
+                std::lock_guard lock(m);
+                if (!answerSync) {
+                    heldSync.push_back(f);  // answered late, right before the next one
+                    return;
+                }
+                late.swap(heldSync);
+            }
+            for (const Frame& h : late) {
+                AnswerInfo refused;
+                refused.errorId = -1;
+                refused.setMessage(std::string("late"));
+                server.send(id, Frame::answerTo(h, nullptr, 0, refused, true));
+            }
             AnswerInfo done;
             done.setMessage(std::string("changed"));
             server.send(id, Frame::answerTo(f, "\x01\x02\x03\x04", 4, done, true));

@@ -213,7 +213,11 @@ TEST_F(TraderApiTest, SynchronousPasswordChangeBypassesTheCallbacks) {
     counter.answerSync = false;  // the counter stays silent: the wait ends at the time-out
     EXPECT_EQ(api->SendSync(FunctionId::FuncClientPwdMod, &req, sizeof req, 100), KestrinResult::Timeout);
     counter.answerSync = true;
+    // The late answer of the timed-out call arrives first; the next call takes its own.
     EXPECT_EQ(api->SendSync(FunctionId::FuncClientPwdMod, &req, sizeof req, 3000), 0);  // usable again
+    EXPECT_EQ(api->RecvSync(buffer, sizeof buffer, &info), 4);
+    EXPECT_EQ(info.ErrorID, 0);
+    EXPECT_STREQ(info.ErrorMsg, "changed");
     api->FreeSync();
 }
 

@@ -236,9 +236,10 @@ TEST(PriceLinkTest, FollowPriceTracksTheOppositeBest) {
 
 TEST(PriceLinkTest, LoadsTheCsv) {
     pravex::test::TempHome home;
-    home.write(QStringLiteral("DefaultAmount.csv"), "rb2605,1,2,3\r\nbad\r\nag,5,6,x\r\nIF,1,1,0.4\r\n");
+    home.write(QStringLiteral("DefaultAmount.csv"), "rb2605,1,2,3\r\nbad\r\nag,5,6,x\r\ncu,1,1,nan\r\nal,1,1,-inf\r\nIF,1,1,0.4\r\n");
     PriceLinkTable t;
     ASSERT_TRUE(t.load(home.file(QStringLiteral("DefaultAmount.csv"))));
     ASSERT_EQ(t.entries().size(), 2u);
     EXPECT_DOUBLE_EQ(t.find(QStringLiteral("IF2606"))->offset, 0.4);
+    EXPECT_FALSE(t.find(QStringLiteral("cu2606"))) << "a price offset must be a finite number";
 }

@@ -264,6 +264,56 @@ TEST_F(SessionsEndToEnd, ADroppedTradingLinkStartsTheReconnectTimer) {
     EXPECT_FALSE(trader->DisconnectReason().isEmpty());
 }
 
+TEST_F(SessionsEndToEnd, AnOrderWhoseCancelWasRefusedAndThatFillsWhileTheLinkIsDownEndsFilled) {
+    logIn();
+    const auto& c = inst(QStringLiteral("c2602"));
+    sim->setQuote(book(c, c.preSettle - 2 * c.tick, c.preSettle + c.tick, 10));
+    counter::OrderRequest rq;
+    rq.code = c.code;
+    rq.direction = '1';
+    rq.offsetFlag = '1';
+    rq.volume = 1;
+    rq.price = c.preSettle;
+    auto& engine = sim->engine();
+    // A cancelled order, the order whose cancel the exchange refuses, another cancelled one.
+    std::vector<int> nos;
+    for (int n = 0; n < 3; ++n) {
+        const auto out = engine.insertOrder(kAccount, rq);
+        ASSERT_EQ(out.error, 0);
+        nos.push_back(out.orderNo);
+    }
+    const int refused = nos[1];
+    ASSERT_EQ(engine.cancelOrder(kAccount, nos[0]).error, 0);
+    engine.refuseNextCancelAtExchange();
+    ASSERT_EQ(engine.cancelOrder(kAccount, refused).error, 0);
+    ASSERT_EQ(engine.cancelOrder(kAccount, nos[2]).error, 0);
+    ASSERT_EQ(engine.order(refused)->status, 'D');
+
+    trader->Paging().SetOrderQueryReady();
+    ASSERT_EQ(trader->QryOrder(), 0);
+    ASSERT_TRUE(waitUntil([&] { return store.OrderCount() == 3 && trader->Paging().OrderQueryReady(); }));
+    settle();
+    ASSERT_EQ(store.GetOrderInfo(refused)->Status, 'D');
+
+    ASSERT_GT(sim->dropConnections(kAccount, 0x3005, QStringLiteral("bye")), 0);
+    ASSERT_TRUE(waitUntil([&] { return !trader->IsConnected(); }));
+    sim->setQuote(book(c, c.preSettle - 2 * c.tick, c.preSettle, 10));  // the order fills meanwhile
+    ASSERT_EQ(engine.order(refused)->status, '8');
+
+    trader->DisconnectTrade();
+    const int logins = ports.countMessages(msg::LoginResult);
+    trader->ConnectTrade();
+    ASSERT_TRUE(waitUntil([&] { return ports.countMessages(msg::LoginResult) > logins; }, 10000));
+    settle();
+    EXPECT_TRUE(trader->Paging().OrderRestartPosition().isEmpty()) << "after a reconnect the scan reads every order";
+
+    trader->Paging().SetOrderQueryReady();
+    ASSERT_EQ(trader->QryOrder(), 0);
+    ASSERT_TRUE(waitUntil([&] { return store.GetOrderInfo(refused)->Status == '8'; }))
+        << "stays " << store.GetOrderInfo(refused)->Status;
+    EXPECT_EQ(store.GetOrderInfo(refused)->RealAmount, 1);
+}
+
 TEST_F(SessionsEndToEnd, OnlySubscribedQuotesArrive) {
     CMdMode::Options o;
     md = std::make_unique<CMdMode>(ports.ports(), queue, o);

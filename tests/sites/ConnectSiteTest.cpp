@@ -51,6 +51,45 @@ TEST_F(ConnectSiteUnit, InvalidAnswerIsReportedAndNothingIsStored) {
     EXPECT_TRUE(host.storedAccount.isEmpty());
 }
 
+TEST_F(ConnectSiteUnit, AnAnswerCannotWeakenTheTradingFrontOnceTlsIsPinned) {
+    CConnectSite& s = makeSite();
+    s.ConnectSite(0);
+    s.DisConnectSite();
+    const auto answer = [](const QString& mode, const QString& ca) {
+        LoginSvrSiteInfo site;
+        site.Trade = {QStringLiteral("t"), QStringLiteral("10.9.9.9"), 7001, mode, ca};
+        site.Md = {QStringLiteral("m"), QStringLiteral("10.9.9.9"), 7002};
+        return scrambled(formatLoginSvrAnswer(site));
+    };
+    struct Case {
+        const char* name;
+        QString mode, ca;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"plain before any pin", QString(), QString(), true},
+        {"first TLS answer pins mode and CA", QStringLiteral("ssl"), QStringLiteral("/etc/ca"), true},
+        {"the same again", QStringLiteral(" SSL "), QStringLiteral("/etc/ca"), true},
+        {"plain TCP", QString(), QString(), false},
+        {"another CA", QStringLiteral("ssl"), QStringLiteral("/tmp/evil-ca"), false},
+        {"an unknown mode", QStringLiteral("none"), QStringLiteral("/etc/ca"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = spi.events().size();
+        EXPECT_EQ(s.validateRecv(answer(c.mode, c.ca)), c.accepted);
+        const std::vector<SiteEvent> events = spi.events();
+        ASSERT_EQ(events.size(), before + (c.accepted ? 0 : 1));
+        if (!c.accepted) {
+            EXPECT_EQ(events.back().kind, SiteEvent::Error);
+            EXPECT_TRUE(events.back().text.contains(QStringLiteral("降低交易通道的安全设置"))) << events.back().text.toStdString();
+        }
+    }
+    const IniFile ini(config->clientIniPath());
+    EXPECT_EQ(ini.readString(QStringLiteral("SitePins"), QStringLiteral("LoginSvr|10.9.9.9|7000")),
+              QStringLiteral("ssl|/etc/ca"));
+}
+
 TEST_F(ConnectSiteUnit, RefusalWithNewlinesInTheUrlStaysOneIniValue) {
     CConnectSite& s = makeSite();
     s.ConnectSite(0);  // remembers the site (its address goes into a type-3 URL)

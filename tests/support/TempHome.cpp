@@ -1,5 +1,7 @@
 #include "support/TempHome.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,12 @@ QString sourceDir() {
     const QByteArray env = qgetenv("PRAVEX_SOURCE_DIR");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
     return QString::fromUtf8(build::kSourceDir);
+}
+
+bool isOwnerOnly(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    return (st.st_mode & 077) == 0;
 }
 
 }  // namespace pravex::test

@@ -23,4 +23,7 @@ private:
 // Folder of the source tree (for shipped data such as locales/).
 QString sourceDir();
 
+// True when the file exists and neither group nor others may read or write it.
+bool isOwnerOnly(const QString& path);
+
 }  // namespace pravex::test

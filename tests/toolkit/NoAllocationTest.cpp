@@ -10,7 +10,12 @@
 #include "data/toolkit/BusinessToolKit.h"
 #include "data/toolkit/ToolKit.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)  // clang names its sanitizers this way
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PRAVEX_SANITIZER_OWNS_MALLOC 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(PRAVEX_SANITIZER_OWNS_MALLOC)
 #define PRAVEX_COUNT_ALLOCATIONS 0
 #else
 #define PRAVEX_COUNT_ALLOCATIONS 1

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "base/ProgramLayout.h"
+#include "counter/ConfigSeed.h"
 #include "counter/SimulatedCounter.h"
 #include "logsys/AppLog.h"
 
@@ -29,10 +30,11 @@ std::optional<sites::SiteConnectionValues> EmbeddedSite::Start(QString* error) {
         const QString folder = home_ + QStringLiteral("/counter");
         if (!QDir().mkpath(folder)) return failed(folder);
         const QString ini = folder + QStringLiteral("/counter.ini");
-        if (!QFileInfo::exists(ini) && (sample_.isEmpty() || !QFile::copy(sample_, ini)))
-            return failed(QStringLiteral("missing ") + ini);
-        counter::CounterConfig config;
         QString why;
+        // The copy names the demo passwords: seeded owner-only.
+        if (!QFileInfo::exists(ini) && (sample_.isEmpty() || !counter::seedCounterConfig(sample_, ini, &why)))
+            return failed(QStringLiteral("missing ") + ini + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        counter::CounterConfig config;
         if (!counter::CounterConfig::load(ini, config, &why)) return failed(why);
         config.useInProcessFronts();
         counter_ = std::make_shared<counter::SimulatedCounter>(config, folder);

@@ -1,6 +1,7 @@
 #include "session/login/LoginSessions.h"
 
 #include <QPointer>
+#include <openssl/crypto.h>
 #include <QTime>
 
 #include "base/BuildInfo.h"
@@ -126,7 +127,7 @@ void LoginSessions::StoreLoginParams(const QString& account, const QString& pass
     lp.Account = toGbk(account);
     lp.Password = toGbk(password);
     store_.SetLoginParams(lp);
-    lp.Password.fill('\0');
+    OPENSSL_cleanse(lp.Password.data(), std::size_t(lp.Password.size()));  // the store kept its encoded form only
 }
 
 void LoginSessions::ConnectTradeAndMd(const sites::SiteConnectionValues& values) {

@@ -9,6 +9,7 @@
 #include "logsys/AppLog.h"
 #include "session/SecureZero.h"
 #include "session/sites/CUpdateSite.h"
+#include "session/sites/FrontPin.h"
 #include "session/sites/ProxyConversion.h"
 #include "sitewire/LoginSvrWire.h"
 
@@ -293,7 +294,7 @@ void CConnectSite::OnLoginSvrReceived(const QByteArray& text) {
 bool CConnectSite::validateRecv(const QByteArray& text) {
     return logsys::guarded(kClass, "validateRecv", [&] {
         const LoginSvrAnswer a = parseLoginSvrAnswer(fromGbk(TextScrambler().decodeBytes(text)));
-        if (a.kind == LoginSvrAnswer::Site) return true;
+        if (a.kind == LoginSvrAnswer::Site) return keepsFrontPin(a.site);
         connecting_ = false;
         if (a.kind == LoginSvrAnswer::Invalid) {
             siteLog(u("[LoginSvr]应答无效：") + a.problem, 1);
@@ -305,6 +306,22 @@ bool CConnectSite::validateRecv(const QByteArray& text) {
         if (IConnectSiteSpi* s = spi()) s->OnVersionCheck(a.refusal.UpgradeOffered ? 1 : 0, a.refusal.Message);
         return false;
     });
+}
+
+bool CConnectSite::keepsFrontPin(const LoginSvrSiteInfo& site) {
+    const QString section = QString::fromLatin1(kFrontPinSection);
+    const QString key = frontPinKey(Site());
+    const FrontSecurity offered = frontSecurity(site.Trade);
+    if (const auto pin = parseFrontPin(config_.ReadClientString(section, key, QString()))) {
+        const QString why = weakerThanPin(*pin, offered);
+        if (why.isEmpty()) return true;
+        connecting_ = false;
+        siteLog(u("[LoginSvr]站点应答降低交易通道安全设置，已拒绝：") + why, 1);
+        siteError(u("[LoginSvr]站点应答要求降低交易通道的安全设置（") + why + u("），已拒绝连接，请联系期货公司！"));
+        return false;
+    }
+    if (!offered.mode.isEmpty()) config_.WriteClientString(section, key, formatFrontPin(offered));
+    return true;
 }
 
 void CConnectSite::storeRefusal(const LoginSvrRefusal& r, const QString& siteAddress) {

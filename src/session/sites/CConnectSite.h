@@ -103,6 +103,9 @@ private:
     void connectEmbedded();
     void storeRefusal(const LoginSvrRefusal& refusal, const QString& siteAddress);
     void siteError(const QString& text);
+    // False (and the site error reported) when the answer asks for a weaker
+    // trading-front security than the site's pin; pins TLS the first time.
+    bool keepsFrontPin(const LoginSvrSiteInfo& site);
     void ready();
     IConnectSiteSpi* spi() const { return spi_.load(); }
 

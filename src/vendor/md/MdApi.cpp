@@ -1,5 +1,6 @@
 #include "vendor/md/MdApi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -63,12 +64,19 @@ int MdApi::sendCodes(std::int32_t functionId, char* codes[], int highIndex, int 
         list.push_back(std::move(c));
     }
     if (list.empty()) return KestrinResult::InvalidArgument;
-    const QByteArray record = net::encodeCodeList(list);
-    if (std::size_t(record.size()) > net::kDefaultMaxRecordLength) return KestrinResult::TooLarge;
+    // The front takes a bounded number of codes per request: longer lists go
+    // out in several requests.
+    std::vector<QByteArray> records;
+    for (std::size_t from = 0; from < list.size(); from += net::kMaxCodesPerRequest) {
+        const auto end = list.begin() + std::ptrdiff_t(std::min(list.size(), from + net::kMaxCodesPerRequest));
+        records.push_back(net::encodeCodeList(std::vector<std::string>(list.begin() + std::ptrdiff_t(from), end)));
+        if (std::size_t(records.back().size()) > net::kDefaultMaxRecordLength) return KestrinResult::TooLarge;
+    }
     if (!isConnected()) return KestrinResult::NotConnected;
-    return sendFrame(net::Frame::request(std::uint32_t(functionId), 0, record.constData(), std::size_t(record.size())))
-               ? KestrinResult::Ok
-               : KestrinResult::NotConnected;
+    for (const QByteArray& record : records)
+        if (!sendFrame(net::Frame::request(std::uint32_t(functionId), 0, record.constData(), std::size_t(record.size()))))
+            return KestrinResult::NotConnected;
+    return KestrinResult::Ok;
 }
 
 int MdApi::SubscribeMarketData(char* codes[], int highIndex, int count, int) {

@@ -1,8 +1,11 @@
 #include "vendor/trader/TraderApi.h"
 
+#include <openssl/crypto.h>
+
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -82,6 +85,11 @@ void TraderApi::Disconnect(int) {
     closeConnection();
 }
 
+void TraderApi::wipe(net::Frame& frame) {
+    // The record may hold the encoded password; the frame owns its copy alone.
+    if (!frame.record.isEmpty()) OPENSSL_cleanse(frame.record.data(), std::size_t(frame.record.size()));
+}
+
 void TraderApi::fillHead(CKestrinReqHead& head) const {
     std::memcpy(head.FundAccount, params_.FundAccount, sizeof head.FundAccount);
     std::memcpy(head.Password, params_.Password, sizeof head.Password);
@@ -103,7 +111,7 @@ int TraderApi::sendTyped(std::int32_t functionId, const Record* record, int requ
             if (copy.ClientInfo[0] == 0) std::memcpy(copy.ClientInfo, params_.ClientInfo, sizeof copy.ClientInfo);
         }
         const int rc = sendBytes(functionId, &copy, sizeof copy, requestId);
-        std::memset(&copy, 0, sizeof copy);  // the copy may hold the encoded password
+        OPENSSL_cleanse(&copy, sizeof copy);  // the copy may hold the encoded password
         return rc;
     } else {
         return sendBytes(functionId, record, sizeof(Record), requestId);
@@ -114,8 +122,10 @@ int TraderApi::sendBytes(std::int32_t functionId, const void* data, std::size_t 
     if (isReleased()) return KestrinResult::Released;
     if (length > net::kDefaultMaxRecordLength) return KestrinResult::TooLarge;
     if (!isConnected()) return KestrinResult::NotConnected;
-    if (!sendFrame(net::Frame::request(std::uint32_t(functionId), requestId, data ? data : "", length)))
-        return KestrinResult::NotConnected;
+    net::Frame f = net::Frame::request(std::uint32_t(functionId), requestId, data ? data : "", length);
+    const bool sent = sendFrame(f);
+    wipe(f);
+    if (!sent) return KestrinResult::NotConnected;
     if (log_.enabled(net::ApiLog::Detail))
         log_.write(net::ApiLog::Detail, "request " + std::to_string(functionId) + " #" + std::to_string(requestId) +
                                             " (" + std::to_string(length) + " bytes)");
@@ -138,12 +148,17 @@ int TraderApi::SendSync(int functionId, const void* data, int length, int timeou
     if (!isConnected()) return KestrinResult::NotConnected;
     syncState_ = SyncState::Waiting;
     syncFunction_ = functionId;
+    // The request number carries a serial of its own, so that an answer that
+    // comes after its call timed out is not taken for the next call's.
+    syncSerial_ = syncSerial_ == std::numeric_limits<std::int32_t>::max() ? 1 : syncSerial_ + 1;
     syncRecord_.clear();
     syncHasRecord_ = false;
     syncInfo_ = TRspInfo{};
-    net::Frame f = net::Frame::request(std::uint32_t(functionId), 0, data ? data : "", std::size_t(length));
+    net::Frame f = net::Frame::request(std::uint32_t(functionId), syncSerial_, data ? data : "", std::size_t(length));
     f.sync = true;
-    if (!sendFrame(f)) {
+    const bool sent = sendFrame(f);
+    wipe(f);
+    if (!sent) {
         syncState_ = SyncState::Idle;
         return KestrinResult::NotConnected;
     }
@@ -169,7 +184,7 @@ int TraderApi::RecvSync(void* buffer, int capacity, TRspInfo* info) {
 
 void TraderApi::FreeSync() {
     std::lock_guard lock(syncMutex_);
-    syncRecord_.fill(0);
+    if (!syncRecord_.isEmpty()) OPENSSL_cleanse(syncRecord_.data(), std::size_t(syncRecord_.size()));
     syncRecord_.clear();
     syncHasRecord_ = false;
     syncInfo_ = TRspInfo{};
@@ -178,7 +193,9 @@ void TraderApi::FreeSync() {
 
 void TraderApi::takeSyncAnswer(const net::Frame& frame) {
     std::lock_guard lock(syncMutex_);
-    if (syncState_ != SyncState::Waiting || std::int32_t(frame.functionId) != syncFunction_) return;  // late or stray
+    if (syncState_ != SyncState::Waiting || std::int32_t(frame.functionId) != syncFunction_ ||
+        frame.requestId != syncSerial_)
+        return;  // late or stray
     if (!syncHasRecord_ && frame.hasRecord) {  // the synchronous form keeps the first record
         syncRecord_ = frame.record;
         syncHasRecord_ = true;

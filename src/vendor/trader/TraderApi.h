@@ -43,6 +43,7 @@ private:
     int sendTyped(std::int32_t functionId, const Record* record, int requestId);
     int sendBytes(std::int32_t functionId, const void* data, std::size_t length, int requestId);
     void fillHead(CKestrinReqHead& head) const;
+    static void wipe(net::Frame& frame);
 
     void sessionConnected() override;
     void sessionFrame(net::Frame& frame) override;
@@ -61,6 +62,7 @@ private:
     std::condition_variable syncCv_;
     enum class SyncState { Idle, Waiting, Held, Abandoned } syncState_ = SyncState::Idle;
     std::int32_t syncFunction_ = 0;
+    std::int32_t syncSerial_ = 0;  // request number of the call in flight
     QByteArray syncRecord_;
     bool syncHasRecord_ = false;
     TRspInfo syncInfo_{};

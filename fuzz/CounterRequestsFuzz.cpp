@@ -1,0 +1,71 @@
+// libFuzzer target: arbitrary request records, per function id, into the
+// simulated counter's trading front, on a logged-in session. The first two
+// bytes pick the function id among every trader function (and a few ids no
+// table knows); the rest is the record. Nothing may crash, read out of
+// bounds or overflow; the front answers through a server that is not
+// listening, so only the handling runs.
+#include <cstring>
+
+#include "base/Clock.h"
+#include "base/Gbk.h"
+#include "counter/CounterEngine.h"
+#include "counter/FaultPlan.h"
+#include "counter/Instruments.h"
+#include "counter/TradingFront.h"
+#include "net/Frame.h"
+#include "vendor/FunctionIds.h"
+#include "vendor/FunctionTable.h"
+#include "vendor/records/Login.h"
+
+using namespace pravex;
+using namespace pravex::counter;
+
+namespace {
+
+constexpr int kTradeDate = 20260105;
+constexpr net::ConnectionId kConnection = 1;
+const char kAccount[] = "10001";
+const char kPassword[] = "fuzz-password-16";
+
+struct Counter {
+    SystemClock clock;
+    CounterEngine engine{InstrumentTable::buildDefault(kTradeDate), kTradeDate, nullptr, clock};
+    FaultPlan faults;
+    TradingFront front{engine, faults};
+    int requests = 0;
+
+    Counter() {
+        AccountInfo a;
+        a.account = QString::fromLatin1(kAccount);
+        a.name = QStringLiteral("模糊测试");
+        a.rights = QStringLiteral("78R5");
+        a.initialBalance = 1e9;
+        engine.ensureAccount(a, QString::fromLatin1(kPassword));
+        front.onAccepted(kConnection, "fuzz");
+        CClientLoginReqField login{};
+        setFieldBytes(login.Account, QByteArray(kAccount));
+        std::memcpy(login.Password, kPassword, sizeof login.Password);
+        net::Frame f = net::Frame::request(std::uint32_t(FunctionId::FuncClientLogin), 1, &login, sizeof login);
+        front.onFrame(kConnection, f);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    static Counter* counter = new Counter;  // one session for the whole run, as a real client keeps
+    const auto functions = traderFunctions();
+    const std::size_t pick = std::size_t(data[0]) | std::size_t(data[1]) << 8;
+    const std::int32_t functionId = pick < functions.size() ? functions[pick].functionId : std::int32_t(pick);
+    // Logging out ends the session the rest of the run needs.
+    if (functionId == FunctionId::FuncClientLogout) return 0;
+    net::Frame f = net::Frame::request(std::uint32_t(functionId), 7, data + 2, size - 2);
+    counter->front.onFrame(kConnection, f);
+    // A fresh book now and then, so that orders and positions do not pile up without end.
+    if (++counter->requests % 20000 == 0) {
+        delete counter;
+        counter = new Counter;
+    }
+    return 0;
+}
