@@ -8,7 +8,8 @@
 # so either layout runs wherever it is copied.
 
 set(PRAVEX_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
-set(PRAVEX_PRIVATE_LIBS pravex_logsys pravex_traderapi pravex_mdapi pravex_updateapi)
+set(PRAVEX_PRIVATE_LIBS pravex_base pravex_vendor pravex_net pravex_logsys pravex_traderapi pravex_mdapi
+    pravex_updateapi)
 set(PRAVEX_EXECUTABLES pravex pravex-counter)
 
 # res/ travels with the executables like locales/ (bin/res): templates of a
@@ -48,6 +49,8 @@ foreach(exe IN LISTS PRAVEX_EXECUTABLES)
 endforeach()
 foreach(lib IN LISTS PRAVEX_PRIVATE_LIBS)
   if(TARGET ${lib})
+    # The client libraries find base, vendor and net beside themselves.
+    set_target_properties(${lib} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${lib} LIBRARY DESTINATION lib/pravex
             PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   endif()

@@ -2,9 +2,11 @@
 // simulated counter's trading front, on a logged-in session. The first two
 // bytes pick the function id among every trader function (and a few ids no
 // table knows); the rest is the record. Nothing may crash, read out of
-// bounds or overflow; the front answers through a server that is not
-// listening, so only the handling runs.
+// bounds or overflow; the front listens on loopback but no client connects,
+// so only the handling runs.
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/Clock.h"
 #include "base/Gbk.h"
@@ -35,6 +37,13 @@ struct Counter {
     int requests = 0;
 
     Counter() {
+        // Listening on a free loopback port starts the answer queue; no
+        // client connects, so every answer is dropped after it was built.
+        TradingFrontSettings settings;
+        settings.host = "127.0.0.1";
+        settings.port = 0;
+        std::string error;
+        if (!front.start(settings, error)) std::abort();
         AccountInfo a;
         a.account = QString::fromLatin1(kAccount);
         a.name = QStringLiteral("模糊测试");
