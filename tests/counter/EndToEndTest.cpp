@@ -949,7 +949,9 @@ TEST(SampleConfiguration, TheAdminFrontStartsOnlyWithATokenOfItsOwn) {
         SimulatedCounter counter(cfg, home.path());
         error.clear();
         EXPECT_EQ(counter.start(&error), c.starts);
-        if (!c.starts) EXPECT_TRUE(error.contains(QLatin1String("AdminToken"))) << error.toStdString();
+        if (!c.starts) {
+            EXPECT_TRUE(error.contains(QLatin1String("AdminToken"))) << error.toStdString();
+        }
         EXPECT_EQ(counter.adminPort() != 0, c.starts && !c.token.isEmpty());
         counter.stop();
     }

@@ -57,8 +57,11 @@ TEST_F(ConnectSiteUnit, AnAnswerCannotWeakenTheTradingFrontOnceTlsIsPinned) {
     s.DisConnectSite();
     const auto answer = [](const QString& mode, const QString& ca) {
         LoginSvrSiteInfo site;
-        site.Trade = {QStringLiteral("t"), QStringLiteral("10.9.9.9"), 7001, mode, ca};
-        site.Md = {QStringLiteral("m"), QStringLiteral("10.9.9.9"), 7002};
+        site.Trade.Host = site.Md.Host = QStringLiteral("10.9.9.9");
+        site.Trade.Port = 7001;
+        site.Md.Port = 7002;
+        site.Trade.SafeMode = mode;
+        site.Trade.SafeString2 = ca;
         return scrambled(formatLoginSvrAnswer(site));
     };
     struct Case {
