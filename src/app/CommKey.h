@@ -19,8 +19,13 @@ std::optional<QString> ReadEKeyFile(const QString& file);
 // The 12-character text derived from a key (shared with the login server).
 using sites::DeriveCommKey;
 
-// Reads home/EKey.FEM and derives the text; empty when no key can be
-// obtained (then "[EKey.FEM文件丢失或已损坏]" is logged).
+// A new random key file (12 letters and digits, owner-only); false when the
+// file exists or cannot be written.
+bool CreateEKeyFile(const QString& file);
+
+// Reads home/EKey.FEM and derives the text. A home without the file (a first
+// start) gets a new key file; a file that cannot be read or holds no key
+// gives an empty text and logs "[EKey.FEM文件丢失或已损坏]".
 QString ReadCommKey(const QString& homeDir);
 
 }  // namespace pravex::app

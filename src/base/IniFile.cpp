@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <limits>
 
 #include "base/Gbk.h"
@@ -11,39 +12,27 @@
 namespace pravex {
 namespace {
 
-bool isSectionHeader(const QString& line, QString* name) {
-    const QString t = line.trimmed();
-    if (!t.startsWith(QLatin1Char('['))) return false;
-    const qsizetype close = t.indexOf(QLatin1Char(']'));
-    if (close < 0) return false;
-    if (name) *name = t.mid(1, close - 1).trimmed();
-    return true;
+QString folded(const QString& name) { return name.toCaseFolded(); }
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
-// Splits "key = value"; false for comments and lines without '='.
-bool splitKey(const QString& line, QString* key, QString* value) {
-    const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) return false;
-    const qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq <= 0) return false;
-    if (key) *key = t.left(eq).trimmed();
-    if (value) {
-        QString v = t.mid(eq + 1).trimmed();
-        if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
-            v = v.mid(1, v.size() - 2);
-        *value = v;
-    }
-    return true;
+// Decodes one line; plain ASCII (most lines) skips the converter.
+QString decodeLine(const QByteArray& raw) {
+    for (const char c : raw)
+        if (static_cast<unsigned char>(c) >= 0x80) return fromGbk(raw);
+    return QString::fromLatin1(raw);
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool isNumberStart(QChar c, bool hex) {
+    return hex ? (c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))) : c.isDigit();
+}
 
 bool parseInteger(const QString& text, int* out) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return false;
-    bool ok = false;
-    qlonglong v = 0;
-    QString digits = t;
+    QStringView digits(t);
     bool negative = false;
     if (digits.startsWith(QLatin1Char('-'))) {
         negative = true;
@@ -51,13 +40,20 @@ bool parseInteger(const QString& text, int* out) {
     } else if (digits.startsWith(QLatin1Char('+'))) {
         digits = digits.mid(1);
     }
-    if (digits.startsWith(QLatin1Char('$')))
-        v = digits.mid(1).toLongLong(&ok, 16);
-    else if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        v = digits.mid(2).toLongLong(&ok, 16);
-    else
-        v = digits.toLongLong(&ok, 10);
-    if (!ok) return false;
+    int base = 10;
+    if (digits.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        digits = digits.mid(1);
+    } else if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        digits = digits.mid(2);
+    }
+    // One sign only: a second one ("--5", "-$-1") is not a number, and the
+    // magnitude stays positive, so negating it cannot overflow.
+    if (digits.isEmpty() || !isNumberStart(digits.front(), base == 16)) return false;
+    bool ok = false;
+    qlonglong v = digits.toLongLong(&ok, base);
+    if (!ok || v < 0) return false;
     if (negative) v = -v;
     // Hexadecimal colours such as $00FFFFFF fit 32 bits as unsigned values.
     if (v < std::numeric_limits<int>::min() || v > qlonglong(std::numeric_limits<unsigned int>::max())) return false;
@@ -69,38 +65,95 @@ bool parseInteger(const QString& text, int* out) {
 
 IniFile::IniFile(QString path, bool autoSave) : path_(std::move(path)), autoSave_(autoSave) { reload(); }
 
+IniFile::Line IniFile::parseLine(QByteArray raw, QByteArray eol) {
+    Line line{std::move(raw), std::move(eol), LineKind::Other, QString(), QString()};
+    const QString t = decodeLine(line.raw).trimmed();
+    if (t.startsWith(QLatin1Char('['))) {
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
+        if (close >= 0) {
+            line.kind = LineKind::Section;
+            line.name = t.mid(1, close - 1).trimmed();
+            return line;
+        }
+    }
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) return line;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0) return line;
+    line.kind = LineKind::Key;
+    line.name = t.left(eq).trimmed();
+    QString v = t.mid(eq + 1).trimmed();
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    line.value = std::move(v);
+    return line;
+}
+
 bool IniFile::reload() {
     std::lock_guard lock(mutex_);
     lines_.clear();
+    bom_.clear();
     QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);  // tolerate a UTF-8 mark left by an editor
-    const QString text = fromGbk(bytes);
-    eol_ = text.contains(QLatin1String("\r\n")) || !text.contains(QLatin1Char('\n')) ? QStringLiteral("\r\n")
-                                                                                     : QStringLiteral("\n");
-    QStringList parts = text.split(QLatin1Char('\n'));
-    if (!parts.isEmpty() && parts.back().isEmpty()) parts.pop_back();
-    lines_.reserve(parts.size());
-    for (QString& p : parts) {
-        if (p.endsWith(QLatin1Char('\r'))) p.chop(1);
-        lines_.push_back({p});
+    if (!f.open(QIODevice::ReadOnly)) {
+        rebuildIndex();
+        return false;
     }
+    const QByteArray bytes = f.readAll();
+    qsizetype pos = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {  // a UTF-8 mark left by an editor is kept, not read
+        bom_ = bytes.left(3);
+        pos = 3;
+    }
+    const bool anyCrLf = bytes.contains("\r\n");
+    eol_ = anyCrLf || !bytes.contains('\n') ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    while (pos < bytes.size()) {
+        const qsizetype nl = bytes.indexOf('\n', pos);
+        if (nl < 0) {
+            lines_.push_back(parseLine(bytes.mid(pos), QByteArray()));
+            break;
+        }
+        qsizetype end = nl;
+        if (end > pos && bytes[end - 1] == '\r') --end;
+        lines_.push_back(parseLine(bytes.mid(pos, end - pos), bytes.mid(end, nl + 1 - end)));
+        pos = nl + 1;
+    }
+    rebuildIndex();
     return true;
+}
+
+void IniFile::rebuildIndex() {
+    sections_.clear();
+    firstSection_.clear();
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind != LineKind::Section) continue;
+        if (!sections_.isEmpty()) sections_.back().end = i;
+        sections_.push_back(Section{i, int(lines_.size()), {}});
+    }
+    // The first matching section and the first matching key win: walking
+    // backwards lets earlier ones replace later ones.
+    for (int s = int(sections_.size()) - 1; s >= 0; --s) {
+        Section& sec = sections_[s];
+        firstSection_.insert(folded(lines_[sec.header].name), s);
+        for (int i = sec.end - 1; i > sec.header; --i)
+            if (lines_[i].kind == LineKind::Key) sec.keys.insert(folded(lines_[i].name), i);
+    }
+}
+
+const IniFile::Section* IniFile::findSection(const QString& section) const {
+    const auto it = firstSection_.constFind(folded(section));
+    return it == firstSection_.cend() ? nullptr : &sections_[*it];
 }
 
 bool IniFile::save() const {
     std::lock_guard lock(mutex_);
     const QFileInfo info(path_);
     QDir().mkpath(info.absolutePath());
-    QString text;
+    QByteArray bytes = bom_;
     for (const Line& l : lines_) {
-        text += l.text;
-        text += eol_;
+        bytes += l.raw;
+        bytes += l.eol;
     }
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = toGbk(text);
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;
@@ -108,36 +161,23 @@ bool IniFile::save() const {
     return f.commit();
 }
 
-int IniFile::findSection(const QString& section) const {
-    QString name;
-    for (int i = 0; i < lines_.size(); ++i)
-        if (isSectionHeader(lines_[i].text, &name) && sameName(name, section)) return i;
-    return -1;
+void IniFile::insertLine(int pos, const QString& text) {
+    // A last line without a line break gets one before anything follows it.
+    if (pos == lines_.size() && pos > 0 && lines_[pos - 1].eol.isEmpty()) lines_[pos - 1].eol = eol_;
+    lines_.insert(pos, parseLine(toGbk(text), eol_));
 }
 
-int IniFile::sectionEnd(int header) const {
-    int i = header + 1;
-    while (i < lines_.size() && !isSectionHeader(lines_[i].text, nullptr)) ++i;
-    return i;
+bool IniFile::commit() {
+    rebuildIndex();
+    return autoSave_ ? save() : true;
 }
-
-int IniFile::findKey(int header, const QString& key, QString* value) const {
-    const int end = sectionEnd(header);
-    QString k;
-    for (int i = header + 1; i < end; ++i)
-        if (splitKey(lines_[i].text, &k, value) && sameName(k, key)) return i;
-    return -1;
-}
-
-bool IniFile::commit() { return autoSave_ ? save() : true; }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
     std::lock_guard lock(mutex_);
-    const int h = findSection(section);
-    if (h < 0) return def;
-    QString value;
-    if (findKey(h, key, &value) < 0) return def;
-    return value;
+    const Section* s = findSection(section);
+    if (!s) return def;
+    const auto it = s->keys.constFind(folded(key));
+    return it == s->keys.cend() ? def : lines_[*it].value;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const {
@@ -156,24 +196,26 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return false;
     std::lock_guard lock(mutex_);
     const QString entry = key + QLatin1Char('=') + value;
-    int h = findSection(section);
-    if (h < 0) {
-        if (!lines_.isEmpty() && !lines_.back().text.trimmed().isEmpty()) lines_.push_back({QString()});
-        lines_.push_back({QLatin1Char('[') + section + QLatin1Char(']')});
-        lines_.push_back({entry});
+    const Section* s = findSection(section);
+    if (!s) {
+        if (!lines_.isEmpty() && !lines_.back().raw.trimmed().isEmpty()) insertLine(int(lines_.size()), QString());
+        insertLine(int(lines_.size()), QLatin1Char('[') + section + QLatin1Char(']'));
+        insertLine(int(lines_.size()), entry);
         return commit();
     }
-    const int k = findKey(h, key, nullptr);
-    if (k >= 0) {
-        lines_[k].text = entry;
+    const auto it = s->keys.constFind(folded(key));
+    if (it != s->keys.cend()) {
+        Line& line = lines_[*it];
+        line = parseLine(toGbk(entry), line.eol);
         return commit();
     }
     // Append after the last non-blank line of the section.
-    int pos = sectionEnd(h);
-    while (pos > h + 1 && lines_[pos - 1].text.trimmed().isEmpty()) --pos;
-    lines_.insert(pos, {entry});
+    int pos = s->end;
+    while (pos > s->header + 1 && lines_[pos - 1].raw.trimmed().isEmpty()) --pos;
+    insertLine(pos, entry);
     return commit();
 }
 
@@ -187,55 +229,54 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value) 
 
 bool IniFile::deleteKey(const QString& section, const QString& key) {
     std::lock_guard lock(mutex_);
-    const int h = findSection(section);
-    if (h < 0) return true;
-    const int k = findKey(h, key, nullptr);
-    if (k < 0) return true;
-    lines_.remove(k);
+    const Section* s = findSection(section);
+    if (!s) return true;
+    const auto it = s->keys.constFind(folded(key));
+    if (it == s->keys.cend()) return true;
+    lines_.remove(*it);
     return commit();
 }
 
 bool IniFile::eraseSection(const QString& section) {
     std::lock_guard lock(mutex_);
-    const int h = findSection(section);
-    if (h < 0) return true;
-    lines_.remove(h, sectionEnd(h) - h);
+    const Section* s = findSection(section);
+    if (!s) return true;
+    lines_.remove(s->header, s->end - s->header);
     return commit();
 }
 
 bool IniFile::sectionExists(const QString& section) const {
     std::lock_guard lock(mutex_);
-    return findSection(section) >= 0;
+    return findSection(section) != nullptr;
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
     std::lock_guard lock(mutex_);
-    const int h = findSection(section);
-    return h >= 0 && findKey(h, key, nullptr) >= 0;
+    const Section* s = findSection(section);
+    return s && s->keys.contains(folded(key));
 }
 
 QStringList IniFile::sections() const {
     std::lock_guard lock(mutex_);
     QStringList out;
-    QString name;
-    for (const Line& l : lines_)
-        if (isSectionHeader(l.text, &name)) {
-            bool seen = false;
-            for (const QString& s : out) seen = seen || sameName(s, name);
-            if (!seen) out << name;
+    QSet<QString> seen;
+    for (const Section& s : sections_) {
+        const QString& name = lines_[s.header].name;
+        if (!seen.contains(folded(name))) {
+            seen.insert(folded(name));
+            out << name;
         }
+    }
     return out;
 }
 
 QStringList IniFile::keys(const QString& section) const {
     std::lock_guard lock(mutex_);
     QStringList out;
-    const int h = findSection(section);
-    if (h < 0) return out;
-    const int end = sectionEnd(h);
-    QString k;
-    for (int i = h + 1; i < end; ++i)
-        if (splitKey(lines_[i].text, &k, nullptr)) out << k;
+    const Section* s = findSection(section);
+    if (!s) return out;
+    for (int i = s->header + 1; i < s->end; ++i)
+        if (lines_[i].kind == LineKind::Key) out << lines_[i].name;
     return out;
 }
 

@@ -54,6 +54,13 @@ void TLoadIniFile_Impl::logFailure(const char* className, const char* method, co
         qWarning("%s.%s: %s", className, method, qUtf8Printable(what));
 }
 
+void TLoadIniFile_Impl::logLine(const QString& text, int level) const {
+    if (options_.logLine)
+        options_.logLine(text, level);
+    else
+        qInfo("%s", qUtf8Printable(text));
+}
+
 void TLoadIniFile_Impl::checkWrite(bool ok, const QString& path) {
     if (!ok) throw std::runtime_error(("cannot write " + path).toStdString());
 }
@@ -214,8 +221,11 @@ std::vector<SiteMenuItem> TLoadIniFile_Impl::GetLoginServerList() {
         for (int b = 1; b <= count; ++b) {
             QString value = client.readString(kLoginServer, serverKey(b), QString::fromLatin1(kDefaultServer));
             if (value.count(QLatin1Char(';')) < 3) {
+                // The entry names no kind: it is taken as a login server, and
+                // the file says so from now on.
                 value += QStringLiteral(";LoginSvr");
                 checkWrite(client.writeString(kLoginServer, serverKey(b), value), clientIniPath());
+                logLine(QStringLiteral("[站点列表]%1缺少站点类型，已改写为：%2").arg(serverKey(b), value), 1);
             }
             const QString caption = value.section(QLatin1Char(';'), 0, 0);
             items.push_back({Action::Site, caption, caption, b});

@@ -27,12 +27,15 @@ class IniFile;
 // Logs a failure caught at one of the object's boundaries.
 using ConfigExceptionLog = std::function<void(const QString& className, const QString& method, const QString& what)>;
 using TextFilter = std::function<QString(const QString&)>;
+// Writes an event line (level 1 events, 2 progress) to the application log.
+using ConfigLogLine = std::function<void(const QString& text, int level)>;
 
 struct ConfigOptions {
     QString programDir;   // the program home; Client.ini and UserInfo.ini live here
     QString templateDir;  // default Client.ini/UserInfo.ini copied on first start (optional)
     std::shared_ptr<ISecretStore> secrets;  // default: kept for this session only
     ConfigExceptionLog logException;        // default: qWarning
+    ConfigLogLine logLine;                  // default: qInfo
     TextFilter selectCaption;               // reduces "中文#English" to the current language
     TextFilter translate;                   // translation lookup for menu texts
     TextFilter unscramble;                  // the toolkit's text descrambler ("CommFiled")
@@ -191,6 +194,7 @@ private:
     void createIfMissing(const QString& name) const;
     void readSiteList(const IniFile& client);
     void logFailure(const char* className, const char* method, const QString& what) const;
+    void logLine(const QString& text, int level) const;
     static void checkWrite(bool ok, const QString& path);
     ISecretStore& secrets() const { return *options_.secrets; }
 

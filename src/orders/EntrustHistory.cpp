@@ -69,6 +69,22 @@ void EntrustHistory::setContracts(std::vector<THistoryEntrustItem> contracts) {
         const int i = findContract(h.code);
         if (i >= 0) all_[std::size_t(i)].item.count = h.count;
     }
+    std::vector<THistoryEntrustItem> waiting;
+    waiting.swap(unmatched_);
+    for (const auto& u : waiting)
+        if (!adopt(u)) unmatched_.push_back(u);
+}
+
+bool EntrustHistory::adopt(const THistoryEntrustItem& entry) {
+    const int i = findContract(entry.code);
+    if (i < 0) return false;
+    Entry& e = all_[std::size_t(i)];
+    e.item.count = entry.count;
+    THistoryEntrustItem h{e.item.code, e.item.name, e.item.count};
+    history_.insert(std::lower_bound(history_.begin(), history_.end(), h,
+                                     [](const auto& a, const auto& b) { return lessCode(a.code, b.code); }),
+                    h);
+    return true;
 }
 
 int EntrustHistory::findContract(const QString& code) const {
@@ -89,6 +105,7 @@ HistoryLoadResult EntrustHistory::load(const QString& path) {
     HistoryLoadResult r;
     loaded_ = true;
     history_.clear();
+    unmatched_.clear();
     for (auto& e : all_) e.item.count = 0;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return r;
@@ -111,23 +128,24 @@ HistoryLoadResult EntrustHistory::load(const QString& path) {
             continue;
         }
         ++r.read;
-        const QString code = fields[0].trimmed();
-        const int i = findContract(code);
-        if (i < 0 || findHistory(code) >= 0) continue;
-        Entry& e = all_[std::size_t(i)];
-        e.item.count = std::max(0, n);
-        THistoryEntrustItem h{e.item.code, e.item.name, e.item.count};
-        history_.insert(std::lower_bound(history_.begin(), history_.end(), h,
-                                         [](const auto& a, const auto& b) { return lessCode(a.code, b.code); }),
-                        h);
-        ++r.valid;
+        const THistoryEntrustItem entry{fields[0].trimmed(), fields[1].trimmed(), std::max(0, n)};
+        // A code listed twice counts once, with its first line.
+        const auto sameCode = [&](const THistoryEntrustItem& u) {
+            return QString::compare(u.code, entry.code, Qt::CaseInsensitive) == 0;
+        };
+        if (findHistory(entry.code) >= 0 || std::any_of(unmatched_.begin(), unmatched_.end(), sameCode)) continue;
+        if (adopt(entry))
+            ++r.valid;
+        else
+            unmatched_.push_back(entry);
     }
     return r;
 }
 
 bool EntrustHistory::save(const QString& path) const {
     std::vector<THistoryEntrustItem> items = history_;
-    std::sort(items.begin(), items.end(), byUse);
+    items.insert(items.end(), unmatched_.begin(), unmatched_.end());
+    std::stable_sort(items.begin(), items.end(), byUse);
     QByteArray out = "EntrustCode,EntrustName,EntrustFreq\r\n";
     for (const auto& h : items)
         out += toGbk(CsvQuote(h.code) + QLatin1Char(',') + CsvQuote(h.name) + QLatin1Char(',') +

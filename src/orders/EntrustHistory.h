@@ -2,6 +2,12 @@
 // Contract search of the code box: all contracts of the day with their
 // order counts, and the working history (contracts ordered at least once)
 // kept in HistoryEntrust.csv of the account folder.
+//
+// Every entry read from the file is kept and written back, also those whose
+// contract is not (yet) among the day's contracts: they join the working
+// history when setContracts() brings their contract, so a file read before
+// the contracts arrived, or on a day without one of its contracts, is never
+// written back shorter.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -23,14 +29,18 @@ struct HistoryLoadResult {
 
 class EntrustHistory {
 public:
-    // The day's contracts (code, name); counts start at 0.
+    // The day's contracts (code, name); counts come from the history. May be
+    // called again when more contracts have arrived.
     void setContracts(std::vector<THistoryEntrustItem> contracts);
 
     // Reads the file; counts are matched against the day's contracts.
     HistoryLoadResult load(const QString& path);
     bool loaded() const { return loaded_; }
-    // Writes the working history, most used first, quoted so names may hold commas.
+    // Writes the working history and the kept entries of unknown contracts,
+    // most used first, quoted so names may hold commas.
     bool save(const QString& path) const;
+    // Entries save() writes.
+    std::size_t entryCount() const { return history_.size() + unmatched_.size(); }
 
     // One more order for a code: counted in the history and in the day's list;
     // a code of the day not yet in the history joins it.
@@ -52,9 +62,12 @@ private:
     };
     int findContract(const QString& code) const;  // index in all_ or -1
     int findHistory(const QString& code) const;   // index in history_ or -1
+    // Moves an entry into the working history when its contract is known; false otherwise.
+    bool adopt(const THistoryEntrustItem& entry);
 
     std::vector<Entry> all_;        // sorted by code, no regard to case
     std::vector<THistoryEntrustItem> history_;  // sorted by code, no regard to case
+    std::vector<THistoryEntrustItem> unmatched_;  // read, contract not among the day's, in file order
     bool loaded_ = false;
 };
 

@@ -81,15 +81,30 @@ void TEntrustTicket::selectOffset(const QString& item) {
     if (panel_.offsetItems.contains(item)) panel_.offset = item;
 }
 
-void TEntrustTicket::loadHistory() {
-    if (history_.loaded() || historyPath_.isEmpty()) return;
+std::vector<THistoryEntrustItem> TEntrustTicket::dayContracts() const {
     std::vector<THistoryEntrustItem> day;
     for (const ContractFacts& c : ports_.market.contracts()) day.push_back({c.Code, c.Name, 0});
+    return day;
+}
+
+void TEntrustTicket::loadHistory() {
+    if (history_.loaded() || historyPath_.isEmpty()) return;
+    // The entries are matched against the day's contracts: without any yet,
+    // the file is read when they arrive (contractsArrived).
+    std::vector<THistoryEntrustItem> day = dayContracts();
+    if (day.empty()) return;
     history_.setContracts(std::move(day));
     const HistoryLoadResult r = history_.load(historyPath_);
     for (const QString& bad : r.badLines) ports_.lines.ShowReturnMsg(0, bad);
     ports_.log.write(5, tr(QStringLiteral("读取历史下单合约信息")) + QString::number(r.read) + tr(QStringLiteral("条")));
     ports_.log.write(5, tr(QStringLiteral("历史下单合约信息有效")) + QString::number(r.valid) + tr(QStringLiteral("条")));
+}
+
+void TEntrustTicket::contractsArrived() {
+    if (!history_.loaded())
+        loadHistory();
+    else
+        history_.setContracts(dayContracts());
 }
 
 bool TEntrustTicket::saveHistory() {
@@ -98,7 +113,7 @@ bool TEntrustTicket::saveHistory() {
         return false;
     }
     const bool ok = history_.save(historyPath_);
-    ports_.log.write(ok ? 5 : 6, tr(QStringLiteral("写入历史下单合约信息")) + QString::number(history_.history().size()) +
+    ports_.log.write(ok ? 5 : 6, tr(QStringLiteral("写入历史下单合约信息")) + QString::number(history_.entryCount()) +
                                      tr(QStringLiteral("条")));
     return ok;
 }

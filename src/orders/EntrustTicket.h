@@ -80,9 +80,13 @@ public:
     void setUsePriceLink(bool on) { usePriceLink_ = on; }
     PriceLinkTable& priceLinks() { return priceLinks_; }
     EntrustHistory& history() { return history_; }
-    // HistoryEntrust.csv of the account; read on first use, written by saveHistory() at logout.
+    // HistoryEntrust.csv of the account; read on first use once the store has
+    // contracts, written by saveHistory() at logout (and only when it was read).
     void setHistoryPath(const QString& path) { historyPath_ = path; }
     void loadHistory();
+    // The store's contract list is complete (again): read the file now, or
+    // match the kept entries against the new contracts.
+    void contractsArrived();
     bool saveHistory();
     EntrustSender& sender() { return sender_; }
     const EntrustPanel& panel() const { return panel_; }
@@ -156,6 +160,7 @@ signals:
     void jumpToQuery();
 
 private:
+    std::vector<THistoryEntrustItem> dayContracts() const;
     void clearInfo();
     void resetTouched() { touched_ = 0; }
     void clearAvailable();

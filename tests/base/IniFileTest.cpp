@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/Gbk.h"
 #include "base/IniFile.h"
 #include "support/TempHome.h"
@@ -83,4 +85,93 @@ TEST(IniFile, EraseSectionAndBatchSave) {
     IniFile again(home.file("b.ini"));
     EXPECT_FALSE(again.sectionExists("A"));
     EXPECT_EQ(again.readString("B", "y"), QStringLiteral("2"));
+}
+
+// A value, key or section with a line break would come back as further lines
+// on the next read: a site list smuggled in through any caller's value.
+TEST(IniFile, LineBreaksAreRefusedForEveryCaller) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Param", "MoveHint", "abc\r\n[LoginServer]\r\nCount=1\r\nServer1=evil;10.0.0.1;80;LoginSvr"},
+        {"Param", "MoveHint", "abc\n[LoginServer]"},
+        {"Param", "MoveHint", "abc\r[LoginServer]"},
+        {"Param", "Key\r\n[LoginServer]\r\nCount", "1"},
+        {"Param]\n[LoginServer", "Count", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromLatin1(c.value).toStdString());
+        TempHome home;
+        const QByteArray before = "[Param]\r\nMoveHint=old\r\n";
+        home.write("c.ini", before);
+        IniFile ini(home.file("c.ini"));
+        EXPECT_FALSE(ini.writeString(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+                                     QString::fromLatin1(c.value)));
+        EXPECT_EQ(home.read("c.ini"), before) << "the file is left as it was";
+        IniFile again(home.file("c.ini"));
+        EXPECT_FALSE(again.sectionExists("LoginServer"));
+        EXPECT_EQ(again.readString("Param", "MoveHint"), QStringLiteral("old"));
+    }
+}
+
+// A line saved by a UTF-8 editor, a byte-order mark, a lone LF line in a
+// CR LF file and a missing last line break all survive a write elsewhere.
+TEST(IniFile, WriteChangesOnlyItsOwnLine) {
+    const QByteArray head = QByteArray("\xEF\xBB\xBF") + "[Param]\r\nNote=\x80\xFF utf8 \xE2\x82\xAC\r\n";
+    const QByteArray tail = QByteArray("Other=1\n[More]\r\nLast=\xFE\xFF");
+    struct Case {
+        const char* what;
+        const char* section;
+        const char* key;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"replace", "param", "PORT", head + "PORT=8001\r\n" + tail},
+        {"append to a section", "More", "New", head + "Port=7001\r\n" + "Other=1\n[More]\r\nLast=\xFE\xFF\r\nNew=8001\r\n"},
+        {"new section", "Added", "K",
+         head + "Port=7001\r\n" + tail + "\r\n\r\n[Added]\r\nK=8001\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        home.write("u.ini", head + "Port=7001\r\n" + tail);
+        IniFile ini(home.file("u.ini"));
+        ASSERT_TRUE(ini.writeString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("8001")));
+        EXPECT_EQ(home.read("u.ini"), c.expected);
+    }
+}
+
+// Delphi's integer rules, with one sign at most: a second sign is not a
+// number (and negating the most negative 64-bit value is never attempted).
+TEST(IniFile, IntegerRulesTable) {
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    const int def = 77;
+    const Case cases[] = {
+        {"--9223372036854775808", def},
+        {"-$-1", def},
+        {"+-1", def},
+        {"-0x-8000000000000000", def},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"-2147483649", def},
+        {"$FFFFFFFF", -1},
+        {"4294967296", def},
+        {"-0x10", -16},
+        {"+12", 12},
+        {"12abc", def},
+        {"$", def},
+        {"-", def},
+    };
+    TempHome home;
+    IniFile ini(home.file("i.ini"), /*autoSave=*/false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(ini.writeString("N", "v", QString::fromLatin1(c.text)));
+        EXPECT_EQ(ini.readInteger("N", "v", def), c.expected);
+    }
 }

@@ -178,5 +178,39 @@ TEST_F(SiteListTest, ReloadPicksUpAnEditedFile) {
     EXPECT_EQ(cfg->LoginServers[0].Port, 9);
 }
 
+// An entry without its kind is completed in the file, and the log says so;
+// complete entries are neither rewritten nor logged.
+TEST_F(SiteListTest, CompletedEntriesAreLogged) {
+    struct Case {
+        const char* entry;
+        const char* stored;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a;10.0.0.1;8008", "a;10.0.0.1;8008;LoginSvr", true},
+        {"a;10.0.0.1", "a;10.0.0.1;LoginSvr", true},
+        {"a", "a;LoginSvr", true},
+        {"a;10.0.0.1;8008;Vorn", "a;10.0.0.1;8008;Vorn", false},
+        {"a;10.0.0.1;8008;LoginSvr;gergmssl", "a;10.0.0.1;8008;LoginSvr;gergmssl", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        writeGbk("Client.ini", QStringLiteral("[LoginServer]\nCount=1\nServer1=%1\n").arg(QLatin1String(c.entry)));
+        QStringList lines;
+        ConfigOptions opts;
+        opts.logLine = [&lines](const QString& text, int) { lines << text; };
+        auto cfg = load(opts);
+        cfg->GetLoginServerList();
+        EXPECT_EQ(client().readString("LoginServer", "Server1"), QLatin1String(c.stored));
+        const QStringList about = lines.filter(QStringLiteral("Server1"));
+        if (c.logged) {
+            ASSERT_EQ(about.size(), 1) << lines.join('\n').toStdString();
+            EXPECT_TRUE(about[0].contains(QLatin1String(c.stored))) << about[0].toStdString();
+        } else {
+            EXPECT_TRUE(about.isEmpty()) << lines.join('\n').toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pravex::test

@@ -156,6 +156,37 @@ TEST(EntrustHistoryTest, MalformedLinesAreReportedAndSkipped) {
     EXPECT_EQ(h.countOf(QStringLiteral("rb2605")), 3);
 }
 
+// Read before the contracts arrive (or on a day without some of them), the
+// file keeps every entry: they are matched when the contracts come and
+// written back in any case.
+TEST(EntrustHistoryTest, EntriesOfUnknownContractsAreKeptAndMatchedLater) {
+    pravex::test::TempHome home;
+    const QString path = home.file(QStringLiteral("HistoryEntrust.csv"));
+    home.write(QStringLiteral("HistoryEntrust.csv"), "EntrustCode,EntrustName,EntrustFreq\r\n"
+                                                     "\"ag2606\",\"silver\",5\r\nrb2605,rebar,3\r\nxx2401,gone,2\r\n"
+                                                     "RB2605,again,9\r\n");
+    EntrustHistory h;
+    const HistoryLoadResult r = h.load(path);
+    EXPECT_EQ(r.read, 4);
+    EXPECT_EQ(r.valid, 0);
+    EXPECT_EQ(h.entryCount(), 3u) << "a code listed twice counts once";
+    ASSERT_TRUE(h.save(path));
+    EXPECT_EQ(home.read(QStringLiteral("HistoryEntrust.csv")),
+              QByteArray("EntrustCode,EntrustName,EntrustFreq\r\n\"ag2606\",\"silver\",5\r\n\"rb2605\",\"rebar\",3\r\n"
+                         "\"xx2401\",\"gone\",2\r\n"));
+
+    h.setContracts({{QStringLiteral("rb2605"), QStringLiteral("螺纹钢2605"), 0},
+                    {QStringLiteral("ag2606"), QStringLiteral("白银2606"), 0}});
+    EXPECT_EQ(h.filterItems(QString()), (QStringList{QStringLiteral("ag2606|白银2606"), QStringLiteral("rb2605|螺纹钢2605")}));
+    EXPECT_EQ(h.countOf(QStringLiteral("rb2605")), 3);
+    h.count(QStringLiteral("rb2605"));
+    ASSERT_TRUE(h.save(path));
+    EntrustHistory back;
+    EXPECT_EQ(back.load(path).read, 3);
+    EXPECT_EQ(back.entryCount(), 3u);
+    EXPECT_TRUE(home.read(QStringLiteral("HistoryEntrust.csv")).contains("\"xx2401\",\"gone\",2"));
+}
+
 TEST(EntrustHistoryTest, FilterMatchesCodeOrNameMostUsedFirst) {
     EntrustHistory h;
     h.setContracts({{QStringLiteral("rb2610"), QStringLiteral("螺纹钢2610"), 0},

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "OrderFakes.h"
+#include "base/Gbk.h"
 #include "orders/EntrustChoices.h"
 #include "orders/EntrustTicket.h"
 #include "support/TempHome.h"
@@ -305,6 +306,28 @@ TEST_F(TicketFixture, FinancialExchangeTradingCodesCarryHedgeWords) {
     EXPECT_EQ(ticket.panel().tradingCode, QStringLiteral("ZJ002|套保"));  // last item with the F4 default
     EXPECT_FALSE(ticket.panel().hedgeEnabled);
     EXPECT_FALSE(ticket.panel().protectVisible);
+}
+
+// At login the store has no contracts yet: the file is read when they
+// arrive, and a logout before that leaves it as it is.
+TEST_F(TicketFixture, HistoryWaitsForTheContractsAndIsNeverWrittenUnread) {
+    pravex::test::TempHome home;
+    const QByteArray file = toGbk(QStringLiteral("EntrustCode,EntrustName,EntrustFreq\r\n\"ag2606\",\"白银2606\",4\r\n"));
+    home.write(QStringLiteral("HistoryEntrust.csv"), file);
+    const FakeMarket all = market;
+    market.contractMap.clear();
+    ticket.setHistoryPath(home.file(QStringLiteral("HistoryEntrust.csv")));
+    ticket.loadHistory();
+    EXPECT_FALSE(ticket.history().loaded());
+    EXPECT_FALSE(ticket.saveHistory());
+    EXPECT_EQ(home.read(QStringLiteral("HistoryEntrust.csv")), file);
+
+    market.contractMap = all.contractMap;
+    ticket.contractsArrived();
+    EXPECT_TRUE(log.contains(5, QStringLiteral("历史下单合约信息有效1")));
+    EXPECT_EQ(ticket.history().filterItems(QString()), QStringList{QStringLiteral("ag2606|白银2606")});
+    ASSERT_TRUE(ticket.saveHistory());
+    EXPECT_TRUE(home.read(QStringLiteral("HistoryEntrust.csv")).contains(toGbk(QStringLiteral("\"ag2606\",\"白银2606\",4"))));
 }
 
 TEST_F(TicketFixture, FilterSearchLoadsTheHistoryOnFirstUseAndCountsSentOrders) {

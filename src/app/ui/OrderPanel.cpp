@@ -55,6 +55,7 @@ void OrderPanel::Attach(const QString& userDir, const QString& programDir, bool 
     s.needConfirmBill = info.NeedConfirmBill == '1' && !info.HasRight(QLatin1Char('-'));
     s.billConfirmed = !s.needConfirmBill;
     ticket_->setSession(s);
+    // Read now when the store has the day's contracts, else when they arrive (Listen).
     ticket_->setHistoryPath(userDir + QStringLiteral("/HistoryEntrust.csv"));
     ticket_->loadHistory();
 
@@ -82,10 +83,12 @@ void OrderPanel::Listen(TradeGrids& grids) {
     grids.AddEventListener([this, alive](session::WindowEvent event, const QByteArray& data) {
         if (alive.lock()) OnWindowEvent(event, data);
     });
-    // The funds and holdings the panel shows follow the counter's answers.
+    // The funds and holdings the panel shows follow the counter's answers;
+    // the order history is read once the day's contracts are in the store.
     grids.AddGridListener([this, alive](session::Grid grid) {
-        if (alive.lock() && (grid == session::Grid::Funds || grid == session::Grid::Positions))
-            ticket_->RefreshAccountInfo();
+        if (!alive.lock()) return;
+        if (grid == session::Grid::Funds || grid == session::Grid::Positions) ticket_->RefreshAccountInfo();
+        if (grid == session::Grid::ContractBoards) ticket_->contractsArrived();
     });
 }
 

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
         logsys::logException(std::runtime_error(what.toStdString()), cls.toUtf8().constData(),
                              method.toUtf8().constData());
     };
+    options.logLine = [](const QString& text, int level) { logsys::logLine(text.toUtf8().constData(), level); };
     options.selectCaption = [](const QString& text) { return SelectCaptionByLanguage(text); };
     options.translate = [](const QString& text) { return GetTransInfo(text); };
     options.unscramble = [](const QString& text) { return TToolKit::UnscrambleText(text); };
