@@ -36,7 +36,8 @@ bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error
     c.database = ini.readString(C, QStringLiteral("Database"), c.database);
     c.listenHost = ini.readString(C, QStringLiteral("Listen"), c.listenHost);
     if (!readPort(ini, "TradePort", c.tradePort, error) || !readPort(ini, "MdPort", c.mdPort, error) ||
-        !readPort(ini, "AdminPort", c.adminPort, error))
+        !readPort(ini, "AdminPort", c.adminPort, error) || !readPort(ini, "LoginPort", c.loginPort, error) ||
+        !readPort(ini, "NamePort", c.namePort, error))
         return false;
     c.adminToken = ini.readString(C, QStringLiteral("AdminToken"));
     c.quoteIntervalMs = ini.readInteger(C, QStringLiteral("QuoteIntervalMs"), c.quoteIntervalMs);

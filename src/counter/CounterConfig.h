@@ -2,7 +2,7 @@
 // The counter's configuration file (Windows-style ini, GBK).
 //
 //   [Counter]   Version, TradeDate, Database, Listen, TradePort, MdPort,
-//               AdminPort, AdminToken, QuoteIntervalMs, ReplayFile, Seed,
+//               AdminPort, LoginPort, NamePort, AdminToken, QuoteIntervalMs, ReplayFile, Seed,
 //               MaxLoginFailures, Notice, PasswordKey
 //   [Account.<fund account>]  Name, Rights, Balance, Status, StatementFlag,
 //               LoginKind, and Password (demo only) or PasswordHash
@@ -34,6 +34,9 @@ struct CounterConfig {
     QString database = QStringLiteral("counter.db");  // relative to the home folder
     QString listenHost = QStringLiteral("127.0.0.1");
     std::uint16_t tradePort = 0, mdPort = 0, adminPort = 0;
+    // The login server and name server of the stand-alone counter, which
+    // give terminals the two fronts (0 = any free port).
+    std::uint16_t loginPort = 0, namePort = 0;
     QString adminToken;  // empty = no admin port
     int quoteIntervalMs = 500;  // two snapshots a second per contract
     QString replayFile;
@@ -51,7 +54,7 @@ struct CounterConfig {
     // For a counter inside the terminal: loopback only, free ports, no admin port.
     void useInProcessFronts() {
         listenHost = QStringLiteral("127.0.0.1");
-        tradePort = mdPort = adminPort = 0;
+        tradePort = mdPort = adminPort = loginPort = namePort = 0;
         adminToken.clear();
     }
 };

@@ -9,6 +9,7 @@
 #include <exception>
 #include <vector>
 
+#include "net/AcceptPause.h"
 #include "net/FrameChannel.h"
 #include "net/Socket.h"
 #include "net/Stream.h"
@@ -31,6 +32,7 @@ struct FrameServer::Impl {
     mutable std::mutex mutex;  // guards conns and nextId
     std::unordered_map<ConnectionId, Conn> conns;
     ConnectionId nextId = 1;
+    AcceptPause acceptPause;  // network thread only
 };
 
 namespace {
@@ -66,7 +68,11 @@ void acceptAll(FrameServer::Impl& s) {
         sockaddr_storage ss{};
         socklen_t len = sizeof ss;
         const int raw = ::accept4(s.listener.get(), reinterpret_cast<sockaddr*>(&ss), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (raw < 0) return;  // EAGAIN or a transient failure: poll again
+        if (raw < 0) {  // EAGAIN or a transient failure: poll again; no file left: pause
+            s.acceptPause.acceptFailed(errno, "FrameServer", nowMs());
+            return;
+        }
+        s.acceptPause.accepted();
         Fd fd(raw);
         setNoDelay(fd.get());
         std::string error;
@@ -96,7 +102,9 @@ void run(std::shared_ptr<FrameServer::Impl> s) {
         fds.clear();
         ids.clear();
         fds.push_back({s->wake.fd(), POLLIN, 0});
-        fds.push_back({s->listener.get(), POLLIN, 0});
+        // While accepting is paused the listener is left out (poll skips a negative descriptor).
+        const int pauseMs = s->acceptPause.waitMs(nowMs());
+        fds.push_back({pauseMs >= 0 ? -1 : s->listener.get(), POLLIN, 0});
         std::vector<std::pair<ConnectionId, std::string>> ended;
         bool buffered = false;
         {
@@ -116,9 +124,10 @@ void run(std::shared_ptr<FrameServer::Impl> s) {
                 ++it;
             }
         }
+        if (!ended.empty()) s->acceptPause.connectionEnded();
         for (const auto& end : ended) guarded("onClosed", [&] { s->handler->onClosed(end.first, end.second); });
         if (!ended.empty()) continue;
-        const int r = ::poll(fds.data(), fds.size(), buffered ? 0 : -1);
+        const int r = ::poll(fds.data(), fds.size(), buffered ? 0 : pauseMs);
         if (r < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) s->wake.drain();
         if (s->stopping) break;
@@ -145,6 +154,7 @@ void run(std::shared_ptr<FrameServer::Impl> s) {
                     erased = s->conns.erase(ids[i]) > 0;
                 }
                 channel->close();
+                s->acceptPause.connectionEnded();
                 if (erased) guarded("onClosed", [&] { s->handler->onClosed(ids[i], channel->error()); });
             }
         }

@@ -161,14 +161,20 @@ TEST_F(LoadIniFileTest, FirstStartCopiesShippedDefaults) {
         return f.readAll();
     }());
     EXPECT_EQ(cfg->Caption, QString::fromUtf8("宸澜期货网上交易"));
-    // The shipped site list holds the local simulation site.
-    ASSERT_EQ(cfg->LoginServers.size(), 1u);
+    // The shipped site list holds the local simulation site and the login
+    // server of a stand-alone simulated counter on this machine.
+    ASSERT_EQ(cfg->LoginServers.size(), 2u);
     const TSiteEntry& local = cfg->LoginServers[0];
     EXPECT_TRUE(isEmbeddedSite(local));
     EXPECT_TRUE(hasUsableEndpoint(local));
     EXPECT_EQ(siteName(local), QString::fromUtf8("本地模拟#Local simulation"));
     EXPECT_EQ(siteKind(local), "LoginSvr");
     EXPECT_EQ(local.Port, 0);
+    const TSiteEntry& standalone = cfg->LoginServers[1];
+    EXPECT_EQ(siteName(standalone), QString::fromUtf8("模拟柜台#Simulated counter"));
+    EXPECT_EQ(siteKind(standalone), "LoginSvr");
+    EXPECT_EQ(siteAddress(standalone), "127.0.0.1");
+    EXPECT_EQ(standalone.Port, 17004) << "LoginPort of the sample counter.ini";
     // The MD5 is that of the copied file as found, before LocalMd5 was added.
     QFile shipped(sourceDir() + "/res/Client.ini");
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));

@@ -8,6 +8,7 @@
 
 #include "base/Gbk.h"
 #include "base/TextScrambler.h"
+#include "net/AcceptPause.h"
 #include "sitewire/ClientVersion.h"
 #include "sitewire/CommKeyDerivation.h"
 #include "sitewire/LoginSvrWire.h"
@@ -107,13 +108,20 @@ QString LoginServer::lastClientVersion() const {
 
 void LoginServer::acceptLoop() {
     net::ScopedCancelFd cancel(wakeup_.fd());
+    net::AcceptPause pause;
     while (!stopping_) {
-        pollfd p[2] = {{listen_.get(), POLLIN, 0}, {wakeup_.fd(), POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0 && errno != EINTR) return;
+        // While accepting is paused the listener is left out (poll skips a negative descriptor).
+        const int pauseMs = pause.waitMs(net::nowMs());
+        pollfd p[2] = {{pauseMs >= 0 ? -1 : listen_.get(), POLLIN, 0}, {wakeup_.fd(), POLLIN, 0}};
+        if (::poll(p, 2, pauseMs) < 0 && errno != EINTR) return;
         if (p[1].revents & POLLIN) return;
         if (!(p[0].revents & POLLIN)) continue;
         net::Fd fd(::accept4(listen_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-        if (!fd.valid()) continue;
+        if (!fd.valid()) {
+            pause.acceptFailed(errno, "LoginServer", net::nowMs());
+            continue;
+        }
+        pause.accepted();
         std::lock_guard lock(threadsMutex_);
         for (auto it = connections_.begin(); it != connections_.end();) {
             if (*it->done) {

@@ -12,6 +12,7 @@
 #include "counter/CounterConfig.h"
 #include "counter/PasswordHash.h"
 #include "counter/SimulatedCounter.h"
+#include "counter/loginsvr/SiteServers.h"
 #include "net/ClientConnection.h"
 #include "vendor/PasswordEncoding.h"
 
@@ -192,15 +193,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pravex-counter: %s\n", error.toUtf8().constData());
         return 1;
     }
+    // Terminals reach the fronts through a site: the login server (a site
+    // of kind "LoginSvr") or the name server ("Vorn") on the same address.
+    loginsvr::SiteServersConfig sites;
+    sites.tradeAddress = counter.tradeAddress();
+    sites.mdAddress = counter.mdAddress();
+    sites.listenHost = cfg.listenHost;
+    sites.loginPort = cfg.loginPort;
+    sites.namePort = cfg.namePort;
+    loginsvr::SiteServers siteServers;
+    if (!siteServers.start(sites, &error)) {
+        std::fprintf(stderr, "pravex-counter: login or name server: %s\n", error.toUtf8().constData());
+        counter.stop();
+        return 1;
+    }
     std::printf("pravex-counter: trading front %s, market data %s", counter.tradeAddress().toUtf8().constData(),
                 counter.mdAddress().toUtf8().constData());
     if (counter.adminPort())
         std::printf(", admin port %u", unsigned(counter.adminPort()));
+    std::printf(", login server %s:%u, name server %s:%u", cfg.listenHost.toUtf8().constData(),
+                unsigned(siteServers.loginPort()), cfg.listenHost.toUtf8().constData(), unsigned(siteServers.namePort()));
     std::printf(", trade date %d\n", counter.engine().tradeDate());
     std::fflush(stdout);
     int sig = 0;
     sigwait(&set, &sig);
     std::printf("pravex-counter: stopping (signal %d)\n", sig);
+    siteServers.stop();
     counter.stop();
     return 0;
 }

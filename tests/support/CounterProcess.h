@@ -1,0 +1,42 @@
+#pragma once
+// A stand-alone pravex-counter started as its own process for one test: the
+// sample configuration in a temporary home, every port free (the ports are
+// read from the line the counter prints), an in-memory database and no admin
+// port. Stopped (SIGTERM, then killed) when the object goes.
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace pravex::test {
+
+class CounterProcess {
+public:
+    CounterProcess() = default;
+    ~CounterProcess();
+    CounterProcess(const CounterProcess&) = delete;
+    CounterProcess& operator=(const CounterProcess&) = delete;
+
+    // `executable`: the pravex-counter binary; `home`: an empty folder.
+    // `fileLimit` > 0 lowers the process's open-file limit to that number.
+    bool start(const QString& executable, const QString& home, int fileLimit = 0, QString* error = nullptr);
+    void stop();
+
+    std::uint16_t tradePort() const { return tradePort_; }
+    std::uint16_t mdPort() const { return mdPort_; }
+    std::uint16_t loginPort() const { return loginPort_; }
+    std::uint16_t namePort() const { return namePort_; }
+
+    // Everything the counter wrote to stderr so far.
+    QByteArray errorOutput();
+    // Waits (at most `ms`) until stderr holds `text`.
+    bool waitForErrorOutput(const QByteArray& text, int ms);
+
+private:
+    std::unique_ptr<QProcess> process_;
+    QByteArray stderr_;
+    std::uint16_t tradePort_ = 0, mdPort_ = 0, loginPort_ = 0, namePort_ = 0;
+};
+
+}  // namespace pravex::test
