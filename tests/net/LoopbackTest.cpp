@@ -181,10 +181,15 @@ TEST(Loopback, DestroyingTheConnectionFromItsOwnCallbackDoesNotDeadlock) {
     std::mutex m;
     std::condition_variable cv;
     bool finished = false;
+    bool allSent = false;
     int callsAfter = 0;
     ClientConnection* conn = new ClientConnection(&client);
     client.onFrameHook = [&](Frame& f) {
         if (f.requestId == 5) {
+            // The test thread must be done with the connection before the
+            // handler frees it; the answers to the later requests are then
+            // in flight while the connection stops.
+            ASSERT_TRUE(waitUntil(m, cv, [&] { return allSent; }));
             conn->stopFromHandler([&, c = conn] {
                 delete c;  // frees the connection on its own thread
                 std::lock_guard lock(m);
@@ -198,6 +203,11 @@ TEST(Loopback, DestroyingTheConnectionFromItsOwnCallbackDoesNotDeadlock) {
     conn->start(settingsFor(server.address()));
     ASSERT_TRUE(client.waitConnected());
     for (int i = 0; i < 20; ++i) conn->send(Frame::request(1, i, "x", 1));
+    {
+        std::lock_guard lock(m);
+        allSent = true;
+        cv.notify_all();
+    }
     ASSERT_TRUE(waitUntil(m, cv, [&] { return finished; }));
     EXPECT_EQ(callsAfter, 0);
     EXPECT_TRUE(server.waitClosed());
