@@ -25,6 +25,8 @@ public:
     void IsChangeSite() override { log << "changeSite"; }
     void QryTrade() override { log << "qryTrade"; }
     void QryInvestorposition() override { log << "qryPosition"; }
+    void QryOrderFromStart() override { log << "qryOrder"; }
+    void QryTradingaccount() override { log << "qryFunds"; }
     void ReConnectSite() override { log << "reconnect"; }
     void ReconnectChannels() override { log << "channels"; }
 };
@@ -61,5 +63,5 @@ TEST(ReconnectTimer, RetriesEvery20SecondsUntilBothLinksAreBack) {
     timer.Tick(t);
     EXPECT_FALSE(timer.Enabled());
     EXPECT_EQ(timer.Interval(), 1000);
-    EXPECT_EQ(t.log, QStringList({"changeSite", "qryTrade", "qryPosition", "channels"}));
+    EXPECT_EQ(t.log, QStringList({"changeSite", "qryTrade", "qryPosition", "qryOrder", "qryFunds", "channels"}));
 }

@@ -410,6 +410,14 @@ bool LoginWiring::MdConnected() const { return sessions_->Md().IsMdConnected(); 
 void LoginWiring::IsChangeSite() { sessions_->Site().IsChangeSite(); }
 void LoginWiring::QryTrade() { sessions_->Trader().QryTrade(); }
 void LoginWiring::QryInvestorposition() { sessions_->Trader().QryInvestorposition(false); }
+void LoginWiring::QryOrderFromStart() {
+    // A query in flight when the link dropped never gets its answer: its gate
+    // would stay closed until the next periodic reset.
+    sessions_->Trader().Paging().RestartOrderScan();
+    sessions_->Trader().Paging().SetOrderQueryReady();
+    sessions_->Trader().QryOrder();
+}
+void LoginWiring::QryTradingaccount() { sessions_->Trader().QryTradingaccount(); }
 void LoginWiring::ReConnectSite() { sessions_->Site().ReConnectSite(); }
 
 }  // namespace pravex::app

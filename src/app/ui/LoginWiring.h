@@ -111,6 +111,8 @@ private:
     void IsChangeSite() override;
     void QryTrade() override;
     void QryInvestorposition() override;
+    void QryOrderFromStart() override;
+    void QryTradingaccount() override;
     void ReConnectSite() override;
     void ReconnectChannels() override {}
 

@@ -22,6 +22,8 @@ void TReconnectTimerLogic::Tick(IReconnectTarget& target) {
         target.IsChangeSite();
         target.QryTrade();
         target.QryInvestorposition();
+        target.QryOrderFromStart();
+        target.QryTradingaccount();
     } else {
         target.ReConnectSite();
         interval_ = kRetryIntervalMs;

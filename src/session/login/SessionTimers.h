@@ -37,12 +37,18 @@ public:
     virtual void IsChangeSite() = 0;
     virtual void QryTrade() = 0;
     virtual void QryInvestorposition() = 0;  // without the by-hedge flag
+    // Every order from the first, whatever query was cut off by the drop:
+    // the pushes sent while the link was down are lost.
+    virtual void QryOrderFromStart() = 0;
+    virtual void QryTradingaccount() = 0;
     virtual void ReConnectSite() = 0;
     virtual void ReconnectChannels() = 0;    // proxy clients and the condition channel
 };
 
 // Enabled by a lost link; the first tick comes after 1 s, the following every
-// 20 s until a tick finds both links back.
+// 20 s until a tick finds both links back. That tick reads the trading data
+// again at once (trades, positions, every order, funds), so the window shows
+// the counter's books without waiting for the periodic refresh.
 class TReconnectTimerLogic {
 public:
     static constexpr int kFirstIntervalMs = 1000;

@@ -313,14 +313,16 @@ TEST_F(TradingDay, WindowAgreesWithTheCounterAfterEveryStep) {
     EXPECT_TRUE(main->pnlEntrustHint->styleSheet().contains(QStringLiteral("FF0000")));
     expectAgreement("order turned invalid");
 
-    // The link drops and comes back; a resting order fills meanwhile.
+    // The link drops and comes back; a resting order fills meanwhile. The
+    // periodic refresh is stopped: the reconnect alone must bring every
+    // order, trade, position and the funds back.
     wiring->ReconnectRetryMs = 500;
+    wiring->tmrRefresh->stop();
     const int whileAway = sendOrder('1', inst->preSettle - 2 * inst->tick, 1);
     ASSERT_TRUE(WaitFor([&] { return status(whileAway) == QStringLiteral("已报"); }, 10000));
     ASSERT_GT(sim->dropConnections(kAccount, 1, QStringLiteral("test")), 0);
     ASSERT_TRUE(WaitFor([&] { return !wiring->Sessions().Trader().IsConnected(); }, 10000));
     sim->command(QStringLiteral("price %1 %2").arg(inst->code).arg(inst->preSettle - 3 * inst->tick));
     ASSERT_TRUE(WaitFor([&] { return wiring->Sessions().Trader().IsConnected(); }, 30000));
-    // Orders and funds come back with the next periodic query of the trading data.
-    expectAgreement("link restored", 30000);
+    expectAgreement("link restored");
 }
