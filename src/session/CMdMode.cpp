@@ -224,6 +224,7 @@ void CMdMode::OnRtnSingleHq(const CKestrinSingleHqField* quote) {
         if (ports_.plugins) {
             PluginPacket p;
             p.functionId = kQuotePluginFunction;
+            p.push = true;
             p.record = QByteArray(reinterpret_cast<const char*>(quote), int(sizeof *quote));
             ports_.plugins->Forward(p);
         }

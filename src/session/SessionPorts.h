@@ -81,6 +81,7 @@ struct PluginPacket {
     bool isLast = true;
     int requestId = 0;
     TRspInfo info{};
+    bool push = false;       // a push as it arrived (no answer to any request)
 };
 
 class IPluginForward {
@@ -98,6 +99,8 @@ inline constexpr int kOrderEventCommand = 10;           // an order event for th
 inline constexpr int kBatchOrdersLoaded = 4011;         // the batch-order answer is complete
 inline constexpr int kOrderReport = 2, kTradeReport = 3, kInsertAnswer = 4;  // order event kinds
 inline constexpr int kQuotePush = 33102;                // a quote after the store took it
+inline constexpr int kOrderTradePush = 33101;           // order and trade reports after the store took them
+inline constexpr int kOrderPushKind = 48, kTradePushKind = 66;
 }  // namespace plugin
 
 // What the refresh handlers hand to the plug-in host, on the GUI thread,

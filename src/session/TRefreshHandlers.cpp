@@ -265,6 +265,7 @@ void TRefreshHandlers::orderPush(const RefreshItem& item) {
     requestRefresh(TRCThreadRefresh::OrdersTrades);
     if (ports_.handOff)
         ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kOrderReport, item.record);
+    if (ports_.handOff) ports_.handOff->Push(nullptr, plugin::kOrderTradePush, plugin::kOrderPushKind, item.record);
     if (ports_.orders) ports_.orders->OrderPushed(r);
 }
 
@@ -304,6 +305,7 @@ void TRefreshHandlers::tradePush(const RefreshItem& item) {
     requestRefresh(TRCThreadRefresh::OrdersTrades);
     if (ports_.handOff)
         ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kTradeReport, item.record);
+    if (ports_.handOff) ports_.handOff->Push(nullptr, plugin::kOrderTradePush, plugin::kTradePushKind, item.record);
     if (ports_.orders) ports_.orders->TradePushed(r);
 }
 

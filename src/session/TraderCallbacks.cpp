@@ -118,6 +118,7 @@ void CTraderMode::forward(const TraderFunctionInfo& fn, const void* record, cons
         p.isLast = isLast;
         p.requestId = requestId;
         if (info) p.info = *info;
+        p.push = fn.kind == CallbackKind::Push;
         ports_.plugins->Forward(p);
     });
 }

@@ -557,32 +557,30 @@ TEST_F(Handlers, PluginHandOffsFollowTheStore) {
     struct Case {
         const char* what;
         RefreshItem item;
-        const char* handOff;  // nullptr: none
-        int size;             // bytes handed over
+        std::vector<const char*> handOffs;  // in order; empty: none
+        int size;                           // bytes handed over by each
     };
     const Case cases[] = {
-        {"insert answer", item(5, insert), "c_condition 10/4", 176},
-        {"order push", item(2, orderPush(7, '2')), "c_condition 10/2", 808},
-        {"another account's order push", item(2, orderPush(8, '2', "20002")), nullptr, 0},
-        {"new trade push", item(3, tradePush(7, "T1", 2, 2, '7')), "c_condition 10/3", 552},
-        {"re-sent trade push", item(3, tradePush(7, "T1", 2, 2, '7')), nullptr, 0},
-        {"a piece of the batch answer", batchFirst, nullptr, 0},
-        {"the last piece of the batch answer", batchLast, "c_batchorder 4011/0", 0},
-        {"quote", item(0, hq), "push * 33102/0", int(sizeof(CQuoteField))},
-        {"combination quote", item(1, comb), "push c_commtrade 33102/0", int(sizeof(CQuoteField))},
+        {"insert answer", item(5, insert), {"c_condition 10/4"}, 176},
+        {"order push", item(2, orderPush(7, '2')), {"c_condition 10/2", "push * 33101/48"}, 808},
+        {"another account's order push", item(2, orderPush(8, '2', "20002")), {}, 0},
+        {"new trade push", item(3, tradePush(7, "T1", 2, 2, '7')), {"c_condition 10/3", "push * 33101/66"}, 552},
+        {"re-sent trade push", item(3, tradePush(7, "T1", 2, 2, '7')), {}, 0},
+        {"a piece of the batch answer", batchFirst, {}, 0},
+        {"the last piece of the batch answer", batchLast, {"c_batchorder 4011/0"}, 0},
+        {"quote", item(0, hq), {"push * 33102/0"}, int(sizeof(CQuoteField))},
+        {"combination quote", item(1, comb), {"push c_commtrade 33102/0"}, int(sizeof(CQuoteField))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ports.clear();
         handlers.Handle(c.item);
         const auto handOffs = ports.handOffs();
-        if (!c.handOff) {
-            EXPECT_TRUE(handOffs.empty());
-            continue;
+        ASSERT_EQ(handOffs.size(), c.handOffs.size());
+        for (std::size_t i = 0; i < handOffs.size(); ++i) {
+            EXPECT_EQ(handOffs[i].text, QString::fromLatin1(c.handOffs[i]));
+            EXPECT_EQ(handOffs[i].record.size(), c.size);
         }
-        ASSERT_EQ(handOffs.size(), 1u);
-        EXPECT_EQ(handOffs[0].text, QString::fromLatin1(c.handOff));
-        EXPECT_EQ(handOffs[0].record.size(), c.size);
     }
     // The quotes handed over are the ones the store now holds.
     const auto stored = store.GetMarketDataInfo("c2605", false);

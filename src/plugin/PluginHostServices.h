@@ -1,0 +1,52 @@
+#pragma once
+// What the plug-in host needs from the rest of the terminal: the trading
+// session to send plug-in requests on, the panels plug-ins build their
+// windows in, the data some commands hand over, and the window-facing
+// requests of the plug-ins.
+//
+// Threads: the sending operations and OwnFundAccount may be called from any
+// thread. The window-facing operations are called on the GUI thread only;
+// the host moves a request a plug-in makes from its own thread there first.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "plugin/LoadMatrix.h"
+
+namespace pravex::plugin {
+
+class IPluginHostServices {
+public:
+    virtual ~IPluginHostServices() = default;
+
+    // ---- any thread
+    // Sends on the main trading session; 0 or a negative result (-1000: not logged in).
+    virtual int SendFuncRequest(int functionId, const void* data, int length, int requestId) = 0;
+    // Sends on the proxy-client connection of `account`; -1000 when there is
+    // none or it is not logged in.
+    virtual int SendForAccount(const QString& account, int functionId, const void* data, int length, int requestId) {
+        return -1000;
+    }
+    virtual QString OwnFundAccount() const = 0;
+    // The function belongs to the condition channel (a condition-server address is configured).
+    virtual bool IsConditionFuncId(int functionId) const { return false; }
+
+    // ---- GUI thread
+    // The parent a plug-in builds its form in (null: none).
+    virtual void* PanelFor(Panel panel) { return nullptr; }
+    // The address a command hands over (4 quick codes, 5 quick products, 14
+    // status colours); null when the command carries none.
+    virtual void* CommandData(int command) { return nullptr; }
+    // Status-bar line (1000 red, 1001 green, and the proxy account that is not logged in).
+    virtual void ShowReturnMsg(const QString& text, bool ok) {}
+    // A line of the order log (3004: level 1).
+    virtual void OrderLog(const QString& text, int level) {}
+    // The unified-account step of the login is done (5001): the login chain goes on.
+    virtual void UnionAccessDone() {}
+    // Every other known request, with copies of its data: the text of record
+    // A (or of the text pointer at offset 40 for the sub-kind requests), the
+    // sub-kind at offset 32 and record B taken as a number.
+    virtual void WindowRequest(int message, const QByteArray& text, int subKind, std::int64_t value) {}
+};
+
+}  // namespace pravex::plugin

@@ -1,0 +1,133 @@
+// The requests the plug-ins make of the host (TDllServer::ProcessDllRequest).
+#include <QByteArray>
+#include <cstring>
+#include <set>
+
+#include "logsys/AppLog.h"
+#include "plugin/TDllServer.h"
+
+namespace pravex::plugin {
+
+namespace {
+
+enum class DataForm { None, Text, SubKindText };
+
+struct RequestInfo {
+    int message;
+    DataForm form;
+};
+
+// The requests served by the windows (through IPluginHostServices::WindowRequest),
+// with where their text is.
+constexpr RequestInfo kWindowRequests[] = {
+    {6, DataForm::Text},           {3036, DataForm::Text},        {1002, DataForm::Text},
+    {3001, DataForm::Text},        {3002, DataForm::Text},        {3003, DataForm::Text},
+    {3006, DataForm::None},        {3007, DataForm::SubKindText}, {3008, DataForm::None},
+    {3009, DataForm::None},        {3010, DataForm::Text},        {3028, DataForm::Text},
+    {3011, DataForm::None},        {3012, DataForm::None},        {3014, DataForm::SubKindText},
+    {3015, DataForm::Text},        {3016, DataForm::SubKindText}, {4019, DataForm::SubKindText},
+    {3017, DataForm::SubKindText}, {3018, DataForm::None},        {3019, DataForm::None},
+    {3021, DataForm::None},        {3023, DataForm::None},        {3024, DataForm::None},
+    {3025, DataForm::None},        {3037, DataForm::Text},        {4001, DataForm::None},
+    {4003, DataForm::None},        {4010, DataForm::None},        {4013, DataForm::None},
+    {4021, DataForm::None},        {5000, DataForm::None},
+};
+
+const RequestInfo* windowRequest(int message) {
+    for (const RequestInfo& r : kWindowRequests)
+        if (r.message == message) return &r;
+    return nullptr;
+}
+
+QByteArray textOf(const void* p) { return p ? QByteArray(static_cast<const char*>(p)) : QByteArray(); }
+
+QString fixedText(const char* field, std::size_t width) {
+    return QString::fromLatin1(field, int(strnlen(field, width)));
+}
+
+}  // namespace
+
+int TDllServer::ProcessDllRequest(void* a, void* b, int /*reserved*/, std::uint8_t flag, int message) {
+    return logsys::guarded("TDllServer", "ProcessDllRequest", [&]() -> int {
+        switch (message) {
+        case 3000:
+        case 3020:
+        case 3022:
+            return 0;
+        case PRAVEX_REQ_TRADER:
+            return traderRequest(a, b, flag);
+        case PRAVEX_REQ_STATUS_RED:
+        case PRAVEX_REQ_STATUS_GREEN: {
+            const QString text = QString::fromLocal8Bit(textOf(a));
+            const bool ok = message == PRAVEX_REQ_STATUS_GREEN;
+            onGui([this, text, ok] { services_.ShowReturnMsg(text, ok); });
+            return 0;
+        }
+        case PRAVEX_REQ_ORDER_LOG: {
+            const QString text = QString::fromLocal8Bit(textOf(a));
+            onGui([this, text] { services_.OrderLog(text, 1); });
+            return 0;
+        }
+        case PRAVEX_REQ_UNION_DONE:
+            onGui([this] { services_.UnionAccessDone(); });
+            return 0;
+        default:
+            break;
+        }
+        const RequestInfo* info = windowRequest(message);
+        if (!info) {
+            logsys::logLine((QStringLiteral("nMsgID = [") + QString::number(message) +
+                             QStringLiteral("未能识别的消息类型..."))
+                                .toUtf8()
+                                .constData(),
+                            4);
+            return -1;
+        }
+        // The plug-in's data is copied before the request may wait for the GUI thread.
+        QByteArray text;
+        int subKind = 0;
+        if (info->form == DataForm::Text) text = textOf(a);
+        if (info->form == DataForm::SubKindText && a) {
+            const auto* block = static_cast<const PravexPluginBlock*>(a);
+            subKind = block->functionId;
+            text = textOf(block->at40.data);
+        }
+        const std::int64_t value = reinterpret_cast<std::intptr_t>(b);
+        onGui([this, message, text, subKind, value] { services_.WindowRequest(message, text, subKind, value); });
+        return 0;
+    });
+}
+
+int TDllServer::traderRequest(void* a, void* b, std::uint8_t flag) {
+    if (!a) return -1;
+    const auto* req = static_cast<const PravexPluginBlock*>(a);
+    const auto* len = static_cast<const PravexPluginBlock*>(b);
+    const std::int64_t length = len ? len->at40.value : 0;
+    if (length < 0 || length > (1 << 20)) return -1;
+    const QString library = fixedText(req->text, sizeof req->text);
+    const QString account = fixedText(req->fundAccount, sizeof req->fundAccount).trimmed();
+    const int functionId = req->functionId;
+
+    std::lock_guard l(sendLock_);
+    if (shutDown_) return -1;
+    const std::int32_t requestId = routes_.NextRequest();
+    if (flag == 0) routes_.Add(library, requestId);
+    int rc = -1;
+    if (!account.isEmpty() && account != services_.OwnFundAccount()) {
+        rc = services_.SendForAccount(account, functionId, req->at40.data, int(length), requestId);
+        if (rc == -1000) {
+            const QString text = account + QStringLiteral("用户尚未登录!");
+            onGui([this, text] { services_.ShowReturnMsg(text, false); });
+        }
+    } else if (!services_.IsConditionFuncId(functionId)) {
+        rc = services_.SendFuncRequest(functionId, req->at40.data, int(length), requestId);
+    }
+    // A request that did not go out is never answered: its route goes now.
+    if (rc != 0) {
+        routes_.Remove(requestId);
+        return rc < 0 ? rc : -1;
+    }
+    return requestId;
+}
+
+}  // namespace pravex::plugin
