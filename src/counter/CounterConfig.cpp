@@ -1,5 +1,7 @@
 #include "counter/CounterConfig.h"
 
+#include <algorithm>
+
 #include "base/Home.h"
 #include "base/IniFile.h"
 
@@ -54,6 +56,18 @@ bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error
         return false;
     }
 
+    c.historyPageRows = std::clamp(ini.readInteger(C, QStringLiteral("HistoryPageRows"), c.historyPageRows), 1, 500);
+    for (const QString& section : ini.sections()) {
+        if (!section.startsWith(QLatin1String("Message."), Qt::CaseInsensitive))
+            continue;
+        MessageConfig m;
+        m.account = ini.readString(section, QStringLiteral("Account")).trimmed();
+        const QString kind = ini.readString(section, QStringLiteral("Kind"), QStringLiteral("0"));
+        m.kind = kind.isEmpty() ? '0' : kind.at(0).toLatin1();
+        m.title = ini.readString(section, QStringLiteral("Title"));
+        m.content = ini.readString(section, QStringLiteral("Content"));
+        c.messages.push_back(m);
+    }
     for (const QString& section : ini.sections()) {
         if (!section.startsWith(QLatin1String("Account."), Qt::CaseInsensitive))
             continue;

@@ -3,7 +3,9 @@
 //
 //   [Counter]   Version, TradeDate, Database, Listen, TradePort, MdPort,
 //               AdminPort, LoginPort, NamePort, AdminToken, QuoteIntervalMs, ReplayFile, Seed,
-//               MaxLoginFailures, Notice, PasswordKey
+//               MaxLoginFailures, Notice, PasswordKey, HistoryPageRows
+//   [Message.<n>]  Account (empty = every account), Kind (0 system, 1 risk
+//               control, 2 other), Title, Content: posted when the counter starts
 //   [Account.<fund account>]  Name, Rights, Balance, Status, StatementFlag,
 //               LoginKind, and Password (demo only) or PasswordHash
 //   [Faults]    Refuse=<function id>:<error>[,...], AnswerDelayMs
@@ -16,6 +18,12 @@
 #include <utility>
 
 namespace pravex::counter {
+
+struct MessageConfig {
+    QString account;  // empty = every account
+    char kind = '0';
+    QString title, content;
+};
 
 struct AccountConfig {
     AccountInfo info;
@@ -45,6 +53,8 @@ struct CounterConfig {
     QString notice;
     QByteArray passwordKey;  // empty = the built-in default of the installation
     QVector<AccountConfig> accounts;
+    QVector<MessageConfig> messages;
+    int historyPageRows = 100;  // rows per history answer when a request names none
     QVector<std::pair<int, int>> refusals;  // function id, error
     int answerDelayMs = 0;
 

@@ -69,8 +69,11 @@ void CounterEngine::loadFromStore() {
     int maxOrder = 0;
     for (const auto& o : store_->loadOrders()) {
         maxOrder = std::max(maxOrder, o.orderNo);
-        if (o.tradeDate != tradeDate_)
+        if (o.tradeDate != tradeDate_) {
+            if (o.tradeDate < tradeDate_)
+                archive_.addOrder(o);
             continue;
+        }
         orders_.insert(o.orderNo, o);
         accountOrders_[o.account].push_back(o.orderNo);
         if (o.working())
@@ -79,8 +82,11 @@ void CounterEngine::loadFromStore() {
     int maxTrade = 0;
     for (const auto& t : store_->loadTrades()) {
         maxTrade = std::max(maxTrade, t.tradeId);
-        if (t.tradeDate != tradeDate_)
+        if (t.tradeDate != tradeDate_) {
+            if (t.tradeDate < tradeDate_)
+                archive_.addTrade(t);
             continue;
+        }
         accountTrades_[t.account].push_back(int(trades_.size()));
         trades_.push_back(t);
     }
@@ -758,6 +764,11 @@ Events CounterEngine::rollDay(int newTradeDate) {
         if (store_)
             store_->setMetaInt(QStringLiteral("trade_date"), tradeDate_);
         quotes_.reset(table_, tradeDate_);
+        // The day's records stay for the history queries.
+        for (const auto& o : std::as_const(orders_))
+            archive_.addOrder(o);
+        for (const auto& t : std::as_const(trades_))
+            archive_.addTrade(t);
         orders_.clear();
         accountOrders_.clear();
         trades_.clear();
@@ -790,6 +801,16 @@ QVector<Trade> CounterEngine::trades(const QString& account) const {
     for (int i : accountTrades_.value(account))
         out.push_back(trades_[i]);
     return out;
+}
+
+QVector<Order> CounterEngine::historyOrders(const QString& account, int begin, int end) const {
+    std::lock_guard g(mu_);
+    return archive_.orders(account, begin, end);
+}
+
+QVector<Trade> CounterEngine::historyTrades(const QString& account, int begin, int end) const {
+    std::lock_guard g(mu_);
+    return archive_.trades(account, begin, end);
 }
 
 QVector<Position> CounterEngine::positions(const QString& account, bool includeFlat) const {

@@ -4,6 +4,7 @@
 // One mutex guards everything; every public operation is safe from any thread.
 // Changes come back as ordered events for the fronts to push.
 #include "counter/CounterStore.h"
+#include "counter/DayArchive.h"
 #include "counter/Instruments.h"
 #include "counter/Quotes.h"
 #include "counter/Records.h"
@@ -96,6 +97,9 @@ public:
     // Queries (snapshots)
     QVector<Order> orders(const QString& account) const;      // of the current trade date, by number
     QVector<Trade> trades(const QString& account) const;      // of the current trade date, by id
+    // Records of past trading days `begin` … `end` (yyyymmdd), by day, then by number.
+    QVector<Order> historyOrders(const QString& account, int begin, int end) const;
+    QVector<Trade> historyTrades(const QString& account, int begin, int end) const;
     // Open positions; with `includeFlat` also those closed to zero during the
     // day, which a position answer reports with zero volume so that a client
     // replaces its earlier copy.
@@ -173,7 +177,8 @@ private:
     QHash<Key, Position> positions_;
     QHash<QString, QVector<Key>> accountPositions_;
     QHash<QString, QMap<int, QString>> statements_;  // account -> trade date -> daily text
-    QHash<QString, int> statementConfirmed_;          // account -> trading day of the confirmation
+    QHash<QString, int> statementConfirmed_;
+    DayArchive archive_;                              // past trading days' orders and trades          // account -> trading day of the confirmation
 
     bool refuseAtExchange_ = false;
     bool raceCancel_ = false;

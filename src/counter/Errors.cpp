@@ -29,6 +29,8 @@ QString text(int code) {
     case CancelRefusedByExchange: return QStringLiteral("交易所拒绝撤单");
     case ExchangeRefused: return QStringLiteral("交易所拒绝委托");
     case NoStatement: return QStringLiteral("没有该日期的结算单");
+    case BadDateRange: return QStringLiteral("查询日期无效");
+    case NoSuchMessage: return QStringLiteral("消息不存在");
     case TooManyCodes: return QStringLiteral("订阅合约过多");
     case Unsupported: return QStringLiteral("功能不支持");
     default: return QStringLiteral("错误") + QString::number(code);

@@ -36,6 +36,10 @@ constexpr int ExchangeRefused = 330105;    // scripted refusal at the exchange
 // Statements
 constexpr int NoStatement = 339851;        // no statement for the date asked
 
+// History and messages
+constexpr int BadDateRange = 339861;       // a history query's first date is missing or after its last
+constexpr int NoSuchMessage = 339862;      // a read confirmation for a message the account does not have
+
 // Market data
 constexpr int TooManyCodes = 330201;       // more codes in one subscription request than allowed
 

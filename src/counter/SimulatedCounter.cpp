@@ -131,6 +131,10 @@ bool SimulatedCounter::start(QString* error) {
         ts.port = config_.tradePort;
         ts.counterVersion = config_.counterVersion;
         ts.notice = config_.notice;
+        ts.historyPageRows = config_.historyPageRows;
+        trading_->setMessageBoard(&messages_);
+        for (const auto& m : config_.messages)
+            postMessage(m.account, m.kind, m.title, m.content);
         if (!trading_->start(ts, e))
             throw std::runtime_error("trading front: " + e);
         if (!md_->start(host, config_.mdPort, e))
@@ -258,6 +262,18 @@ int SimulatedCounter::dropConnections(const QString& account, int reason, const 
     return n;
 }
 
+CounterMessage SimulatedCounter::postMessage(const QString& account, char kind, const QString& title,
+                                            const QString& content) {
+    const QDateTime now = clock_.now();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    CounterMessage m = messages_.post(account, kind, title, content, d.year() * 10000 + d.month() * 100 + d.day(),
+                                      t.hour() * 10000 + t.minute() * 100 + t.second());
+    if (trading_)
+        trading_->pushMessage(m);
+    return m;
+}
+
 QString SimulatedCounter::command(const QString& line) {
     const QStringList a = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString cmd = a.value(0).toLower();
@@ -345,6 +361,24 @@ QString SimulatedCounter::command(const QString& line) {
     if (cmd == QLatin1String("market") && a.size() == 2) {
         setMarketRunning(a[1] == QLatin1String("on"));
         return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("message") && a.size() >= 4 && a[2].size() == 1) {
+        // message <account|*> <kind> <title> [| <content>]: the text keeps its own spacing.
+        const QString who = a[1] == QLatin1String("*") ? QString() : a[1];
+        if (!who.isEmpty() && !engine_->hasAccount(who))
+            return QStringLiteral("ERR no such account");
+        const QString text = line.trimmed().section(QLatin1Char(' '), 3, -1, QString::SectionSkipEmpty);
+        const QString title = text.section(QLatin1Char('|'), 0, 0).trimmed();
+        const QString content = text.section(QLatin1Char('|'), 1).trimmed();
+        const CounterMessage m = postMessage(who, a[2].at(0).toLatin1(), title, content.isEmpty() ? title : content);
+        return QStringLiteral("OK %1").arg(m.key());
+    }
+    if (cmd == QLatin1String("read") && a.size() == 3) {
+        // read <account> <key>: whether the account has read the message.
+        for (const CounterMessage& m : messages_.forAccount(a[1]))
+            if (m.key() == a[2])
+                return QStringLiteral("OK %1").arg(m.read ? 1 : 0);
+        return QStringLiteral("ERR no such message");
     }
     if (cmd == QLatin1String("status")) {
         return QStringLiteral("OK date=%1 sessions=%2 trade=%3 md=%4")

@@ -7,6 +7,7 @@
 #include "counter/CounterEngine.h"
 #include "counter/FaultPlan.h"
 #include "counter/MdFront.h"
+#include "counter/MessageBoard.h"
 #include "counter/QuoteReplay.h"
 #include "counter/TradingFront.h"
 
@@ -61,6 +62,10 @@ public:
     void setQuote(const Quote& q);
     void rollDay(int newTradeDate = 0);
     int dropConnections(const QString& account, int reason, const QString& text);
+    // Posts a message to an account (empty = every account), dated now, and
+    // pushes it to the sessions it concerns.
+    CounterMessage postMessage(const QString& account, char kind, const QString& title, const QString& content);
+    const MessageBoard& messages() const { return messages_; }
     // One admin command line; returns "OK ..." or "ERR ...".
     QString command(const QString& line);
 
@@ -75,6 +80,7 @@ private:
     std::unique_ptr<CounterStore> store_;
     std::unique_ptr<CounterEngine> engine_;
     FaultPlan faults_;
+    MessageBoard messages_;
     std::unique_ptr<TradingFront> trading_;
     std::unique_ptr<MdFront> md_;
     std::unique_ptr<AdminFront> admin_;

@@ -3,6 +3,7 @@
 #include "base/Gbk.h"
 #include "counter/Errors.h"
 #include "counter/PasswordHash.h"
+#include "counter/RequestFields.h"
 #include "counter/WireRecords.h"
 #include "vendor/FunctionIds.h"
 #include "vendor/records/KestrinRecords.h"
@@ -18,21 +19,6 @@ namespace pravex::counter {
 namespace {
 
 using FID = ::pravex::FunctionId;
-
-template <class T>
-T readRecord(const net::Frame& f) {
-    T t;
-    std::memset(&t, 0, sizeof t);
-    if (f.hasRecord)
-        std::memcpy(&t, f.record.constData(), std::min<std::size_t>(std::size_t(f.record.size()), sizeof t));
-    return t;
-}
-
-int positionNumber(const char* field, std::size_t size) {
-    bool ok = false;
-    int n = fieldTrimmed(field, size).toInt(&ok);
-    return ok && n > 0 ? n : 0;
-}
 
 const QStringList kExchanges = {"F1", "F2", "F3", "F4", "F5", "F6"};
 
@@ -70,7 +56,10 @@ TradingFront::TradingFront(CounterEngine& engine, FaultPlan& faults)
         {FID::FuncFundjourQry, &TradingFront::onFundJournalQry},
         // Queries of the after-login chain with nothing to report here.
         {FID::FuncFutuIdentityInfoQry, &TradingFront::onEmptyAnswer},
-        {FID::FuncMessageNotificationQry, &TradingFront::onEmptyAnswer},
+        {FID::FuncMessageNotificationQry, &TradingFront::onMessageQry},
+        {FID::FuncMessageReadStatusConfirm, &TradingFront::onMessageRead},
+        {FID::FuncHisorderQry, &TradingFront::onHistoryOrderQry},
+        {FID::FuncHistoryTradeQry, &TradingFront::onHistoryTradeQry},
         {FID::FuncFutuInvestorpositioninitQry, &TradingFront::onEmptyAnswer},
         {FID::FuncSysConfigQry, &TradingFront::onEmptyAnswer},
         {FID::FuncMarginPreferenceQuery, &TradingFront::onEmptyAnswer},
@@ -184,16 +173,6 @@ void TradingFront::answer(net::ConnectionId id, const net::Frame& req, const voi
 
 void TradingFront::answerEmpty(net::ConnectionId id, const net::Frame& req, int error, const QString& text) {
     answer(id, req, nullptr, 0, error, text, true);
-}
-
-template <class T>
-void TradingFront::answerRows(net::ConnectionId id, const net::Frame& req, const QVector<T>& rows) {
-    if (rows.isEmpty()) {
-        answerEmpty(id, req);
-        return;
-    }
-    for (int i = 0; i < rows.size(); ++i)
-        answer(id, req, &rows[i], sizeof(T), 0, QString(), i + 1 == rows.size());
 }
 
 void TradingFront::sendPush(net::ConnectionId id, const net::Frame& frame) {

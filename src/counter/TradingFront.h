@@ -4,6 +4,7 @@
 // a logged-in session, and the account always comes from the session.
 #include "counter/CounterEngine.h"
 #include "counter/FaultPlan.h"
+#include "counter/MessageBoard.h"
 #include "counter/Outbox.h"
 #include "net/FrameServer.h"
 
@@ -30,6 +31,7 @@ struct TradingFrontSettings {
     QString counterVersion = QStringLiteral("2.0");
     QString notice;  // login notice text
     QString monitorCompanyId = QStringLiteral("0001");  // broker number at the monitoring centre
+    int historyPageRows = 100;  // rows per history answer when the request names none
 };
 
 class TradingFront : public net::ServerHandler {
@@ -52,6 +54,11 @@ public:
     // it; empty account = every session. Returns how many were dropped.
     int drop(const QString& account, int reason, const QString& text);
     int sessionCount(const QString& account = QString()) const;  // logged-in sessions
+    // The messages the front answers and confirms; set before start().
+    void setMessageBoard(MessageBoard* board) { messages_ = board; }
+    // Pushes a posted message to the sessions of its account (every session
+    // when it is for every account).
+    void pushMessage(const CounterMessage& m);
     int connectionCount() const;
 
     void onAccepted(net::ConnectionId id, const std::string& peer) override;
@@ -77,8 +84,16 @@ private:
     void answerOne(net::ConnectionId id, const net::Frame& req, const T& rec) {
         answer(id, req, &rec, sizeof rec, 0, QString(), true);
     }
+    // One answer per row, the last marked; an empty list is one answer without a record.
     template <class T>
-    void answerRows(net::ConnectionId id, const net::Frame& req, const QVector<T>& rows);
+    void answerRows(net::ConnectionId id, const net::Frame& req, const QVector<T>& rows) {
+        if (rows.isEmpty()) {
+            answerEmpty(id, req);
+            return;
+        }
+        for (int i = 0; i < rows.size(); ++i)
+            answer(id, req, &rows[i], sizeof(T), 0, QString(), i + 1 == rows.size());
+    }
     void answerEmpty(net::ConnectionId id, const net::Frame& req, int error = 0, const QString& text = QString());
     void pushTo(const QString& account, const net::Frame& frame);
     void sendPush(net::ConnectionId id, const net::Frame& frame);
@@ -113,6 +128,16 @@ private:
     void onStatementConfirm(net::ConnectionId, const net::Frame&, const Session&);
     void onMonitorKeyQry(net::ConnectionId, const net::Frame&, const Session&);
     void onEmptyAnswer(net::ConnectionId, const net::Frame&, const Session&);
+    // History and messages (TradingFrontHistory.cpp)
+    void onHistoryOrderQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onHistoryTradeQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onMessageQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onMessageRead(net::ConnectionId, const net::Frame&, const Session&);
+    // A page of the account's past records of the request's dates.
+    template <class R, class In>
+    void answerHistory(net::ConnectionId id, const net::Frame& f, const QString& account,
+                       QVector<In> (CounterEngine::*records)(const QString&, int, int) const,
+                       R (*build)(const In&, const QString&));
 
     CounterEngine& engine_;
     FaultPlan& faults_;
@@ -125,6 +150,7 @@ private:
     std::unordered_map<net::ConnectionId, Session> sessions_;
     int nextSessionNo_ = 1;
     std::atomic<int> monitorKeyNo_{0};
+    MessageBoard* messages_ = nullptr;
 
     std::function<void(const QStringList&)> tradedHook_;  // set before start()
     std::recursive_mutex flowMu_;  // engine change + its answer + its pushes stay together

@@ -48,8 +48,9 @@ void fillOrderCommon(R& r, const Order& o) {
     r.FrozenFare = o.frozenFee;
 }
 
+// The fields every trade record shares, today's or a past day's.
 template <class R>
-void fillTradeCommon(R& r, const Trade& t, int totalTraded) {
+void fillTradeFields(R& r, const Trade& t) {
     r.EntrustNo = t.orderNo;
     setField(r.ExchType, t.exchange);
     setField(r.ContractCode, t.code);
@@ -62,10 +63,15 @@ void fillTradeCommon(R& r, const Trade& t, int totalTraded) {
     r.RealTime = t.tradeTime;
     r.RealDate = t.tradeDate;
     setField(r.RealNo, QString::number(t.tradeId));
-    setField(r.PositionStr, QString::number(t.tradeId));
     r.RealPrice = t.price;
     r.FareFee = t.fee;
     r.CloseProfit = t.closeProfit;
+}
+
+template <class R>
+void fillTradeCommon(R& r, const Trade& t, int totalTraded) {
+    fillTradeFields(r, t);
+    setField(r.PositionStr, QString::number(t.tradeId));
     r.TotalRealAmount = totalTraded;
 }
 
@@ -110,6 +116,21 @@ COrderinsertRspField insertAnswer(const Order& o) {
     r.EntrustTime = o.insertTime;
     r.EntrustPrice = o.price;
     setField(r.LocalNo, QString::number(o.requestNo));
+    return r;
+}
+
+CHisorderField historyOrderRecord(const Order& o, const QString& position) {
+    auto r = zeroed<CHisorderField>();
+    fillOrderCommon(r, o);
+    r.HisDate = o.tradeDate;
+    setField(r.PositionStr, position);
+    return r;
+}
+
+CHistoryTradeField historyTradeRecord(const Trade& t, const QString& position) {
+    auto r = zeroed<CHistoryTradeField>();
+    fillTradeFields(r, t);
+    setField(r.PositionStr, position);
     return r;
 }
 

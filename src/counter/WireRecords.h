@@ -11,6 +11,9 @@ COrderField orderRecord(const Order& o);
 CQhEntrustPushField orderPush(const Order& o);
 COrderinsertRspField insertAnswer(const Order& o);
 CTradeField tradeRecord(const Trade& t, int totalTraded);
+// Past days' records; `position` continues the scan after the row (empty on its last row).
+CHisorderField historyOrderRecord(const Order& o, const QString& position);
+CHistoryTradeField historyTradeRecord(const Trade& t, const QString& position);
 CQhRealPushField tradePush(const Trade& t, const Order& o);
 CInvestorpositionField positionRecord(const Position& p, const Instrument& inst, const Quote* q,
                                       const QString& tradingCode);

@@ -250,8 +250,10 @@ struct CHisorderField {
     KESTRIN_ORDER_COMMON_FIELDS
     char Pad4[3];
     std::int32_t HisDate;      // trading day of the order
-    char Reserved[168];
+    char PositionStr[101];     // continuation position after this row; empty on the last row of the scan
+    char Reserved[67];
 };
+KESTRIN_OFFSET(CHisorderField, PositionStr, 664);
 KESTRIN_SIZE(CHisorderField, 832);
 
 // Request for history queries: first and last date.

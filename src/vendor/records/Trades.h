@@ -108,9 +108,11 @@ struct CHistoryTradeField {
     double RealPrice;
     double FareFee;
     double CloseProfit;
-    char Reserved[152];
+    char PositionStr[101];     // continuation position after this row; empty on the last row of the scan
+    char Reserved[51];
 };
 KESTRIN_OFFSET(CHistoryTradeField, RealAmount, 80);
+KESTRIN_OFFSET(CHistoryTradeField, PositionStr, 152);
 KESTRIN_OFFSET(CHistoryTradeField, RealPrice, 128);
 KESTRIN_SIZE(CHistoryTradeField, 304);
 
