@@ -36,7 +36,7 @@ public:
     void Attach(const QString& userDir, QTabWidget* pcTrade, bool english, QCheckBox* showHold = nullptr);
     bool Attached() const { return set_ != nullptr; }
     grid::TGridSet* Set() const { return set_.get(); }
-    // Grid view by kind (0 orders, 1 trades, 2 positions of "F7持仓查询",
+    // Grid view by kind (0 orders, 1 trades, 2 positions of "F7 持仓查询",
     // 3 funds), null before Attach.
     grid::TGridView* View(int kind) const;
     // Grid view by grid name ("AdvGridQueryHoldF", ...), null when not shown.

@@ -2,8 +2,8 @@
 // The trade pages of the main window after login, in their fixed order:
 // "F3委托挂单" (working orders with "显示可撤", "撤单", "全部撤单", and the
 // positions below while "显示持仓" is ticked), "F4委托查询" (every order with
-// "隐藏撤销", "隐藏已成" and the contract filter), "F5成交查询" (the four trade
-// views and the contract filter), "F6资金查询", "F7持仓查询", "F8资金流水",
+// "隐藏撤销", "隐藏已成" and the contract filter), "成交查询" (the four trade
+// views and the contract filter), "资金查询", "F7 持仓查询", "资金流水",
 // "F9银期转账" and the message page. The controls set the renderer's filters
 // and refill their grid at once; "数据导出" on the query grids and
 // "导出全部持仓" write CSV files. GUI thread only.
@@ -34,10 +34,10 @@ namespace pravex::app {
 enum TradePage : int {
     kPageOrders = 0,      // "F3委托挂单"
     kPageQueryOrders = 1, // "F4委托查询"
-    kPageTrades = 2,      // "F5成交查询"
-    kPageFunds = 3,       // "F6资金查询"
-    kPageHolds = 4,       // "F7持仓查询"
-    kPageFundJournal = 5, // "F8资金流水"
+    kPageTrades = 2,      // "成交查询"
+    kPageFunds = 3,       // "资金查询"
+    kPageHolds = 4,       // "F7 持仓查询"
+    kPageFundJournal = 5, // "资金流水"
     kPageBank = 6,        // "F9银期转账"
     kPageMessages = 7,    // "消息"
 };

@@ -30,6 +30,7 @@
 #include "app/nexImpl.h"
 #include "base/Gbk.h"
 #include "app/ui/LinkIndicators.h"
+#include "app/ui/TradePageKeys.h"
 #include "app/ui/ufrmMail.h"
 #include "base/IniFile.h"
 #include "config/LoadIniFile_Impl.h"
@@ -267,8 +268,11 @@ void TfrmMain::buildRegions() {
     pcTrade = new QTabWidget(pnlHold);
     pcTrade->setObjectName(QStringLiteral("pcTrade"));
     // The sessions and the order actions number the pages in this order.
-    for (const char* page : {"F3委托挂单", "F4委托查询", "F5成交查询", "F6资金查询", "F7持仓查询", "F8资金流水"})
+    for (const char* page : {"F3委托挂单", "F4委托查询", "成交查询", "资金查询"})
         pcTrade->addTab(placeholderPage(pcTrade, QString()), tr2(page));
+    // The function key stays outside the translated title.
+    pcTrade->addTab(placeholderPage(pcTrade, QString()), QStringLiteral("F7 ") + tr2("持仓查询"));
+    pcTrade->addTab(placeholderPage(pcTrade, QString()), tr2("资金流水"));
     pcTrade->addTab(placeholderPage(pcTrade, tr2("此功能尚未开放")), tr2("F9银期转账"));
     lstMessages = new QListWidget(pcTrade);
     lstMessages->setObjectName(QStringLiteral("lstMessages"));
@@ -309,6 +313,7 @@ void TfrmMain::buildRegions() {
         centralLayout->addWidget(line);
     }
     setCentralWidget(central);
+    InstallTradePageKeys(this, pcTrade);
 }
 
 void TfrmMain::buildStatusBar() {

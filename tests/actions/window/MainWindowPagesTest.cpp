@@ -3,6 +3,7 @@
 // page's "隐藏撤销", "隐藏已成" and contract filter, the four trade views, the
 // "撤单" / "全部撤单" buttons, the positions under the working orders with
 // "显示持仓", "数据导出" and "导出全部持仓", "F5刷新" with its repeat guard, the
+// function keys of the pages, the
 // fund journal page, the menu entries (built ones enabled, the others saying
 // so), the account's menu hot keys, "行情盘口" with its frame down to "昨结",
 // codes that fit their columns, and the window's state at the next start.
@@ -23,6 +24,7 @@
 #include <algorithm>
 
 #include "app/ui/AccountMenus.h"
+#include "app/ui/OrderPanel.h"
 #include "app/ui/TradePages.h"
 #include "base/Gbk.h"
 #include "base/IniFile.h"
@@ -32,6 +34,7 @@
 #include "grid/GridSet.h"
 #include "grid/ui/GridView.h"
 #include "login/LoginFakes.h"
+#include "orders/ui/EntrustInputPanel.h"
 #include "quotes/ui/LevelPriceFrameWidget.h"
 #include "quotes/ui/QuoteBoardModel.h"
 #include "quotes/ui/QuoteBoardsWidget.h"
@@ -287,6 +290,42 @@ TEST_F(MainWindowPages, RefreshKeyRequeriesAndRefusesARepeatWithin100ms) {
     wiring->Menus()->mniNRefresh->trigger();
     EXPECT_EQ(set().renderer().pageCount, 1);
     EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(MainWindowPages, FunctionKeysBringThePagesTheirTitlesNameWhileTheTraderTypes) {
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QLineEdit* amount = wiring->Orders()->Panel()->edtEntrustAmount;
+    const struct {
+        Qt::Key key;
+        int page;
+        const char* title;
+    } cases[] = {
+        {Qt::Key_F3, app::kPageOrders, "F3委托挂单"},
+        {Qt::Key_F4, app::kPageQueryOrders, "F4委托查询"},
+        {Qt::Key_F7, app::kPageHolds, "F7 持仓查询"},
+        {Qt::Key_F9, app::kPageBank, "F9银期转账"},
+    };
+    QStringList keyed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        keyed << QString::fromUtf8(c.title);
+        EXPECT_EQ(main->pcTrade->tabText(c.page), QString::fromUtf8(c.title));
+        main->pcTrade->setCurrentIndex(app::kPageMessages);
+        amount->setFocus();
+        QTest::keyClick(amount, c.key);
+        EXPECT_EQ(main->pcTrade->currentIndex(), c.page);
+    }
+    // No other page claims a key: F5 is "F5刷新" and leaves the page in front.
+    for (int i = 0; i < main->pcTrade->count(); ++i) {
+        const QString title = main->pcTrade->tabText(i);
+        if (title.size() > 1 && title[0] == u'F' && title[1].isDigit()) EXPECT_TRUE(keyed.contains(title)) << title.toStdString();
+    }
+    main->pcTrade->setCurrentIndex(app::kPageTrades);
+    set().renderer().pageCount = 2;
+    QTest::keyClick(amount, Qt::Key_F5);
+    EXPECT_EQ(set().renderer().pageCount, 1);
+    EXPECT_EQ(main->pcTrade->currentIndex(), app::kPageTrades);
 }
 
 TEST_F(MainWindowPages, FundJournalPageShowsTheFeeOfEveryFill) {
