@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "grid/GridSet.h"
+#include "grid/GridTotals.h"
 #include "grid/ui/GridView.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
@@ -124,6 +125,13 @@ QWidget* TradePages::queryOrdersPage() {
     top->addWidget(edtQueryEntrustCode);
     top->addStretch(1);
     layout->addWidget(views_.queryEntrust, 1);
+    QHBoxLayout* totals = bar(layout);
+    lblcount = named(new QLabel(page), "lblcount");
+    lblEntrustHand = named(new QLabel(page), "lblEntrustHand");
+    lblBusinessHand = named(new QLabel(page), "lblBusinessHand");
+    for (QLabel* l : {lblcount, lblEntrustHand, lblBusinessHand}) totals->addWidget(l);
+    totals->addStretch(1);
+    follow(views_.queryEntrust, &TradePages::showOrderTotals);
     for (QCheckBox* box : {CheckBoxHideWitdrw, CheckBoxHideBusin})
         connect(box, &QCheckBox::toggled, this, [this] { applyOrderFilters(); });
     connect(edtQueryEntrustCode, &QLineEdit::textChanged, this, [this] { applyOrderFilters(); });
@@ -158,6 +166,17 @@ QWidget* TradePages::tradesPage() {
     top->addWidget(edtQueryBusiCode);
     top->addStretch(1);
     layout->addWidget(views_.busin, 1);
+    QHBoxLayout* totals = bar(layout);
+    lblTotalBusin = named(new QLabel(page), "lblTotalBusin");
+    totals->addWidget(lblTotalBusin);
+    const char* exchangeLabels[] = {"lblZZBusin", "lblDLBusin", "lblSHBusin", "lblZJBusin", "lblIneBusin", "lblGz"};
+    for (std::size_t e = 0; e < lblExchBusin.size(); ++e) {
+        lblExchBusin[e] = named(new QLabel(page), exchangeLabels[e]);
+        totals->addSpacing(8);
+        totals->addWidget(lblExchBusin[e]);
+    }
+    totals->addStretch(1);
+    follow(views_.busin, &TradePages::showTradeTotals);
     connect(edtQueryBusiCode, &QLineEdit::textChanged, this, [this] { applyTradeView(); });
     return page;
 }
@@ -207,6 +226,38 @@ void TradePages::applyTradeView() {
         else r.tradeView = grid::TradeView::Detail;
         r.tradeCode = edtQueryBusiCode ? edtQueryBusiCode->text().trimmed() : QString();
         set_.RefreshGrid(session::Grid::Trades);
+    });
+}
+
+void TradePages::follow(grid::TGridView* view, void (TradePages::*update)()) {
+    grid::TGridModel* model = view ? view->gridModel() : nullptr;
+    if (!model) return;
+    const auto run = [this, update] { (this->*update)(); };
+    connect(model, &QAbstractItemModel::modelReset, this, run);
+    connect(model, &QAbstractItemModel::rowsInserted, this, run);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, run);
+    connect(model, &QAbstractItemModel::dataChanged, this, run);
+    connect(model, &QAbstractItemModel::layoutChanged, this, run);
+    run();
+}
+
+void TradePages::showOrderTotals() {
+    logsys::guarded(kClass, "ShowQueryTotals", [&] {
+        if (!lblcount || !views_.queryEntrust || !views_.queryEntrust->gridModel()) return;
+        const grid::OrderTotalsText t =
+            grid::OrderTotalsTexts(grid::TRCCommnGrid::queryTotals(*views_.queryEntrust->gridModel()));
+        lblcount->setText(t.count);
+        lblEntrustHand->setText(t.entrustHand);
+        lblBusinessHand->setText(t.businessHand);
+    });
+}
+
+void TradePages::showTradeTotals() {
+    logsys::guarded(kClass, "ShowTradeTotals", [&] {
+        if (!lblTotalBusin || !views_.busin || !views_.busin->gridModel()) return;
+        const grid::TradeTotalsText t = grid::TradeTotalsTexts(grid::TRCCommnGrid::tradeTotals(*views_.busin->gridModel()));
+        lblTotalBusin->setText(t.total);
+        for (std::size_t e = 0; e < lblExchBusin.size(); ++e) lblExchBusin[e]->setText(t.exchanges[e]);
     });
 }
 

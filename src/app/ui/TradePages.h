@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 
 #include "grid/CsvExport.h"
@@ -88,6 +89,14 @@ public:
     QRadioButton* rbBusinCode = nullptr;      // "按合约汇总"
     QLineEdit* edtQueryBusiCode = nullptr;
     QPushButton* btnExportAllHoldInfo = nullptr;  // "导出全部持仓" on the position page
+    // Totals under the order query grid and the trade grid; they follow the
+    // rows the grid shows.
+    QLabel* lblcount = nullptr;
+    QLabel* lblEntrustHand = nullptr;
+    QLabel* lblBusinessHand = nullptr;
+    QLabel* lblTotalBusin = nullptr;
+    // Per exchange F1 ... F6: lblZZBusin, lblDLBusin, lblSHBusin, lblZJBusin, lblIneBusin, lblGz.
+    std::array<QLabel*, 6> lblExchBusin{};
 
 private:
     QWidget* ordersPage();
@@ -98,6 +107,10 @@ private:
     void addExportItem(grid::TGridView* view);
     void applyOrderFilters();
     void applyTradeView();
+    void showOrderTotals();
+    void showTradeTotals();
+    // Runs `update` whenever the rows of the view's grid change.
+    void follow(grid::TGridView* view, void (TradePages::*update)());
     // The position view of the page in front, null when none is shown.
     grid::TGridView* shownHoldView() const;
 

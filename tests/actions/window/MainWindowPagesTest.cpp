@@ -1,10 +1,9 @@
 // The trade pages, menus and kept state of the logged-in main window against
 // the local-simulation site, used as a trader uses them: the order query
 // page's "隐藏撤销", "隐藏已成" and contract filter, the four trade views, the
-// "撤单" / "全部撤单" buttons, the positions under the working orders with
-// "显示持仓", "数据导出" and "导出全部持仓", "F5刷新" with its repeat guard, the
-// function keys of the pages, the
-// fund journal page, the menu entries (built ones enabled, the others saying
+// totals under both grids, the "撤单" / "全部撤单" buttons, the positions under
+// the working orders with "显示持仓", "数据导出" and "导出全部持仓", "F5刷新"
+// with its repeat guard, the function keys of the pages, the fund journal page, the menu entries (built ones enabled, the others saying
 // so), the account's menu hot keys, "行情盘口" with its frame down to "昨结",
 // codes that fit their columns, and the window's state at the next start.
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -129,7 +129,7 @@ protected:
     std::vector<std::pair<QString, QByteArray>> extraFiles;  // set before SetUp
 };
 
-TEST_F(MainWindowPages, OrderQueryPageHidesCancelledAndTradedOrdersAndFiltersByContract) {
+TEST_F(MainWindowPages, OrderQueryPageHidesCancelledAndTradedOrdersFiltersByContractAndTotalsWhatItShows) {
     const int traded = fill(*a, 1);
     const int cancelled = rest(*a);
     const int working = rest(*b);
@@ -164,10 +164,21 @@ TEST_F(MainWindowPages, OrderQueryPageHidesCancelledAndTradedOrdersAndFiltersByC
         QTest::keyClicks(pages().edtQueryEntrustCode, c.code);
         EXPECT_EQ(column(query, QStringLiteral("EntrustNo")), c.shown)
             << c.hideCancelled << c.hideTraded << c.code.toStdString();
+        // The totals under the grid count what it shows, from the counter's books.
+        int ordered = 0, tradedLots = 0;
+        for (const QString& no : c.shown) {
+            const auto o = sim->engine().order(no.toInt());
+            ASSERT_TRUE(o.has_value());
+            ordered += o->volume;
+            tradedLots += o->traded;
+        }
+        EXPECT_EQ(pages().lblcount->text(), QStringLiteral("累计[ %1 ]").arg(c.shown.size()));
+        EXPECT_EQ(pages().lblEntrustHand->text(), QStringLiteral("委手 [ %1 ] ").arg(ordered));
+        EXPECT_EQ(pages().lblBusinessHand->text(), QStringLiteral("成手 [ %1 ]").arg(tradedLots));
     }
 }
 
-TEST_F(MainWindowPages, TradeViewsFollowTheRadioButtonsAndTheContractFilter) {
+TEST_F(MainWindowPages, TradeViewsFollowTheRadioButtonsAndTheContractFilterAndTheirTotalsFollow) {
     fill(*a, 1);
     fill(*a, 2);
     fill(*b, 1);
@@ -196,6 +207,16 @@ TEST_F(MainWindowPages, TradeViewsFollowTheRadioButtonsAndTheContractFilter) {
         QStringList volumes = column(trades, QStringLiteral("RealAmount"));
         std::sort(volumes.begin(), volumes.end());
         EXPECT_EQ(volumes, c.volumes) << c.button->objectName().toStdString() << " " << c.code.toStdString();
+        // Both contracts trade in Dalian: the whole and the Dalian line agree, the others are empty.
+        int lots = 0;
+        for (const QString& v : c.volumes) lots += v.toInt();
+        EXPECT_EQ(pages().lblTotalBusin->text(), QStringLiteral("累计: %1 手(%2 笔)").arg(lots).arg(c.volumes.size()));
+        const QStringList exchanges = {"郑州", "大连", "上海", "中金", "能源", "广州"};
+        for (int e = 0; e < exchanges.size(); ++e) {
+            const bool dalian = exchanges[e] == QStringLiteral("大连");
+            EXPECT_EQ(pages().lblExchBusin[std::size_t(e)]->text(),
+                      QStringLiteral("%1：%2(%3)").arg(exchanges[e]).arg(dalian ? lots : 0).arg(dalian ? c.volumes.size() : 0));
+        }
     }
 }
 
