@@ -22,6 +22,50 @@ bool readPort(const IniFile& ini, const char* key, std::uint16_t& out, QString* 
     return true;
 }
 
+// "<bank id>;<bank name>;<bank account>;<bank password>;<bank balance>"
+bool readBank(const QString& section, char currency, const QString& value, AccountConfig& a, QString* error) {
+    const QStringList p = value.split(QLatin1Char(';'));
+    bool ok = false;
+    const double balance = p.value(4).trimmed().toDouble(&ok);
+    if (p.size() != 5 || p[0].trimmed().isEmpty() || p[3].isEmpty() || !ok || balance < 0) {
+        if (error)
+            *error = QStringLiteral("[%1] Bank.%2: not <bank id>;<bank name>;<bank account>;<bank password>;<balance>")
+                         .arg(section)
+                         .arg(QChar::fromLatin1(currency));
+        return false;
+    }
+    AccountConfig::Bank b;
+    b.binding.account = a.info.account;
+    b.binding.currency = currency;
+    b.binding.bankId = p[0].trimmed();
+    b.binding.bankName = p[1].trimmed();
+    b.binding.bankAccount = p[2].trimmed();
+    b.binding.bankBalance = balance;
+    b.password = p[3];
+    a.banks.push_back(b);
+    return true;
+}
+
+bool readBankRules(const IniFile& ini, BankRules& r, QString* error) {
+    const QString B = QStringLiteral("Bank");
+    const QString hours = ini.readString(B, QStringLiteral("Hours")).trimmed();
+    if (!hours.isEmpty()) {
+        const QStringList p = hours.split(QLatin1Char('-'));
+        bool ok1 = false, ok2 = false;
+        const int open = p.value(0).toInt(&ok1), close = p.value(1).toInt(&ok2);
+        if (p.size() != 2 || !ok1 || !ok2 || open < 0 || close > 235959 || open > close) {
+            if (error)
+                *error = QStringLiteral("[Bank] Hours=%1 is not <hhmmss>-<hhmmss>").arg(hours);
+            return false;
+        }
+        r.openTime = open;
+        r.closeTime = close;
+    }
+    r.dailyWithdrawCount = ini.readInteger(B, QStringLiteral("DailyWithdrawCount"), r.dailyWithdrawCount);
+    r.dailyWithdrawAmount = ini.readFloat(B, QStringLiteral("DailyWithdrawAmount"), r.dailyWithdrawAmount);
+    return true;
+}
+
 }  // namespace
 
 bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error) {
@@ -98,8 +142,18 @@ bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error
                 *error = QStringLiteral("[%1]: PasswordHash must be <salt>:<hash>").arg(section);
             return false;
         }
+        a.fundPassword = ini.readString(section, QStringLiteral("FundPassword"));
+        for (char currency : {'0', '1'}) {
+            const QString bank = ini.readString(section, QStringLiteral("Bank.") + QChar::fromLatin1(currency));
+            if (!bank.isEmpty() && !readBank(section, currency, bank, a, error))
+                return false;
+        }
+        a.optionBalance = ini.readFloat(section, QStringLiteral("OptionBalance"), 0);
+        a.usdBalance = ini.readFloat(section, QStringLiteral("UsdBalance"), 0);
         c.accounts.push_back(a);
     }
+    if (!readBankRules(ini, c.bank, error))
+        return false;
 
     const QString F = QStringLiteral("Faults");
     for (const QString& item : ini.readString(F, QStringLiteral("Refuse")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {

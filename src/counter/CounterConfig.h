@@ -7,8 +7,13 @@
 //   [Message.<n>]  Account (empty = every account), Kind (0 system, 1 risk
 //               control, 2 other), Title, Content: posted when the counter starts
 //   [Account.<fund account>]  Name, Rights, Balance, Status, StatementFlag,
-//               LoginKind, and Password (demo only) or PasswordHash
+//               LoginKind, and Password (demo only) or PasswordHash;
+//               FundPassword (demo only; none: the login password),
+//               Bank.0 / Bank.1 = <bank id>;<bank name>;<bank account>;<bank password>;<bank balance>
+//               (renminbi / US dollar), OptionBalance, UsdBalance
+//   [Bank]      Hours=<hhmmss>-<hhmmss>, DailyWithdrawCount, DailyWithdrawAmount
 //   [Faults]    Refuse=<function id>:<error>[,...], AnswerDelayMs
+#include "counter/BankDesk.h"
 #include "counter/Records.h"
 
 #include <QByteArray>
@@ -29,6 +34,14 @@ struct AccountConfig {
     AccountInfo info;
     QString password;      // clear text (sample accounts); never logged
     QString passwordHash;  // "<salt>:<hash>" of the encoded password
+    QString fundPassword;  // clear text (sample accounts); empty: the login password serves
+    struct Bank {
+        BankBinding binding;   // without password hash
+        QString password;      // clear text (sample accounts)
+    };
+    QVector<Bank> banks;
+    double optionBalance = 0;  // stock-option account
+    double usdBalance = 0;     // opening US-dollar balance
 };
 
 // The admin token the shipped sample publishes, and the shortest token an
@@ -55,6 +68,7 @@ struct CounterConfig {
     QVector<AccountConfig> accounts;
     QVector<MessageConfig> messages;
     int historyPageRows = 100;  // rows per history answer when a request names none
+    BankRules bank;
     QVector<std::pair<int, int>> refusals;  // function id, error
     int answerDelayMs = 0;
 

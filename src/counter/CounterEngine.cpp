@@ -16,24 +16,9 @@ char opposite(char direction) { return direction == dir::Buy ? dir::Sell : dir::
 double sign(char positionDirection) { return positionDirection == dir::Buy ? 1.0 : -1.0; }
 }  // namespace
 
-template <class F>
-auto CounterEngine::transaction(F&& f) {
-    if (!store_)
-        return f();
-    store_->begin();
-    try {
-        auto r = f();
-        store_->commit();
-        return r;
-    } catch (...) {
-        store_->rollback();
-        throw;
-    }
-}
-
 CounterEngine::CounterEngine(InstrumentTable table, int tradeDate, CounterStore* store, const IClock& clock,
                              std::uint64_t seed)
-    : table_(std::move(table)), quotes_(seed), store_(store), clock_(clock), tradeDate_(tradeDate) {
+    : table_(std::move(table)), quotes_(seed), store_(store), clock_(clock), tradeDate_(tradeDate), bank_(store) {
     quotes_.reset(table_, tradeDate_);
 }
 
@@ -57,7 +42,9 @@ void CounterEngine::loadFromStore() {
     for (const auto& a : store_->loadAccounts())
         accounts_.insert(a.account, a);
     for (const auto& f : store_->loadFunds())
-        funds_.insert(f.account, f);
+        if (f.currency == '0')
+            funds_.insert(f.account, f);
+    bank_.load();
     for (const auto& p : store_->loadPositions()) {
         Key k{p.account, p.code, p.direction, p.hedge};
         positions_.insert(k, p);
@@ -736,6 +723,7 @@ Events CounterEngine::rollDay(int newTradeDate) {
             f.frozenMargin = f.frozenFee = 0;
             persistFunds(f);
         }
+        bank_.rollDay();
         for (auto& p : positions_) {
             const Instrument* inst = table_.find(p.code);
             double s = inst ? settle.value(p.code, inst->preSettle) : 0;

@@ -3,6 +3,7 @@
 // matching against the simulated book, positions, funds and the day roll.
 // One mutex guards everything; every public operation is safe from any thread.
 // Changes come back as ordered events for the fronts to push.
+#include "counter/BankDesk.h"
 #include "counter/CounterStore.h"
 #include "counter/DayArchive.h"
 #include "counter/Instruments.h"
@@ -44,6 +45,26 @@ struct Outcome {
     Events events;
     // The events happened before the answer (a fill that beat a cancel).
     bool eventsBeforeAnswer = false;
+};
+
+// A transfer or balance query as the client asks it. Passwords are in their
+// encoded form; empty when the client gave none.
+struct BankTransferAsk {
+    QString bankId;
+    char type = '1';       // '1' bank to futures, '2' futures to bank
+    char currency = '0';
+    QString fundPassword;
+    QString bankPassword;
+    QString amount;        // as typed
+    QString remark;
+};
+
+struct BankAnswer {
+    int error = 0;
+    QString text;
+    BankTransfer transfer;    // the log line (transfers)
+    double bankBalance = 0;   // afterwards
+    double withdrawable = 0;  // of the futures account afterwards
 };
 
 struct LoginResult {
@@ -120,6 +141,34 @@ public:
     // Records the confirmation for the current trading day; false without a statement.
     bool confirmStatement(const QString& account);
 
+    // Bank-futures transfers (CounterEngineBank.cpp). Every transfer to or
+    // from a bound bank is logged, refused ones with their text; a done one
+    // moves the funds and the bank balance in the same transaction.
+    void bindBank(const BankBinding& binding, const QString& encodedBankPassword);
+    // Seeds the bank side of a configured account once: the fund password
+    // when it has none, and the bank accounts (with encoded passwords), the
+    // stock-option cash and the US-dollar opening balance when it has no
+    // bank account yet.
+    void seedBankSide(const QString& account, const QString& encodedFundPassword,
+                      const QVector<std::pair<BankBinding, QString>>& banks, double optionCash, double usdBalance);
+    void setFundPassword(const QString& account, const QString& encodedPassword);
+    void setBankRules(const BankRules& rules);
+    BankRules bankRules() const;
+    BankAnswer bankTransfer(const QString& account, const BankTransferAsk& ask);
+    // The bank balance; only the bank password is asked for.
+    BankAnswer bankBalance(const QString& account, const BankTransferAsk& ask);
+    // 0 when the encoded password is the account's fund password.
+    int checkFundPassword(const QString& account, const QString& encodedPassword) const;
+    // Futures to stock options ('1') or back ('2'), renminbi only.
+    BankAnswer optionTransfer(const QString& account, char direction, double amount);
+    QVector<BankBinding> bankAccounts(const QString& account) const;
+    // The transfer log between two trading days; 0 for both = the current day.
+    QVector<BankTransfer> bankTransfers(const QString& account, int beginDate = 0, int endDate = 0) const;
+    // Funds of one currency ('0' = funds(account)).
+    Funds funds(const QString& account, char currency) const;
+    double optionCash(const QString& account) const;
+    void setOptionCash(const QString& account, double amount);
+
     // Control
     void refuseNextOrderAtExchange() { std::lock_guard g(mu_); refuseAtExchange_ = true; }
     void raceNextCancel() { std::lock_guard g(mu_); raceCancel_ = true; }
@@ -156,6 +205,8 @@ private:
     void recordOpeningStatement(const AccountInfo& a, double balance);
     DayStatement closingStatement(const Funds& f, const QHash<QString, double>& settle) const;
     template <class F> auto transaction(F&& f);
+    BankAnswer refuseTransfer(BankTransfer t, int error);
+    bool fundPasswordOk(const QString& account, const QString& encodedPassword) const;
 
     mutable std::recursive_mutex mu_;
     InstrumentTable table_;
@@ -177,12 +228,29 @@ private:
     QHash<Key, Position> positions_;
     QHash<QString, QVector<Key>> accountPositions_;
     QHash<QString, QMap<int, QString>> statements_;  // account -> trade date -> daily text
-    QHash<QString, int> statementConfirmed_;
-    DayArchive archive_;                              // past trading days' orders and trades          // account -> trading day of the confirmation
+    QHash<QString, int> statementConfirmed_;          // account -> trading day of the confirmation
+    DayArchive archive_;                              // past trading days' orders and trades
+    BankDesk bank_;
 
     bool refuseAtExchange_ = false;
     bool raceCancel_ = false;
     bool refuseCancel_ = false;
 };
+
+// Runs `f` inside one store transaction (none without a store).
+template <class F>
+auto CounterEngine::transaction(F&& f) {
+    if (!store_)
+        return f();
+    store_->begin();
+    try {
+        auto r = f();
+        store_->commit();
+        return r;
+    } catch (...) {
+        store_->rollback();
+        throw;
+    }
+}
 
 }  // namespace pravex::counter

@@ -34,6 +34,13 @@ CREATE TABLE IF NOT EXISTS settles(code TEXT PRIMARY KEY, pre_settle REAL);
 CREATE TABLE IF NOT EXISTS statement_days(account TEXT, trade_date INTEGER, body TEXT,
   PRIMARY KEY(account, trade_date));
 CREATE TABLE IF NOT EXISTS statement_confirms(account TEXT PRIMARY KEY, trade_date INTEGER);
+CREATE TABLE IF NOT EXISTS bank_accounts(account TEXT, currency TEXT, bank_id TEXT, bank_name TEXT,
+  bank_account TEXT, salt TEXT, hash TEXT, balance REAL, PRIMARY KEY(account, currency, bank_id));
+CREATE TABLE IF NOT EXISTS fund_passwords(account TEXT PRIMARY KEY, salt TEXT, hash TEXT);
+CREATE TABLE IF NOT EXISTS option_funds(account TEXT PRIMARY KEY, balance REAL);
+CREATE TABLE IF NOT EXISTS bank_transfers(serial_no INTEGER PRIMARY KEY, account TEXT, trade_date INTEGER,
+  time INTEGER, bank_id TEXT, bank_name TEXT, bank_account TEXT, currency TEXT, type TEXT, status TEXT,
+  amount REAL, status_text TEXT, remark TEXT);
 CREATE TABLE IF NOT EXISTS login_log(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT, kind TEXT, text TEXT,
   peer TEXT, at TEXT);
 )";
@@ -371,6 +378,94 @@ int CounterStore::loginLogCount(const QString& account) const {
         n = sqlite3_column_int(st, 0);
     sqlite3_reset(st);
     return n;
+}
+
+// --- Bank side ---------------------------------------------------------------
+
+void CounterStore::saveBankBinding(const BankBinding& b) {
+    auto* st = prepare("INSERT OR REPLACE INTO bank_accounts VALUES(?,?,?,?,?,?,?,?)");
+    Binder{st}(b.account)(b.currency)(b.bankId)(b.bankName)(b.bankAccount)(b.salt)(b.hash)(b.bankBalance);
+    step(st);
+}
+
+QVector<BankBinding> CounterStore::loadBankBindings() const {
+    QVector<BankBinding> out;
+    auto* st = prepare("SELECT * FROM bank_accounts ORDER BY account, currency, bank_id");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        BankBinding b;
+        b.account = col(st, 0);
+        b.currency = colChar(st, 1, '0');
+        b.bankId = col(st, 2);
+        b.bankName = col(st, 3);
+        b.bankAccount = col(st, 4);
+        b.salt = col(st, 5);
+        b.hash = col(st, 6);
+        b.bankBalance = sqlite3_column_double(st, 7);
+        out.push_back(b);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveFundPassword(const QString& account, const QString& salt, const QString& hash) {
+    auto* st = prepare("INSERT OR REPLACE INTO fund_passwords VALUES(?,?,?)");
+    Binder{st}(account)(salt)(hash);
+    step(st);
+}
+
+QHash<QString, std::pair<QString, QString>> CounterStore::loadFundPasswords() const {
+    QHash<QString, std::pair<QString, QString>> out;
+    auto* st = prepare("SELECT account, salt, hash FROM fund_passwords");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.insert(col(st, 0), {col(st, 1), col(st, 2)});
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveOptionCash(const QString& account, double amount) {
+    auto* st = prepare("INSERT OR REPLACE INTO option_funds VALUES(?,?)");
+    Binder{st}(account)(amount);
+    step(st);
+}
+
+QHash<QString, double> CounterStore::loadOptionCash() const {
+    QHash<QString, double> out;
+    auto* st = prepare("SELECT account, balance FROM option_funds");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.insert(col(st, 0), sqlite3_column_double(st, 1));
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveTransfer(const BankTransfer& t) {
+    auto* st = prepare("INSERT OR REPLACE INTO bank_transfers VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Binder{st}(t.serialNo)(t.account)(t.tradeDate)(t.time)(t.bankId)(t.bankName)(t.bankAccount)(t.currency)(t.type)(
+        t.status)(t.amount)(t.statusText)(t.remark);
+    step(st);
+}
+
+QVector<BankTransfer> CounterStore::loadTransfers() const {
+    QVector<BankTransfer> out;
+    auto* st = prepare("SELECT * FROM bank_transfers ORDER BY serial_no");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        BankTransfer t;
+        t.serialNo = sqlite3_column_int(st, 0);
+        t.account = col(st, 1);
+        t.tradeDate = sqlite3_column_int(st, 2);
+        t.time = sqlite3_column_int(st, 3);
+        t.bankId = col(st, 4);
+        t.bankName = col(st, 5);
+        t.bankAccount = col(st, 6);
+        t.currency = colChar(st, 7, '0');
+        t.type = colChar(st, 8, '1');
+        t.status = colChar(st, 9, '2');
+        t.amount = sqlite3_column_double(st, 10);
+        t.statusText = col(st, 11);
+        t.remark = col(st, 12);
+        out.push_back(t);
+    }
+    sqlite3_reset(st);
+    return out;
 }
 
 }  // namespace pravex::counter

@@ -51,6 +51,17 @@ public:
     QVector<StoredStatement> loadStatements() const;
     void saveStatementConfirm(const QString& account, int tradeDate);
     QHash<QString, int> loadStatementConfirms() const;
+    // Bank side: bound bank accounts, fund passwords, the stock-option cash
+    // and the transfer log (table `bank_transfers`, one row per transfer, see
+    // docs/counter.md). Funds of the second currency use saveFunds.
+    void saveBankBinding(const BankBinding& b);
+    QVector<BankBinding> loadBankBindings() const;
+    void saveFundPassword(const QString& account, const QString& salt, const QString& hash);
+    QHash<QString, std::pair<QString, QString>> loadFundPasswords() const;
+    void saveOptionCash(const QString& account, double amount);
+    QHash<QString, double> loadOptionCash() const;
+    void saveTransfer(const BankTransfer& t);
+    QVector<BankTransfer> loadTransfers() const;
     void appendLoginLog(const QString& account, const QString& kind, const QString& text, const QString& peer);
     int loginLogCount(const QString& account) const;
 

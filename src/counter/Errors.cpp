@@ -31,6 +31,14 @@ QString text(int code) {
     case NoStatement: return QStringLiteral("没有该日期的结算单");
     case BadDateRange: return QStringLiteral("查询日期无效");
     case NoSuchMessage: return QStringLiteral("消息不存在");
+    case FundPasswordWrong: return QStringLiteral("[112012]资金密码错误");
+    case BankPasswordWrong: return QStringLiteral("[339801]银行密码错误");
+    case BankNotBound: return QStringLiteral("[339802]未开通该银行该币种的银期转账");
+    case NotWithdrawable: return QStringLiteral("[339803]可取资金不足");
+    case DailyLimit: return QStringLiteral("[339804]超过当日出金次数或金额限制");
+    case BankClosed: return QStringLiteral("[339805]非银行转账时间");
+    case BankBalanceShort: return QStringLiteral("[339806]银行可用余额不足");
+    case BadTransferAmount: return QStringLiteral("[339807]转账金额无效");
     case TooManyCodes: return QStringLiteral("订阅合约过多");
     case Unsupported: return QStringLiteral("功能不支持");
     default: return QStringLiteral("错误") + QString::number(code);

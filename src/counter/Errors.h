@@ -40,6 +40,16 @@ constexpr int NoStatement = 339851;        // no statement for the date asked
 constexpr int BadDateRange = 339861;       // a history query's first date is missing or after its last
 constexpr int NoSuchMessage = 339862;      // a read confirmation for a message the account does not have
 
+// Bank-futures transfers
+constexpr int FundPasswordWrong = 112012;  // 资金密码错误
+constexpr int BankPasswordWrong = 339801;  // 银行密码错误
+constexpr int BankNotBound = 339802;       // no bank account of that bank and currency
+constexpr int NotWithdrawable = 339803;    // more than the withdrawable funds
+constexpr int DailyLimit = 339804;         // the day's withdrawals to the bank are used up
+constexpr int BankClosed = 339805;         // outside the bank's hours
+constexpr int BankBalanceShort = 339806;   // the bank account holds less
+constexpr int BadTransferAmount = 339807;
+
 // Market data
 constexpr int TooManyCodes = 330201;       // more codes in one subscription request than allowed
 

@@ -3,6 +3,7 @@
 // Wire records are built from these by the fronts.
 #include <QString>
 #include <QVector>
+#include <algorithm>
 #include <cstdint>
 #include <variant>
 
@@ -135,6 +136,35 @@ struct Funds {
     double balance() const { return preBalance + deposit - withdraw + closeProfit + positionProfit - commission; }
     double available() const { return balance() - margin - frozenMargin - frozenFee; }
     double riskRatio() const { double b = balance(); return b > 0 ? margin / b : 0; }
+    // What may leave the account: the available funds less any unrealised gain.
+    double withdrawable() const { return std::max(0.0, available() - std::max(0.0, positionProfit)); }
+};
+
+// A bank account bound to a fund account for transfers in one currency.
+struct BankBinding {
+    QString account;
+    char currency = '0';     // '0' renminbi, '1' US dollar
+    QString bankId;          // e.g. "1"
+    QString bankName;
+    QString bankAccount;
+    QString salt, hash;      // of the encoded bank password, hex
+    double bankBalance = 0;  // what the simulated bank holds
+};
+
+// One line of the transfer log: every transfer to or from a bound bank,
+// accepted or refused, in the order the counter received them.
+struct BankTransfer {
+    int serialNo = 0;
+    QString account;
+    int tradeDate = 0;        // yyyymmdd
+    int time = 0;             // hhmmss
+    QString bankId, bankName, bankAccount;
+    char currency = '0';
+    char type = '1';          // '1' bank to futures, '2' futures to bank
+    char status = '2';        // '2' done, '3' refused
+    double amount = 0;
+    QString statusText;       // the refusal text, empty when done
+    QString remark;           // the client's note
 };
 
 // What the engine tells the fronts after a change, in order.

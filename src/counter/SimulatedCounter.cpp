@@ -66,6 +66,14 @@ int defaultTradeDate(const IClock& clock) {
     return d.year() * 10000 + d.month() * 100 + d.day();
 }
 
+// The encoded form the terminal sends for a password; empty stays empty.
+QString encoded(const QString& clear) {
+    if (clear.isEmpty())
+        return QString();
+    const EncodedPassword enc = encodePassword(clear.toUtf8());
+    return QString::fromLatin1(enc.data(), qsizetype(enc.size()));
+}
+
 }  // namespace
 
 SimulatedCounter::SimulatedCounter(CounterConfig config, QString home, const IClock* clock,
@@ -76,6 +84,14 @@ SimulatedCounter::SimulatedCounter(CounterConfig config, QString home, const ICl
       table_(std::move(table)) {}
 
 SimulatedCounter::~SimulatedCounter() { stop(); }
+
+// The terminal sends bank and fund passwords encoded, as the login password.
+void SimulatedCounter::seedBankSide(const AccountConfig& a) {
+    QVector<std::pair<BankBinding, QString>> banks;
+    for (const auto& b : a.banks)
+        banks.push_back({b.binding, encoded(b.password)});
+    engine_->seedBankSide(a.info.account, encoded(a.fundPassword), banks, a.optionBalance, a.usdBalance);
+}
 
 bool SimulatedCounter::start(QString* error) {
     if (running_)
@@ -102,13 +118,14 @@ bool SimulatedCounter::start(QString* error) {
                 info.passwordHash = a.passwordHash.section(QLatin1Char(':'), 1, 1);
             } else {
                 // The terminal sends the encoded form; that is what the hash covers.
-                EncodedPassword enc = encodePassword(a.password.toUtf8());
-                credential = QString::fromLatin1(enc.data(), qsizetype(enc.size()));
+                credential = encoded(a.password);
             }
             // A configured hash always wins; a clear demo password is applied
             // only when the account is new.
             engine_->ensureAccount(info, credential, !a.passwordHash.isEmpty());
+            seedBankSide(a);
         }
+        engine_->setBankRules(config_.bank);
         for (const auto& [fid, e] : config_.refusals)
             faults_.refuseNext(fid, e);
         faults_.setAnswerDelayMs(config_.answerDelayMs);
@@ -347,6 +364,15 @@ QString SimulatedCounter::command(const QString& line) {
     }
     if (cmd == QLatin1String("refuse-cancel")) {
         engine_->refuseNextCancelAtExchange();
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("bankhours") && a.size() == 3) {
+        BankRules r = engine_->bankRules();
+        r.openTime = a[1].toInt(&ok);
+        r.closeTime = a[2].toInt(&ok2);
+        if (!ok || !ok2 || r.openTime < 0 || r.closeTime > 235959)
+            return QStringLiteral("ERR usage: bankhours <hhmmss> <hhmmss>");
+        engine_->setBankRules(r);
         return QStringLiteral("OK");
     }
     if (cmd == QLatin1String("unlock") && a.size() == 2)

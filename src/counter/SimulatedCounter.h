@@ -70,6 +70,7 @@ public:
     QString command(const QString& line);
 
 private:
+    void seedBankSide(const AccountConfig& a);
     void marketLoop();
     void tick();
 

@@ -64,6 +64,7 @@ TradingFront::TradingFront(CounterEngine& engine, FaultPlan& faults)
         {FID::FuncSysConfigQry, &TradingFront::onEmptyAnswer},
         {FID::FuncMarginPreferenceQuery, &TradingFront::onEmptyAnswer},
     };
+    addBankHandlers();
 }
 
 TradingFront::~TradingFront() { stop(); }
@@ -480,13 +481,9 @@ void TradingFront::onPositionDetailQry(net::ConnectionId id, const net::Frame& f
 }
 
 void TradingFront::onFundsQry(net::ConnectionId id, const net::Frame& f, const Session& s) {
-    const Funds funds = engine_.funds(s.account);
-    QVector<CTradingaccountField> out{wire::fundsRecord(funds, '0'), wire::fundsRecord(funds, '1')};
+    QVector<CTradingaccountField> out{wire::fundsRecord(engine_.funds(s.account, '0')),
+                                      wire::fundsRecord(engine_.funds(s.account, '1'))};
     answerRows(id, f, out);
-}
-
-void TradingFront::onFundJournalQry(net::ConnectionId id, const net::Frame& f, const Session& s) {
-    answerRows(id, f, wire::fundJournal(engine_.funds(s.account), engine_.trades(s.account)));
 }
 
 void TradingFront::onExchangeTimeQry(net::ConnectionId id, const net::Frame& f, const Session&) {

@@ -138,6 +138,16 @@ private:
     void answerHistory(net::ConnectionId id, const net::Frame& f, const QString& account,
                        QVector<In> (CounterEngine::*records)(const QString&, int, int) const,
                        R (*build)(const In&, const QString&));
+    // Bank-futures transfers (TradingFrontBank.cpp).
+    void addBankHandlers();
+    void onBankTransfer(net::ConnectionId, const net::Frame&, const Session&);
+    void onBankBalanceQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onBankTransferQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onBankTransferHistoryQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onClientBankAccountQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onFundPasswordCheck(net::ConnectionId, const net::Frame&, const Session&);
+    void onOptionFundTransfer(net::ConnectionId, const net::Frame&, const Session&);
+    void onOptionFundQry(net::ConnectionId, const net::Frame&, const Session&);
 
     CounterEngine& engine_;
     FaultPlan& faults_;

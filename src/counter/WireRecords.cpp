@@ -203,14 +203,12 @@ CInvestorpositiondetailField positionDetail(const Position& p, const Instrument&
     return r;
 }
 
-CTradingaccountField fundsRecord(const Funds& f, char currency) {
+CTradingaccountField fundsRecord(const Funds& f) {
     auto r = zeroed<CTradingaccountField>();
     setField(r.FundAccount, f.account);
-    r.MoneyType[0] = currency;
-    if (currency != '0')
-        return r;  // the simulated accounts hold home currency only
+    r.MoneyType[0] = f.currency;
     r.EnableBalance = f.available();
-    r.FetchBalance = std::max(0.0, f.available() - std::max(0.0, f.positionProfit));
+    r.FetchBalance = f.withdrawable();
     r.EntrustFrozen = f.frozenMargin + f.frozenFee;
     r.PreBalance = f.preBalance;
     r.InOutBalance = f.deposit - f.withdraw;
@@ -386,40 +384,6 @@ CKestrinCombineHqField combineHq(const Quote& q) {
     r.AskPrice = q.ask[0];
     r.AskVolume = q.askVol[0];
     return r;
-}
-
-}  // namespace pravex::counter::wire
-
-namespace pravex::counter::wire {
-
-QVector<CFundjourField> fundJournal(const Funds& f, const QVector<Trade>& trades) {
-    QVector<CFundjourField> out;
-    double balance = f.preBalance + f.deposit - f.withdraw;
-    int serial = 0;
-    const auto line = [&](const Trade& t, const char* flag, const QString& name, double amount) {
-        balance += amount;
-        auto r = zeroed<CFundjourField>();
-        setField(r.FundAccount, f.account);
-        setField(r.MoneyType, QStringLiteral("0"));
-        setField(r.BusinessFlag, QString::fromLatin1(flag));
-        r.InitDate = t.tradeDate;
-        r.BusinessTime = t.tradeTime;
-        r.SerialNo = ++serial;
-        r.OccurBalance = amount;
-        r.PostBalance = balance;
-        setField(r.BusinessName, name);
-        const QString side = t.direction == dir::Buy ? QStringLiteral("买入") : QStringLiteral("卖出");
-        const QString offsetText = t.offsetFlag == offset::Open ? QStringLiteral("开仓") : QStringLiteral("平仓");
-        setField(r.Remark, QStringLiteral("帐号%1%2%3合约%4价格%5")
-                               .arg(t.account, side, offsetText, t.code, QString::number(t.price, 'f', 2)));
-        out.push_back(r);
-    };
-    // Each fill costs its fee; a closing fill also books its profit.
-    for (const Trade& t : trades) {
-        if (t.fee != 0) line(t, "4002", QStringLiteral("手续费"), -t.fee);
-        if (t.offsetFlag != offset::Open && t.closeProfit != 0) line(t, "4001", QStringLiteral("平仓盈亏"), t.closeProfit);
-    }
-    return out;
 }
 
 }  // namespace pravex::counter::wire

@@ -19,7 +19,8 @@ CInvestorpositionField positionRecord(const Position& p, const Instrument& inst,
                                       const QString& tradingCode);
 CInvestorpositiondetailField positionDetail(const Position& p, const Instrument& inst, const Quote* q,
                                             const QString& tradingCode, int tradeDate, bool today);
-CTradingaccountField fundsRecord(const Funds& f, char currency);
+// The funds of `f` in its own currency.
+CTradingaccountField fundsRecord(const Funds& f);
 CFutuContractbailField contractRecord(const Instrument& i, int index);
 CInstrumentmarginrateField marginRateRecord(const Instrument& i);
 CInstrumentcommissionrateField commissionRateRecord(const Instrument& i);
@@ -30,10 +31,6 @@ CFutuMarginCombinationLegField comboLegRecord(const Instrument& c, int priority)
 CFutuContracthqField snapshotRecord(const Quote& q, int multiplier);
 CKestrinSingleHqField singleHq(const Quote& q, int tradeDate, int multiplier);
 CKestrinCombineHqField combineHq(const Quote& q);
-// The day's fund journal: a fee line per fill and a profit line per closing
-// fill, each with the balance after it.
-QVector<CFundjourField> fundJournal(const Funds& f, const QVector<Trade>& trades);
-
 // Milliseconds of the day from hhmmss and a millisecond part.
 int millisOfDay(int hhmmss, int ms);
 

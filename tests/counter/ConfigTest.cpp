@@ -18,6 +18,13 @@ TEST(CounterConfig, ShippedSampleLoadsWithItsDemoAccounts) {
     EXPECT_EQ(c.accounts[0].info.account, QStringLiteral("100001"));
     EXPECT_EQ(c.accounts[0].info.name, QStringLiteral("模拟客户一"));  // GBK on disk
     EXPECT_FALSE(c.accounts[0].password.isEmpty());
+    // The demo accounts have a fund password and a bank account per currency.
+    ASSERT_EQ(c.accounts[0].banks.size(), 2);
+    EXPECT_EQ(c.accounts[0].banks[0].binding.currency, '0');
+    EXPECT_EQ(c.accounts[0].banks[0].binding.bankName, QStringLiteral("工商银行"));
+    EXPECT_EQ(c.accounts[0].banks[1].binding.currency, '1');
+    EXPECT_FALSE(c.accounts[0].fundPassword.isEmpty());
+    EXPECT_LE(c.accounts[0].fundPassword.size(), 8);  // the terminal's fund-password box takes 8
     bool abnormal = false;
     for (const auto& a : c.accounts)
         abnormal = abnormal || a.info.status != '0';
@@ -43,6 +50,9 @@ TEST(CounterConfig, InvalidFilesAreRefusedWithAReason) {
         {"malformed hash", "[Account.1234]\nPasswordHash=abc\n", "PasswordHash"},
         {"malformed fault", "[Faults]\nRefuse=338202\n", "Refuse"},
         {"bad date", "[Counter]\nTradeDate=123\n", "TradeDate"},
+        {"bank line without its password", "[Account.1234]\nPassword=a\nBank.0=1;ICBC;6222;100\n", "Bank.0"},
+        {"bank with a negative balance", "[Account.1234]\nPassword=a\nBank.1=3;BOC;6013;pw;-5\n", "Bank.1"},
+        {"bank hours backwards", "[Bank]\nHours=160000-090000\n", "Hours"},
 
     };
     pravex::test::TempHome home;
