@@ -180,6 +180,12 @@ void LoginWiring::DoAfterLogin() {
         actions_.reset();  // holds the panel's ticket
         orders_ = std::make_unique<OrderPanel>(main_, store_, sessions_->Trader(), main_.Session.OrderLog);
         orders_->Attach(main_.Session.UserDir, config_.programDir(), english, main_.Session.TradeDate.toInt());
+        if (TradePages* pages = grids_->Pages()) {
+            pages->SetShowTotalHolds(orders_->Ticket().preferences().ShowTotalHolds, english);
+            pages->OnShowTotalHoldsChanged = [dir = main_.Session.UserDir](bool on) {
+                IniFile(dir + QStringLiteral("/MyTrade.ini")).writeBool(QStringLiteral("Param"), QStringLiteral("ShowTotalHolds"), on);
+            };
+        }
         orders_->Listen(*grids_);
         orders_->StoreMarket().setQuoteWanted([this](const QString& code) { subscribeCode(code); });
         actions_ = std::make_unique<ActionWiring>(main_, store_, *sessions_, *orders_, *grids_);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -187,6 +188,15 @@ QWidget* TradePages::holdsPage() {
     layout->addWidget(views_.hold, 1);
     QHBoxLayout* bottom = bar(layout);
     btnExportAllHoldInfo = named(new QPushButton(tr2("导出全部持仓"), page), "btnExportAllHoldInfo");
+    chkShowTotalHolds = named(new QCheckBox(tr2("统计持仓信息"), page), "chkShowTotalHolds");
+    bottom->addWidget(chkShowTotalHolds);
+    connect(chkShowTotalHolds, &QCheckBox::toggled, this, [this](bool on) {
+        logsys::guarded(kClass, "chkShowTotalHoldsClick", [&] {
+            set_.renderer().options.showTotals = on;
+            set_.RefreshGrid(session::Grid::Positions);
+            if (OnShowTotalHoldsChanged) OnShowTotalHoldsChanged(on);
+        });
+    });
     bottom->addStretch(1);
     bottom->addWidget(btnExportAllHoldInfo);
     connect(btnExportAllHoldInfo, &QPushButton::clicked, this,
@@ -227,6 +237,14 @@ void TradePages::applyTradeView() {
         r.tradeCode = edtQueryBusiCode ? edtQueryBusiCode->text().trimmed() : QString();
         set_.RefreshGrid(session::Grid::Trades);
     });
+}
+
+void TradePages::SetShowTotalHolds(bool on, bool english) {
+    const QSignalBlocker quiet(chkShowTotalHolds);
+    chkShowTotalHolds->setChecked(on && !english);
+    chkShowTotalHolds->setVisible(!english);
+    set_.renderer().options.showTotals = on && !english;
+    set_.RefreshGrid(session::Grid::Positions);
 }
 
 void TradePages::follow(grid::TGridView* view, void (TradePages::*update)()) {

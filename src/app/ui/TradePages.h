@@ -89,6 +89,11 @@ public:
     QRadioButton* rbBusinCode = nullptr;      // "按合约汇总"
     QLineEdit* edtQueryBusiCode = nullptr;
     QPushButton* btnExportAllHoldInfo = nullptr;  // "导出全部持仓" on the position page
+    QCheckBox* chkShowTotalHolds = nullptr;       // "统计持仓信息": subtotal rows in the position grids
+    // Told when the trader ticks or unticks "统计持仓信息" (kept for the next start).
+    std::function<void(bool)> OnShowTotalHoldsChanged;
+    // The account's "统计持仓信息" at login; the English interface has no subtotals.
+    void SetShowTotalHolds(bool on, bool english);
     // Totals under the order query grid and the trade grid; they follow the
     // rows the grid shows.
     QLabel* lblcount = nullptr;

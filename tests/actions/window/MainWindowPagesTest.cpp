@@ -349,6 +349,44 @@ TEST_F(MainWindowPages, FunctionKeysBringThePagesTheirTitlesNameWhileTheTraderTy
     EXPECT_EQ(main->pcTrade->currentIndex(), app::kPageTrades);
 }
 
+TEST_F(MainWindowPages, PositionSubtotalsFollowTheGridWhileTicked) {
+    main->pcTrade->setCurrentIndex(app::kPageHolds);
+    fill(*a, 2);
+    place(*b, b->preSettle, 1, '2');  // a sell at the bid
+    grid::TGridModel& holds = set().QueryHold();
+    ASSERT_TRUE(WaitFor([&] { return column(holds, QStringLiteral("ContractCode")).size() >= 2; }, 10000));
+    ASSERT_TRUE(pages().chkShowTotalHolds->isVisible());
+    ASSERT_FALSE(pages().chkShowTotalHolds->isChecked());
+    EXPECT_EQ(holds.pinnedCount(), 0);
+
+    // The subtotal rows sum what the rows under them show, per side.
+    auto expectSubtotals = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(holds.pinnedCount(), 2);
+        EXPECT_EQ(holds.cellByName(0, QStringLiteral("ContractCode")), QStringLiteral("买持小计"));
+        EXPECT_EQ(holds.cellByName(1, QStringLiteral("ContractCode")), QStringLiteral("卖持小计"));
+        qint64 sums[2] = {};
+        for (int r = holds.pinnedCount(); r < holds.rowCount(); ++r)
+            sums[holds.cellByName(r, QStringLiteral("EntrustBS")).contains(QStringLiteral("买")) ? 0 : 1] +=
+                holds.cellByName(r, QStringLiteral("TotalHold")).toLongLong();
+        EXPECT_EQ(holds.cellByName(0, QStringLiteral("TotalHold")), QString::number(sums[0]));
+        EXPECT_EQ(holds.cellByName(1, QStringLiteral("TotalHold")), QString::number(sums[1]));
+        EXPECT_GT(sums[0], 0);
+        EXPECT_GT(sums[1], 0);
+    };
+    QTest::mouseClick(pages().chkShowTotalHolds, Qt::LeftButton);
+    expectSubtotals("ticked");
+    const QString buyBefore = holds.cellByName(0, QStringLiteral("TotalHold"));
+    fill(*b, 3);
+    ASSERT_TRUE(WaitFor([&] { return holds.pinnedCount() == 2 && holds.cellByName(0, QStringLiteral("TotalHold")) != buyBefore; }, 10000));
+    expectSubtotals("after another fill");
+    EXPECT_TRUE(IniFile(home.file(kAccount + QStringLiteral("/MyTrade.ini"))).readBool(QStringLiteral("Param"), QStringLiteral("ShowTotalHolds"), false));
+
+    QTest::mouseClick(pages().chkShowTotalHolds, Qt::LeftButton);
+    EXPECT_EQ(holds.pinnedCount(), 0);
+    EXPECT_EQ(column(holds, QStringLiteral("ContractCode")).filter(QStringLiteral("小计")).size(), 0);
+}
+
 TEST_F(MainWindowPages, FundJournalPageShowsTheFeeOfEveryFill) {
     fill(*a, 1);
     fill(*b, 1);
