@@ -76,6 +76,7 @@ public:
     void setPreferences(const TradePreferences& prefs);
     const TradePreferences& preferences() const { return prefs_; }
     void setSession(const TicketSession& s);
+    const TicketSession& session() const { return session_; }
     void setParamWriter(ParamWriter w) { writeParam_ = std::move(w); }
     void setUsePriceLink(bool on) { usePriceLink_ = on; }
     PriceLinkTable& priceLinks() { return priceLinks_; }

@@ -112,6 +112,7 @@ public:
     // their answers move the chain on, never the same query sent by a window
     // or a plug-in.
     static constexpr int kAfterLoginRequest = -1500;
+    static constexpr int kStatementRequestBase = 1'080'000;
     int QryTradingcode(int requestId = 0);
     int QryFutuContractbail(const QByteArray& position);
     int QryInstrumentmarginrate(const QString& product, const QString& contract);
@@ -163,8 +164,10 @@ public:
     int Execorderaction(const QString& contract, int serialNo, const QString& exchange);
     // Quote request for an option contract (product kind: the contract's code).
     int DoOptionAskQuote(const QString& contract, const QString& exchange, const QString& productKind);
-    // Settlement statement of a day (0: the last trading day); kind '0' daily, '2' monthly.
-    int QrySettlementinfo(int date, char kind);
+    // Settlement statement of a day (0: the last trading day); kind '0' daily,
+    // '2' monthly; currency '0' renminbi, '1' US dollar. Each query gets its
+    // own request number: pieces of an earlier one are dropped on arrival.
+    int QrySettlementinfo(int date, char kind, char currency = '0');
     int SettlementInfoConfirm();
     // Bank-futures transfer (function number 1011) and bank balance query (1013).
     int QryBankTransfer(const BankTransferRequest& request);
@@ -288,6 +291,7 @@ private:
     std::atomic<bool> comboLoaded_{false};
     std::atomic<bool> expiryWarned_{false};
     std::atomic<bool> statementChecked_{false};
+    std::atomic<int> statementRequest_{kStatementRequestBase};
     std::atomic<int> requests_{0};
     // Trade-date records of a running trade-date answer (network thread).
     std::vector<std::int32_t> tradeDates_;

@@ -147,6 +147,7 @@ enum class WindowEvent {
     LoginLogParts,         // login-log answer: the three ";"-separated parts
     SystemMessageStep,     // one step of the system-message preparation done
     MarginDetail,          // kinds 49–54: data = kind byte, last flag byte, the record
+    StatementConfirmed,    // the counter accepted the statement confirmation
 };
 
 class IGridView {

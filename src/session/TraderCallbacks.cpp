@@ -325,6 +325,22 @@ void CTraderMode::handleCustom(const Answer& a, const TraderFunctionInfo& fn) {
         });
         return;
     }
+    case 88:
+        applyRule(a, fn, false);
+        if (ok && a.isLast) {
+            {
+                std::lock_guard l(infoMutex_);
+                info_.NeedConfirmBill = '0';
+            }
+            ui([this] {
+                if (ports_.grids) ports_.grids->Notify(WindowEvent::StatementConfirmed, {});
+            });
+        }
+        return;
+    case 108:
+        // Only the latest query fills the statement; an earlier one's pieces are late.
+        if (a.requestId < kStatementRequestBase || a.requestId == statementRequest_) applyRule(a, fn, true);
+        return;
     case 103:
         applyRule(a, fn, true);
         if (a.requestId == kAfterLoginRequest && (a.isLast || !ok)) post(Window::Main, msg::AfterLogin, 0);

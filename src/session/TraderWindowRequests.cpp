@@ -81,11 +81,12 @@ int CTraderMode::DoOptionAskQuote(const QString& contract, const QString& exchan
 
 // ---- settlement statement -------------------------------------------------------
 
-int CTraderMode::QrySettlementinfo(int date, char kind) {
+int CTraderMode::QrySettlementinfo(int date, char kind, char currency) {
     auto r = zeroed<CSettlementinfoQryReqField>();
     r.TradeDate = date;
     r.Kind = kind;
-    return send(&IKestrinTraderApi::ReqFuncSettlementinfoQry, r, 0, "QrySettlementinfo");
+    r.MoneyType = currency;
+    return send(&IKestrinTraderApi::ReqFuncSettlementinfoQry, r, ++statementRequest_, "QrySettlementinfo");
 }
 
 int CTraderMode::SettlementInfoConfirm() {

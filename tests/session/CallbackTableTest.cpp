@@ -573,3 +573,50 @@ TEST_F(CallbackTable, OptionExpiryWarningLooksPastUnknownContracts) {
 }
 
 }  // namespace pravex::session::test
+
+namespace pravex::session::test {
+
+// Each statement query has its own request number: pieces of an earlier
+// query that arrive late are dropped, the latest query's pieces are queued.
+TEST_F(CallbackTable, StatementPiecesOfAnEarlierQueryAreDropped) {
+    session->QrySettlementinfo(20260105, '0', '0');
+    const int first = CTraderMode::kStatementRequestBase + 1;
+    call(108, 0, first, false);
+    EXPECT_EQ(log.items.size(), 1u);
+    session->QrySettlementinfo(20260105, '2', '1');
+    log.items.clear();
+    call(108, 0, first, true);
+    call(108, 1001, first, true);
+    EXPECT_TRUE(log.items.empty());
+    EXPECT_TRUE(ports.lines().empty());
+    call(108, 0, first + 1, true);
+    ASSERT_EQ(log.items.size(), 1u);
+    EXPECT_EQ(log.items[0].kind, 16);
+}
+
+// An accepted confirmation clears the session's statement flag and tells the
+// windows; a refused one changes nothing.
+TEST_F(CallbackTable, AcceptedStatementConfirmationClearsTheFlag) {
+    const TraderFunctionInfo* fn = findTraderFunctionBySlot(19);
+    CClientLoginRspField r{};
+    r.TradeDate = 20260105;
+    setField(r.FundAccount, QStringLiteral("10002"));
+    r.NeedConfirmBill = '1';
+    TRspInfo ok{};
+    dispatchTraderCallback(*session, *fn, &r, sizeof r, &ok, 0, true);
+    settle();
+    ASSERT_EQ(session->Info().NeedConfirmBill, '1');
+    auto confirmedEvents = [this] {
+        const auto events = ports.events();
+        return std::count_if(events.begin(), events.end(),
+                             [](const RecordedEvent& e) { return e.event == WindowEvent::StatementConfirmed; });
+    };
+    call(88, 1001, 0, true);
+    EXPECT_EQ(session->Info().NeedConfirmBill, '1');
+    EXPECT_EQ(confirmedEvents(), 0);
+    call(88, 0, 0, true);
+    EXPECT_EQ(session->Info().NeedConfirmBill, '0');
+    EXPECT_EQ(confirmedEvents(), 1);
+}
+
+}  // namespace pravex::session::test

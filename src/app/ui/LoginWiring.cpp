@@ -82,6 +82,8 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
         return front.DisplayAddress.isEmpty() ? front.Host + QLatin1Char(':') + QString::number(front.Port)
                                               : front.DisplayAddress;
     };
+    statements_ = std::make_unique<StatementWiring>(StatementWiring::Context{
+        main_, config_, store_, *sessions_, *grids_, [this] { return orders_.get(); }, [this] { return actions_.get(); }});
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);
@@ -112,6 +114,7 @@ LoginWiring::~LoginWiring() {
     main_.KeepAlive = nullptr;
     main_.OpenEntrustConfig = nullptr;
     main_.Links().SiteAddress = nullptr;
+    statements_.reset();
     quotes_.reset();
     actions_.reset();
     orders_.reset();

@@ -19,6 +19,7 @@
 #include "app/ui/OrderPanel.h"
 #include "app/ui/OrderSounds.h"
 #include "app/ui/QuoteArea.h"
+#include "app/ui/StatementWiring.h"
 #include "app/ui/TradeGrids.h"
 
 class QTimer;
@@ -67,6 +68,8 @@ public:
     login::AfterLoginChain& Chain() { return *chain_; }
     // The account's menu entries, null before the first after-login step.
     AccountMenus* Menus() const { return menus_.data(); }
+    // The settlement statement's query, window and confirmation.
+    StatementWiring* Statements() const { return statements_.get(); }
     // The order sounds the sessions play.
     OrderSounds& Sounds() { return *sounds_; }
     // Interval of the reconnect attempts after the first (tests shorten it).
@@ -149,6 +152,7 @@ private:
     // The quote boards and the depth frame (after the order panel, whose ticket they fill).
     std::unique_ptr<QuoteArea> quotes_;
     QPointer<AccountMenus> menus_;  // child of the main window
+    std::unique_ptr<StatementWiring> statements_;
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;

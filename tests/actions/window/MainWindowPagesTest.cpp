@@ -407,7 +407,7 @@ TEST_F(MainWindowPages, MenusEnableWhatIsBuiltAndSayWhatIsNot) {
                           {"mniLevelPrice", true},    {"mniNRefresh", true},      {"mniLockToolBar", true},
                           {"mniExit", true},          {"mniTPrice", false},       {"btnTPriceForm", false},
                           {"mniMiniEntrust", false},  {"btnMiniEntrust", false},  {"mniCommEntrust", false},
-                          {"mniBill", false},         {"mniHisData", false},      {"mniQueryBail", false},
+                          {"mniBill", true},         {"mniHisData", false},      {"mniQueryBail", false},
                           {"mniQueryFare", false},    {"mniGridStyle", false},    {"mniChangePass", false},
                           {"mniPreEntrust", false},   {"btnCombineEntrust", false}};
     for (const Case& c : cases) {

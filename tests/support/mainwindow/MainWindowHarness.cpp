@@ -45,7 +45,10 @@ void MainWindowHarness::startLogin() {
     wiring->OnLoginDialog = [this](login::TfrmLogin& dialog) {
         QTimer::singleShot(50, &dialog, [this, &dialog] {
             if (options.onLoginDialog) options.onLoginDialog(dialog);
-            app::SubmitLoginDialog(dialog, kAccount, kPassword);
+            if (options.account.isEmpty())
+                app::SubmitLoginDialog(dialog, kAccount, kPassword);
+            else
+                app::SubmitLoginDialog(dialog, options.account, options.password);
         });
     };
     main->resize(options.size);

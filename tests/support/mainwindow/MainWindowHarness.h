@@ -47,6 +47,8 @@ struct MainWindowOptions {
     bool wired = true;             // false: the main window alone, without the login
     bool translate = false;        // the main window applies the installed language pack
     QSize size{1024, 700};
+    // The account logged in; empty: the demo account 100001.
+    QString account, password;
     // Called with the login dialog just before the demo account is typed in.
     std::function<void(login::TfrmLogin&)> onLoginDialog;
 };
