@@ -11,7 +11,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -69,6 +73,7 @@ protected:
             }
         });
         boxWatch.start();
+        if (beforeLogin) beforeLogin();
         ASSERT_TRUE(logIn());
         sim = wiring->Sessions().Embedded().Counter();
         ASSERT_NE(sim, nullptr);
@@ -110,6 +115,7 @@ protected:
     const counter::Instrument* inst = nullptr;
     QTimer boxWatch;
     QStringList boxes;
+    std::function<void()> beforeLogin;  // after the window is built, before the login
 };
 
 TEST_F(StatementWindow, ConfirmationOpensOrderEntry) {
@@ -214,6 +220,61 @@ TEST_F(StatementWindow, ExemptAccountNeverSeesTheWindow) {
     QTest::qWait(1500);  // the statement check of the login action has come and gone
     EXPECT_EQ(window(), nullptr);
     EXPECT_TRUE(wiring->Orders()->Ticket().session().billConfirmed);
+}
+
+// The monitoring centre's page: once a day by itself after login with
+// "CFMMC"/"AutoLogin", and by hand from the window; the one-time key reaches
+// the browser's address and no file of the home.
+TEST_F(StatementWindow, MonitoringCentrePageOpensOnceADayAndByHand) {
+    QList<QUrl> opened;
+    beforeLogin = [&] {
+        config->AutoLogin = true;
+        wiring->Statements()->OpenUrl = [&](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(logInAs(QStringLiteral("100001"), QStringLiteral("demo100001")));
+    ASSERT_TRUE(WaitFor([&] { return opened.size() == 1; }, 10000));
+    const QUrlQuery first(opened[0]);
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
+    EXPECT_EQ(opened[0].path(), QStringLiteral("/loginByKey.do"));
+    EXPECT_EQ(first.queryItemValue(QStringLiteral("companyID")), QStringLiteral("0001"));
+    EXPECT_EQ(first.queryItemValue(QStringLiteral("userid")), QStringLiteral("100001"));
+    EXPECT_EQ(first.queryItemValue(QStringLiteral("productversion")), QStringLiteral("V5.0.0"));
+    const QString key = first.queryItemValue(QStringLiteral("passwd"));
+    EXPECT_EQ(key.size(), 64);
+    const QFileInfo marker(main->Session.UserDir + QStringLiteral("/ShowCfmmcBill.ini"));
+    EXPECT_TRUE(marker.exists());
+    EXPECT_EQ(marker.size(), 0);
+
+    // Another key answer the same day opens nothing by itself.
+    wiring->Sessions().Trader().QryCfmmctradingaccountkey();
+    QTest::qWait(500);
+    EXPECT_EQ(opened.size(), 1);
+
+    // By hand from the window: a fresh key.
+    QAction* menu = main->findChild<QAction*>(QStringLiteral("mniBill"));
+    ASSERT_NE(menu, nullptr);
+    menu->trigger();
+    ASSERT_NE(window(), nullptr);
+    QTest::mouseClick(window()->btnQueryCfmmcBill, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return opened.size() == 2; }, 10000));
+    const QString second = QUrlQuery(opened[1]).queryItemValue(QStringLiteral("passwd"));
+    EXPECT_NE(second, key);
+    window()->done(QDialog::Accepted);
+
+    // Neither key is in any file the program wrote (logs included).
+    wiring->Sessions().Trader().ReqFuncSysLogin();  // something more to log
+    QTest::qWait(200);
+    QDirIterator files(home.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile f(files.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(bytes.contains(key.toLatin1())) << f.fileName().toStdString();
+        EXPECT_FALSE(bytes.contains(second.toLatin1())) << f.fileName().toStdString();
+    }
 }
 
 }  // namespace
