@@ -32,15 +32,17 @@ QString exchangeWord(const QString& ex) {
 
 const QString kRule = QString(78, QLatin1Char('-'));
 
+QString title(const QString& text) { return QString(30, QLatin1Char(' ')) + text; }
+
 }  // namespace
 
 QString renderDailyStatement(const DayStatement& d) {
     QStringList l;
-    l << QStringLiteral("                              交易结算单(逐日盯市)");
+    l << title(QStringLiteral("交易结算单(逐日盯市)"));
     l << QStringLiteral("客户号：%1    客户名称：%2    交易日期：%3    币种：人民币")
              .arg(d.account, d.clientName, dateText(d.tradeDate));
     l << kRule;
-    l << QStringLiteral("                              资金状况");
+    l << title(QStringLiteral("资金状况"));
     l << QStringLiteral("上日结存：%1    当日结存：%2").arg(money(d.preBalance), money(d.closingBalance()));
     l << QStringLiteral("出入金：%1    入金：%2    出金：%3")
              .arg(money(d.deposit - d.withdraw), money(d.deposit), money(d.withdraw));
@@ -49,7 +51,7 @@ QString renderDailyStatement(const DayStatement& d) {
     l << QStringLiteral("客户权益：%1    保证金占用：%2    可用资金：%3")
              .arg(money(d.closingBalance()), money(d.margin), money(d.closingBalance() - d.margin));
     l << kRule;
-    l << QStringLiteral("                              成交记录");
+    l << title(QStringLiteral("成交记录"));
     l << QStringLiteral("成交日期|交易所|合约|买/卖|投/保|成交价|手数|开/平|手续费|平仓盈亏|成交序号");
     for (const Trade& t : d.trades)
         l << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
@@ -59,7 +61,7 @@ QString renderDailyStatement(const DayStatement& d) {
                  .arg(money(t.closeProfit), QString::number(t.tradeId));
     l << QStringLiteral("共%1条").arg(d.trades.size());
     l << kRule;
-    l << QStringLiteral("                              持仓汇总");
+    l << title(QStringLiteral("持仓汇总"));
     l << QStringLiteral("交易所|合约|买/卖|投/保|持仓|持仓价|结算价|盯市盈亏|保证金");
     for (const StatementPosition& p : d.positions)
         l << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
@@ -72,7 +74,7 @@ QString renderDailyStatement(const DayStatement& d) {
 
 QString renderMonthlyStatement(const QString& account, int month, const QVector<QString>& days) {
     QStringList l;
-    l << QStringLiteral("                              交易结算单(月报)");
+    l << title(QStringLiteral("交易结算单(月报)"));
     l << QStringLiteral("客户号：%1    结算月份：%2-%3    交易日数：%4")
              .arg(account)
              .arg(month / 100, 4, 10, QLatin1Char('0'))

@@ -413,10 +413,11 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
              EXPECT_EQ(s.as<CFutuExpireserialQryReqField>().RowsPerAnswer, 200);
          }},
         {"statement", "ReqFuncSettlementinfoQry",
-         [](CTraderMode& t) { return t.QrySettlementinfo(20260105, '2'); },
+         [](CTraderMode& t) { return t.QrySettlementinfo(20260105, '2', '1'); },
          [](const SentRequest& s) {
              EXPECT_EQ(s.as<CSettlementinfoQryReqField>().TradeDate, 20260105);
              EXPECT_EQ(s.as<CSettlementinfoQryReqField>().Kind, '2');
+             EXPECT_EQ(s.as<CSettlementinfoQryReqField>().MoneyType, '1');
          }},
         {"statement confirmation", "ReqFuncSettlementInfoConfirm", [](CTraderMode& t) { return t.SettlementInfoConfirm(); },
          [](const SentRequest&) {}},
@@ -494,7 +495,9 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
         EXPECT_EQ(c.send(*session), 0);
         ASSERT_EQ(api.sent.size(), 1u);
         EXPECT_EQ(api.sent[0].name, QString::fromLatin1(c.request));
-        EXPECT_EQ(api.sent[0].requestId, 0);
+        // A statement query carries its own number: late pieces of an earlier one are told apart.
+        const bool statement = api.sent[0].name == QLatin1String("ReqFuncSettlementinfoQry");
+        EXPECT_EQ(api.sent[0].requestId, statement ? CTraderMode::kStatementRequestBase + 1 : 0);
         c.check(api.sent[0]);
         EXPECT_FALSE(api.sent[0].record.contains("secret-pw")) << "only the encoded login password is sent";
     }
