@@ -1,15 +1,19 @@
 // The Debian package as a user gets it: unpacked into a temporary folder
 // (what installing does, without root), its files in their places, the
 // terminal logging in to its embedded simulated counter with the home in the
-// user's data folder, and the stand-alone counter serving a client.
+// user's data folder, and the stand-alone counter serving a trader client and
+// the unpacked terminal through its site list.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <memory>
 #include <optional>
 
+#include "base/IniFile.h"
 #include "counter/TraderClient.h"
 #include "support/ProgramRun.h"
 #include "support/TempHome.h"
@@ -93,24 +97,64 @@ TEST_F(Package, TerminalLogsInToTheEmbeddedCounterWithItsHomeInTheUsersDataFolde
     EXPECT_FALSE(QFileInfo::exists(usr("bin/Client.ini"))) << "the program folder stays as installed";
 }
 
-TEST_F(Package, StandAloneCounterServesAClient) {
-    TempHome home;
-    home.write("counter.ini",
-               "[Counter]\r\nDatabase=counter.db\r\nListen=127.0.0.1\r\nTradePort=0\r\nMdPort=0\r\nAdminPort=0\r\n"
-               "QuoteIntervalMs=0\r\n[Account.300001]\r\nName=Client\r\nPassword=pw300001\r\nRights=8\r\n"
-               "Balance=100000\r\nStatus=0\r\n");
-    ProgramRun run(usr("bin/pravex-counter"), {"--home", home.path()}, programEnvironment(home.path()));
-    ASSERT_TRUE(run.waitForOutput("trade date", 30000)) << run.errors().toStdString();
-    const QRegularExpressionMatch front =
-        QRegularExpression("trading front (127\\.0\\.0\\.1:\\d+)").match(run.output());
-    ASSERT_TRUE(front.hasMatch()) << run.output().toStdString();
+// The unpacked pravex-counter on free loopback ports with one account.
+class StandAloneCounter : public Package {
+protected:
+    void SetUp() override {
+        Package::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        counterHome.write("counter.ini",
+                          "[Counter]\r\nDatabase=counter.db\r\nListen=127.0.0.1\r\nTradePort=0\r\nMdPort=0\r\n"
+                          "AdminPort=0\r\nLoginPort=0\r\nNamePort=0\r\nQuoteIntervalMs=0\r\n[Account.300001]\r\n"
+                          "Name=Client\r\nPassword=pw300001\r\nRights=8\r\nBalance=100000\r\nStatus=0\r\n");
+        run = std::make_unique<ProgramRun>(usr("bin/pravex-counter"), QStringList{"--home", counterHome.path()},
+                                           programEnvironment(counterHome.path()));
+        ASSERT_TRUE(run->waitForOutput("trade date", 30000)) << run->errors().toStdString();
+    }
+    // The address the counter printed for a server ("trading front", "login server").
+    QString address(const QString& server) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(server + " (127\\.0\\.0\\.1:\\d+)").match(run->output());
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
 
+    TempHome counterHome;
+    std::unique_ptr<ProgramRun> run;
+};
+
+TEST_F(StandAloneCounter, ServesATraderClient) {
+    const QString front = address("trading front");
+    ASSERT_FALSE(front.isEmpty()) << run->output().toStdString();
     counter::test::TraderClient client;
-    ASSERT_TRUE(client.connect(front.captured(1)));
+    ASSERT_TRUE(client.connect(front));
     EXPECT_EQ(client.login("300001", "pw300001"), 0);
     EXPECT_NE(client.login("300001", "wrong"), 0) << "the counter checks what it is sent";
-    EXPECT_EQ(run.terminate(), 0) << run.errors().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(home.file("counter.db")));
+    EXPECT_EQ(run->terminate(), 0) << run->errors().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(counterHome.file("counter.db")));
+}
+
+TEST_F(StandAloneCounter, UnpackedTerminalLogsInThroughItsSiteList) {
+    const QString login = address("login server");
+    ASSERT_FALSE(login.isEmpty()) << run->output().toStdString();
+    // The user's Client.ini: the shipped one with the counter's login server as the only site.
+    TempHome user;
+    const QString home = user.file(".local/share/pravex");
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QFile::copy(usr("share/pravex/res/Client.ini"), home + "/Client.ini"));
+    IniFile client(home + "/Client.ini");
+    ASSERT_TRUE(client.writeInteger("LoginServer", "Count", 1));
+    ASSERT_TRUE(client.writeString("LoginServer", "Server1",
+                                   QStringLiteral("模拟柜台#Simulated counter;%1;%2;LoginSvr;")
+                                       .arg(login.section(':', 0, 0), login.section(':', 1))));
+    ASSERT_TRUE(client.writeInteger("LoginServer", "index", 1));
+
+    QProcessEnvironment env = programEnvironment(user.path());
+    env.insert("PRAVEX_TEST_LOGIN_FILE", writeLoginFile(user, "300001", "pw300001"));
+    ProgramRun terminal(usr("bin/pravex"), {}, env);
+    ASSERT_TRUE(terminal.waitForOutput("pravex: logged in as 300001", 90000)) << terminal.errors().toStdString();
+    EXPECT_EQ(terminal.terminate(), 0) << terminal.errors().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "/counter")) << "no embedded counter was started";
+    EXPECT_EQ(run->terminate(), 0) << run->errors().toStdString();
 }
 
 }  // namespace
