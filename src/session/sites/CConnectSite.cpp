@@ -6,6 +6,7 @@
 #include "base/Gbk.h"
 #include "base/TextScrambler.h"
 #include "config/LoadIniFile_Impl.h"
+#include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 #include "session/SecureZero.h"
 #include "session/sites/CUpdateSite.h"
@@ -126,7 +127,12 @@ void CConnectSite::ConnectToSite() {
         }
         host_.ClearContinuation();
         const QString name = siteName(entry);
-        host_.ShowReturnMsg(u("正在连接服务器：[") + name + u("]..."), true);
+        // The answer line is translated as a whole, which a text built around
+        // the site's name never matches: with a translation active it is put
+        // together from the translated part and the name in that language.
+        const bool translated = i18n::Translator::current().active();
+        host_.ShowReturnMsg(GetTransInfo(u("正在连接服务器：[")) + (translated ? SelectCaptionByLanguage(name) : name) + u("]..."),
+                            true);
         siteLog(u("正在连接服务器：[") + name + u("]类型：[") + siteKind(entry) + u("]..."), 2);
         if (isEmbeddedSite(entry))
             connectEmbedded();

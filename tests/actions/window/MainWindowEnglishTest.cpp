@@ -2,10 +2,17 @@
 // every text the login window and the logged-in main window show (captions,
 // labels, buttons, tabs, menus, tool tips, grid and board headers, the order
 // panel's lists, the depth frame, grid cells of orders and trades) is walked
-// and nothing Chinese may be left; no header is cut.
+// and nothing Chinese may be left; no header is cut. The same holds for every
+// trade page and board behind its tab, and for every window and box that the
+// menus, the tool bar and the grids' own menus open.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +31,7 @@
 #include "counter/Instruments.h"
 #include "counter/SimulatedCounter.h"
 #include "counter/TradingFront.h"
+#include "app/ui/QuoteArea.h"
 #include "grid/GridSet.h"
 #include "i18n/LanguageSetting.h"
 #include "login/LoginFakes.h"
@@ -128,6 +136,28 @@ protected:
         i18n::Translator::install(std::make_shared<i18n::Translator>());
     }
 
+    // An order that fills and one that rests, so that the grids hold dictionary texts.
+    void fillAndRest() {
+        counter::SimulatedCounter* sim = wiring->Sessions().Embedded().Counter();
+        const counter::Instrument* inst = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const counter::Instrument* i : sim->engine().instruments().ofKind(counter::InstrumentKind::Future))
+                if (i->exchange == QLatin1String("F3") && store.GetFutuContract(toGbk(i->code))) inst = i;
+            return inst != nullptr;
+        }, 30000));
+        sim->setQuote(pravex::test::bookAtSettlement(*inst));
+        for (double price : {inst->preSettle + inst->tick, inst->preSettle - 5 * inst->tick}) {
+            counter::OrderRequest req;
+            req.code = inst->code;
+            req.volume = 1;
+            req.price = price;
+            sim->trading().publishFrom([&] { return sim->engine().insertOrder(kAccount, req).events; });
+        }
+        ASSERT_TRUE(WaitFor([&] {
+            return wiring->Grids().Set()->Entrust().rowCount() >= 2 && wiring->Grids().Set()->QueryHoldF().rowCount() >= 1;
+        }, 10000));
+    }
+
     QStringList loginLeft;
 };
 
@@ -135,23 +165,7 @@ TEST_F(MainWindowEnglish, NoChineseIsLeftOnTheLoginWindowAndTheMainWindow) {
     ASSERT_TRUE(logIn());
     EXPECT_TRUE(loginLeft.isEmpty()) << loginLeft.join(QLatin1Char('\n')).toStdString();
 
-    // An order that fills and one that rests, so that the grids hold dictionary texts.
-    counter::SimulatedCounter* sim = wiring->Sessions().Embedded().Counter();
-    const counter::Instrument* inst = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const counter::Instrument* i : sim->engine().instruments().ofKind(counter::InstrumentKind::Future))
-            if (i->exchange == QLatin1String("F3") && store.GetFutuContract(toGbk(i->code))) inst = i;
-        return inst != nullptr;
-    }, 30000));
-    sim->setQuote(pravex::test::bookAtSettlement(*inst));
-    for (double price : {inst->preSettle + inst->tick, inst->preSettle - 5 * inst->tick}) {
-        counter::OrderRequest req;
-        req.code = inst->code;
-        req.volume = 1;
-        req.price = price;
-        sim->trading().publishFrom([&] { return sim->engine().insertOrder(kAccount, req).events; });
-    }
-    ASSERT_TRUE(WaitFor([&] { return wiring->Grids().Set()->Entrust().rowCount() >= 2; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(fillAndRest());
     wiring->Quotes()->ShowLevelPriceBox()->setChecked(true);
     wiring->Quotes()->Boards()->setCurrentIndex(3);  // Shanghai
     QCoreApplication::processEvents();
@@ -161,6 +175,87 @@ TEST_F(MainWindowEnglish, NoChineseIsLeftOnTheLoginWindowAndTheMainWindow) {
     const QStringList cut = cutHeaders(main.get());
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     pravex::test::snapshot(*main, "main-window-day-en.png");
+}
+
+TEST_F(MainWindowEnglish, NoChineseIsLeftOnAnyPageWindowOrBoxTheMainWindowOpens) {
+    ASSERT_TRUE(logIn());
+    QStringList left;
+    const auto walk = [&](QWidget* top, const QString& where) {
+        for (const QString& text : chineseLeft(top)) left << where + QStringLiteral(" | ") + text;
+    };
+
+    // The pages behind the tabs: each shown in turn.
+    for (QTabWidget* tabs : {static_cast<QTabWidget*>(main->pcTrade), static_cast<QTabWidget*>(wiring->Quotes()->Boards())}) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            walk(main.get(), tabs->objectName() + u' ' + tabs->tabText(i));
+        }
+        tabs->setCurrentIndex(0);
+    }
+    for (QAction* a : main->pmTrayPopMenu->actions())
+        if (hasChinese(a->text())) left << QStringLiteral("tray menu | ") + a->text();
+
+    // Every window and box opened by a menu item, a tool button or a grid's
+    // menu: a modal one is read and closed while it runs, others after the
+    // click. A working order and a position are selected, so that the order
+    // and position actions open their windows.
+    ASSERT_NO_FATAL_FAILURE(fillAndRest());
+    main->pcTrade->setCurrentIndex(0);
+    for (QTableView* view : main->findChildren<QTableView*>())
+        if (view->model() && view->model()->rowCount() > 0) view->selectRow(0);
+    QList<QAction*> actions;
+    std::function<void(QMenu*)> items = [&](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            if (!a->menu()) actions << a;
+            else if (a->menu() != main->mniLanguages) items(a->menu());
+    };
+    for (QAction* a : main->menuBar()->actions())
+        if (a->menu()) items(a->menu());
+    actions << main->tbMain->actions();
+    for (QAbstractItemView* view : main->findChildren<QAbstractItemView*>()) actions << view->actions();
+    // Leaving, locking and the language switch end the session under test.
+    const QSet<QString> leaving = {QStringLiteral("mniExit"), QStringLiteral("mniLock")};
+
+    QString opener;
+    QSet<QWidget*> read;
+    QSet<QString> kinds;  // classes of the windows read
+    const auto readAndClose = [&](QWidget* w) {
+        if (read.contains(w)) return;
+        read.insert(w);
+        kinds.insert(QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1));
+        walk(w, opener);
+        if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+        else w->close();
+    };
+    QTimer modalWatch;
+    modalWatch.setInterval(20);
+    QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) readAndClose(modal);
+    });
+    modalWatch.start();
+    QSet<QWidget*> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) before.insert(w);
+    int opened = 0;
+    for (const QPointer<QAction> a : actions) {
+        if (!a || a->isSeparator() || !a->isEnabled() || leaving.contains(a->objectName())) continue;
+        opener = (a->objectName().isEmpty() ? a->text() : a->objectName());
+        // A window closed before may come back at the same address.
+        read.clear();
+        a->trigger();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.contains(w) && w != main.get() && !qobject_cast<QMenu*>(w)) readAndClose(w);
+        opened += read.size();
+        if (a && a->isCheckable() && a->isChecked()) a->trigger();  // back as it was
+    }
+    modalWatch.stop();
+    EXPECT_GT(opened, 0);
+    for (const char* kind : {"TfrmEntrustConfig", "TfrmHoldDone", "TfrmLockHold", "QMessageBox", "QFileDialog"})
+        EXPECT_TRUE(kinds.contains(QLatin1String(kind))) << kind << " never opened";
+    left.removeDuplicates();
+    EXPECT_TRUE(left.isEmpty()) << left.size() << " texts:\n" << left.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TfrmModiPrice::TfrmModiPrice(const ModiPriceInput& in, QWidget* parent, WarnFn w
     form->addRow(actions::tr(QStringLiteral("数量：")), edtVolume);
     auto* hedge = new QCheckBox(actions::tr(QStringLiteral("套保")), this);
     hedge->setEnabled(false);
-    hedge->setToolTip(in.HedgeText);
+    hedge->setToolTip(actions::tr(in.HedgeText));
     hedge->setChecked(in.HedgeText == QStringLiteral("套保"));
     form->addRow(QString(), hedge);
     layout->addLayout(form);
@@ -193,7 +193,8 @@ void TfrmLockHold::reload() {
     grdHold->setRowCount(int(lines_.size()));
     for (int r = 0; r < int(lines_.size()); ++r) {
         const LockHoldLine& l = lines_[std::size_t(r)];
-        const QStringList cells{l.EntrustCode, QString::number(l.BHoldAmount), QString::number(l.SHoldAmount), l.Hedge,
+        // The hedge kind is kept as the counter's word (the pick compares it); shown translated.
+        const QStringList cells{l.EntrustCode, QString::number(l.BHoldAmount), QString::number(l.SHoldAmount), actions::tr(l.Hedge),
                                 QString::number(l.TodayBuyOpen), QString::number(l.TodaySellOpen)};
         for (int c = 0; c < cells.size(); ++c) grdHold->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
