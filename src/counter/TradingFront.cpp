@@ -22,6 +22,13 @@ using FID = ::pravex::FunctionId;
 
 const QStringList kExchanges = {"F1", "F2", "F3", "F4", "F5", "F6"};
 
+// A rate query names a contract, or a product, or neither (every contract).
+bool rateAsked(const Instrument& i, const QString& product, const QString& code) {
+    if (!code.isEmpty())
+        return i.code == code;
+    return product.isEmpty() || i.product == product;
+}
+
 }  // namespace
 
 TradingFront::TradingFront(CounterEngine& engine, FaultPlan& faults)
@@ -531,7 +538,7 @@ void TradingFront::onMarginRateQry(net::ConnectionId id, const net::Frame& f, co
     const QString product = getField(req.ProductCode), code = getField(req.ContractCode);
     QVector<CInstrumentmarginrateField> out;
     for (const auto& i : engine_.instruments().all())
-        if (i.kind != InstrumentKind::Combination && (code.isEmpty() ? i.product == product : i.code == code))
+        if (i.kind != InstrumentKind::Combination && rateAsked(i, product, code))
             out.push_back(wire::marginRateRecord(i));
     answerRows(id, f, out);
 }
@@ -541,7 +548,7 @@ void TradingFront::onCommissionRateQry(net::ConnectionId id, const net::Frame& f
     const QString product = getField(req.ProductCode), code = getField(req.ContractCode);
     QVector<CInstrumentcommissionrateField> out;
     for (const auto& i : engine_.instruments().all())
-        if (i.kind != InstrumentKind::Combination && (code.isEmpty() ? i.product == product : i.code == code))
+        if (i.kind != InstrumentKind::Combination && rateAsked(i, product, code))
             out.push_back(wire::commissionRateRecord(i));
     answerRows(id, f, out);
 }

@@ -287,6 +287,10 @@ CInstrumentcommissionrateField commissionRateRecord(const Instrument& i) {
     r.CloseAmount = i.feePerLot;
     r.CloseTodayRatio = i.feeRate * i.closeTodayFeeFactor;
     r.CloseTodayAmount = i.feePerLot * i.closeTodayFeeFactor;
+    if (i.kind == InstrumentKind::Option) {
+        r.ExerciseRatio = i.feeRate;
+        r.ExerciseAmount = i.feePerLot;
+    }
     return r;
 }
 

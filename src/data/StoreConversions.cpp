@@ -214,8 +214,8 @@ MarginRates marginRatesFrom(const CInstrumentmarginrateField& a) {
 }
 
 TCommissionRates commissionRatesFrom(const CInstrumentcommissionrateField& a) {
-    return TCommissionRates{a.OpenRatio, a.OpenAmount, a.CloseRatio, a.CloseAmount, a.CloseTodayRatio,
-                            a.CloseTodayAmount};
+    return TCommissionRates{a.OpenRatio,       a.OpenAmount,       a.CloseRatio,    a.CloseAmount,
+                            a.CloseTodayRatio, a.CloseTodayAmount, a.ExerciseRatio, a.ExerciseAmount};
 }
 
 }  // namespace pravex::data

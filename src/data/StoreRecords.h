@@ -189,8 +189,10 @@ struct TCommissionRates {
     double ClosePerLot;
     double CloseTodayRatio;
     double CloseTodayPerLot;
+    double ExerciseRatio;         // options
+    double ExercisePerLot;
 };
-static_assert(sizeof(TCommissionRates) == 48);
+static_assert(sizeof(TCommissionRates) == 64);
 
 struct TContractRecord {
     char ExchType[5];             // 0  "F1".."F6"
@@ -230,7 +232,6 @@ struct TContractRecord {
     char AnswerFlag5;             // 360
     char reserved361[7];
     TCommissionRates Commission;  // 368 filled by the fee-rate answer
-    char reserved416[16];
     double BuyMarginRatio;        // 432
     char reserved440[16];
     double BuyMarginPerLot;       // 456

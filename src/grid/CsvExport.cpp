@@ -16,6 +16,8 @@ QString exportDefaultName(const QString& g, bool allHolds, const QDateTime& now)
     else if (g == u"AdvGridQueryHisEntrust") name = "历史委托查询";
     else if (g == u"AdvGridQueryHisBusin") name = "历史成交查询";
     else if (g == u"AdvGridQueryHisBank") name = "历史转账查询";
+    else if (g == u"AdvGridQueryBail") name = "合约保证金信息";
+    else if (g == u"AdvGridQueryFare") name = "手续费查询";
     if (!name) return {};
     if (allHolds && (g == u"AdvGridQueryHold" || g == u"AdvGridQueryHoldF"))
         return dict::translated(QStringLiteral("全部持仓统计")) + u'(' + now.toString(QStringLiteral("yyyyMMdd HHmmss")) +

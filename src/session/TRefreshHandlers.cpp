@@ -127,7 +127,7 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 15: {
         CInstrumentcommissionrateField r;
         if (read(item, r)) store_.AddCommissionRateInfo(getFieldBytes(r.ContractCode), data::commissionRatesFrom(r));
-        refresh(Grid::Fee);
+        refreshOnLast(item, Grid::Fee);
         return;
     }
     case 20: {
@@ -170,7 +170,8 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     }
     case 10: append(item, int(AnswerList::OptHold), Grid::OptionHolds, false); return;
     case 11: append(item, int(AnswerList::FundJour), Grid::FundJour, false); return;
-    case 12: append(item, int(AnswerList::History), Grid::HisOrders, false); return;
+    // History pages: the grid fills once per answer, when its last row is in.
+    case 12: append(item, int(AnswerList::History), Grid::HisOrders, true); return;
     case 13: append(item, int(AnswerList::ExpireSerial), Grid::ExerciseFlow, false); return;
     case 16: {
         if (item.record.size() > 2001) {
@@ -189,8 +190,8 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 23: append(item, int(AnswerList::CombHoldQuery), Grid::CombHolds, true); return;
     case 25: notify(WindowEvent::ProxyClientAdded, item.record); return;
     case 26: append(item, int(AnswerList::PluginAnswers), Grid::Orders, true); return;
-    case 27: append(item, int(AnswerList::History), Grid::HisTrades, false); return;
-    case 28: append(item, int(AnswerList::History), Grid::HisTransfer, false); return;
+    case 27: append(item, int(AnswerList::History), Grid::HisTrades, true); return;
+    case 28: append(item, int(AnswerList::History), Grid::HisTransfer, true); return;
     case 29: notify(WindowEvent::PasswordWindowClose, item.record); return;
     case 31: append(item, int(AnswerList::BankTransfer), Grid::Transfer, false); return;
     case 32: append(item, int(AnswerList::OptOffsetSet), Grid::OptOffsetSet, false); return;

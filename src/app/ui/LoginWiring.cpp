@@ -28,6 +28,7 @@
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 #include "orders/ui/EntrustConfigDialog.h"
+#include "query/ui/QueryWindows.h"
 #include "session/CMdMode.h"
 #include "session/CTraderMode.h"
 #include "session/login/ui/TfrmWaitting.h"
@@ -50,6 +51,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     grids_ = std::make_unique<TradeGrids>(store_);
     grids_->AddGridListener([this](session::Grid grid) {
         if (grid == session::Grid::Positions) subscribeHoldCodes();
+        if (queries_) queries_->GridRefreshed(grid);
     });
     sessions_ = std::make_unique<login::LoginSessions>(config_, store_, home_, static_cast<login::ILoginSessionsView*>(this),
                                                        grids_.get());
@@ -202,6 +204,7 @@ void LoginWiring::DoAfterLogin() {
         menus_ = new AccountMenus(main_, main_.Session.UserDir,
                                   AccountMenus::Hooks{[this] { refreshTradingData(); }, [this] { showNormalEntrust(); }, {}});
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
+        attachQueryWindows(english);
     }
     waitting2_ = std::make_unique<login::TfrmWaitting2>();
     waitting2_->show();

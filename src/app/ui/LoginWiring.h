@@ -21,6 +21,7 @@
 #include "app/ui/QuoteArea.h"
 #include "app/ui/StatementWiring.h"
 #include "app/ui/TradeGrids.h"
+#include "query/ui/QueryWindows.h"
 
 class QTimer;
 
@@ -70,6 +71,8 @@ public:
     AccountMenus* Menus() const { return menus_.data(); }
     // The settlement statement's query, window and confirmation.
     StatementWiring* Statements() const { return statements_.get(); }
+    // The "查询" menu's query windows, null before the first after-login step.
+    query::ui::QueryWindows* Queries() const { return queries_.data(); }
     // The order sounds the sessions play.
     OrderSounds& Sounds() { return *sounds_; }
     // Interval of the reconnect attempts after the first (tests shorten it).
@@ -121,6 +124,9 @@ private:
 
     void progress(int index);
     void attachAccountMenus(bool english);
+    // The history, margin and fee windows behind their "查询" entries (QueryWiring.cpp).
+    void attachQueryWindows(bool english);
+    query::ui::HistoryPorts historyPorts();
     // Subscribes the quotes of position contracts and of the order panel's
     // contract (the quick actions and the panel price from them); the set only
     // grows, as the sessions' own.
@@ -153,6 +159,7 @@ private:
     std::unique_ptr<QuoteArea> quotes_;
     QPointer<AccountMenus> menus_;  // child of the main window
     std::unique_ptr<StatementWiring> statements_;
+    QPointer<query::ui::QueryWindows> queries_;  // child of the main window
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;

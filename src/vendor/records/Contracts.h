@@ -135,9 +135,12 @@ struct CInstrumentcommissionrateField {
     double CloseAmount;
     double CloseTodayRatio;
     double CloseTodayAmount;
-    char Reserved[88];
+    double ExerciseRatio;         // options: exercise fee by turnover
+    double ExerciseAmount;        // options: exercise fee per lot
+    char Reserved[72];
 };
 KESTRIN_OFFSET(CInstrumentcommissionrateField, OpenRatio, 48);
+KESTRIN_OFFSET(CInstrumentcommissionrateField, ExerciseRatio, 96);
 KESTRIN_SIZE(CInstrumentcommissionrateField, 184);
 
 // ReqFuncTradingcodeQry request: the empty 108-byte record.

@@ -407,8 +407,8 @@ TEST_F(MainWindowPages, MenusEnableWhatIsBuiltAndSayWhatIsNot) {
                           {"mniLevelPrice", true},    {"mniNRefresh", true},      {"mniLockToolBar", true},
                           {"mniExit", true},          {"mniTPrice", false},       {"btnTPriceForm", false},
                           {"mniMiniEntrust", false},  {"btnMiniEntrust", false},  {"mniCommEntrust", false},
-                          {"mniBill", true},         {"mniHisData", false},      {"mniQueryBail", false},
-                          {"mniQueryFare", false},    {"mniGridStyle", false},    {"mniChangePass", false},
+                          {"mniBill", true},          {"mniHisData", true},       {"mniQueryBail", true},
+                          {"mniQueryFare", true},     {"mniGridStyle", false},    {"mniChangePass", false},
                           {"mniPreEntrust", false},   {"btnCombineEntrust", false}};
     for (const Case& c : cases) {
         auto* item = main->findChild<QAction*>(QLatin1String(c.name));
