@@ -15,6 +15,13 @@ constexpr std::int32_t kFundsAnswer = 338300;
 constexpr std::int32_t kPositionsAnswer = 338303;
 constexpr char kTradeCard[] = "c_tradecard";
 
+// The terminal numbers its own requests above the plug-ins' range (some of
+// them negative too, such as the after-login queries).
+bool pluginRequest(std::int32_t requestId) { return requestId <= PRAVEX_FIRST_PLUGIN_REQUEST; }
+bool ownFundsOrPositions(const AnswerNode& n) {
+    return !pluginRequest(n.requestId) && (n.functionId == kFundsAnswer || n.functionId == kPositionsAnswer);
+}
+
 void logText(const QString& text, int level) { logsys::logLine(text.toUtf8().constData(), level); }
 
 QString notLinked(const QString& library) {
@@ -231,6 +238,9 @@ void TDllServer::SendToTradeModule(void* data, std::intptr_t length, int message
 }
 
 void TDllServer::SendCommand(const char* library, int command, int eventKind, const QByteArray& record) {
+    // The refresh handlers hand every order event over; only an active
+    // plug-in takes it, and one that is not loaded is no fault.
+    if (!IsDllActivate(QString::fromLatin1(library))) return;
     PravexPluginBlock block{};
     block.functionId = eventKind;
     QByteArray copy = record;  // the plug-in sees a record it may not keep
@@ -251,7 +261,7 @@ void TDllServer::Forward(const session::PluginPacket& p) {
             return;
         }
         // Only plug-in requests and the terminal's own funds and positions answers are taken.
-        if (p.requestId >= 0 && p.functionId != kFundsAnswer && p.functionId != kPositionsAnswer) return;
+        if (!pluginRequest(p.requestId) && p.functionId != kFundsAnswer && p.functionId != kPositionsAnswer) return;
         AnswerNode node;
         node.functionId = p.functionId;
         node.record = p.record;
@@ -285,7 +295,7 @@ void TDllServer::processDllResponse(const AnswerNode& node) {
         e->library->exports().FuncDllProcess(&a, &b, PRAVEX_MSG_ANSWER, 0, node.isLast ? 1 : 0);
         return;
     }
-    if (node.requestId >= 0 && (node.functionId == kFundsAnswer || node.functionId == kPositionsAnswer)) {
+    if (ownFundsOrPositions(node)) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].name == QLatin1String(kTradeCard)) break;  // plug-ins after it ask for their own
             if (!entries_[i].active) continue;

@@ -91,7 +91,7 @@ public:
 
     // ---- IPluginForward (any thread): answers queued, callback pushes delivered
     void Forward(const session::PluginPacket& packet) override;
-    // ---- IPluginHandOff (GUI thread)
+    // ---- IPluginHandOff (GUI thread): to active plug-ins only, nothing logged otherwise
     void SendCommand(const char* library, int command, int eventKind, const QByteArray& record) override;
     void Push(const char* library, int pushId, int pushKind, const QByteArray& record) override;
 

@@ -138,8 +138,9 @@ TEST(PluginHost, OwnFundsAndPositionsAnswersReachThePluginsBeforeTheTradeCard) {
     ASSERT_TRUE(t.host->LoadPlugin(PluginKind::TradeCard, rights("36")));
     ASSERT_TRUE(t.host->LoadPlugin(PluginKind::BatchOrder, rights("36")));
     t.host->Forward(answer(338300, 0, false, "funds"));
-    t.host->Forward(answer(338303, 12, true, "positions"));
-    t.host->Forward(answer(338301, 0, true, "orders"));  // the terminal's own: no plug-in
+    t.host->Forward(answer(338303, -1500, true, "positions"));  // the after-login query's number
+    t.host->Forward(answer(338301, 0, true, "orders"));        // the terminal's own: no plug-in
+    t.host->Forward(answer(338301, -1500, true, "orders"));
     t.host->DrainAnswers();
     const auto condition = t.probe("c_condition")->messages(PRAVEX_MSG_ANSWER);
     ASSERT_EQ(condition.size(), 2u);
@@ -148,6 +149,7 @@ TEST(PluginHost, OwnFundsAndPositionsAnswersReachThePluginsBeforeTheTradeCard) {
     EXPECT_EQ(condition[1].functionId, 338303);
     EXPECT_TRUE(t.probe("c_tradecard")->messages(PRAVEX_MSG_ANSWER).empty());
     EXPECT_TRUE(t.probe("c_batchorder")->messages(PRAVEX_MSG_ANSWER).empty());
+    EXPECT_FALSE(t.logged("未关联上Dll请求编号"));  // the terminal's own answers are no plug-in's
 }
 
 TEST(PluginHost, PushesReachEveryActivePluginWithTheirIdAndKind) {
@@ -191,6 +193,10 @@ TEST(PluginHost, CommandsReachActivePluginsAndNameTheMissingOnes) {
     EXPECT_EQ(events[0].functionId, 2);
     EXPECT_STREQ(events[0].data, "order report");
     EXPECT_TRUE(t.logged("szDllName = [c_batchorder未关联上Dll..."));
+    // The refresh handlers' hand-offs to a plug-in that is not loaded are dropped without a line.
+    t.log.lines.clear();
+    t.host->SendCommand("c_batchorder", 4011, 0, {});
+    EXPECT_TRUE(t.log.lines.empty());
 }
 
 TEST(PluginHost, APluginMayRequestFromInsideAMessageAndFromItsOwnThread) {

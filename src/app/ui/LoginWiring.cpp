@@ -16,6 +16,7 @@
 #include "app/PrivateMessages.h"
 #include "app/WindowGeometry.h"
 #include "base/IniFile.h"
+#include "base/ProgramLayout.h"
 #include "app/ShutdownRoutine.h"
 #include "app/ui/LinkIndicators.h"
 #include "app/ui/ufrmMain.h"
@@ -48,6 +49,7 @@ int tradePageNumber(int tabIndex) { return tabIndex >= 0 && tabIndex <= kPageBan
 
 LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasicInfo_Impl& store, QString home)
     : QObject(&main), main_(main), config_(config), store_(store), home_(std::move(home)) {
+    PluginFolder = ProgramLayout::current().pluginDir;
     grids_ = std::make_unique<TradeGrids>(store_);
     grids_->AddGridListener([this](session::Grid grid) {
         if (grid == session::Grid::Positions) subscribeHoldCodes();
@@ -122,11 +124,20 @@ LoginWiring::~LoginWiring() {
     orders_.reset();
     chain_.reset();
     steps_.reset();
+    UnloadPlugins();
     sessions_.reset();
+    plugins_.reset();
     grids_.reset();  // saves the grid layouts
 }
 
+void LoginWiring::UnloadPlugins() {
+    if (plugins_) plugins_->Shutdown();
+}
+
 bool LoginWiring::RunLogin() {
+    if (!plugins_)
+        plugins_ = std::make_unique<PluginWiring>(main_, *sessions_, PluginFolder, config_.ConditionAdress,
+                                                  [this] { AfterLoginMessage(); });
     login::LoginDialogOptions options;
     options.translate = [](const QString& text) { return GetTransInfo(text); };
     login::TfrmLogin dialog(config_, *sessions_, options, &main_);
@@ -328,6 +339,11 @@ void LoginWiring::ShowMainWindow() {
     main_.raise();
     if (menus_) menus_->LoadMenuHotKeys();
     main_.Session.SessionReady = true;
+    if (plugins_) {
+        const session::TradeSessionInfo info = sessions_->Trader().Info();
+        const bool english = (config_.UserLType ? config_.UserLType : config_.ClientLType) == 1033;
+        plugins_->SetupPlugins(main_.Session.FundAccount, info.Rights, info.IsCounter20(), english);
+    }
 }
 
 void LoginWiring::ChainFinished() {

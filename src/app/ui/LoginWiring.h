@@ -18,6 +18,7 @@
 #include "app/ui/ActionWiring.h"
 #include "app/ui/OrderPanel.h"
 #include "app/ui/OrderSounds.h"
+#include "app/ui/PluginWiring.h"
 #include "app/ui/QuoteArea.h"
 #include "app/ui/StatementWiring.h"
 #include "app/ui/TradeGrids.h"
@@ -75,6 +76,12 @@ public:
     query::ui::QueryWindows* Queries() const { return queries_.data(); }
     // The order sounds the sessions play.
     OrderSounds& Sounds() { return *sounds_; }
+    // The plug-in host's wiring, made when the login window opens (null before).
+    PluginWiring* Plugins() const { return plugins_.get(); }
+    // The folder plug-ins are loaded from (the program's; tests set their own before the login).
+    QString PluginFolder;
+    // The shell's unload step: the host's worker stops, the plug-ins are destroyed.
+    void UnloadPlugins();
     // Interval of the reconnect attempts after the first (tests shorten it).
     int ReconnectRetryMs = login::TReconnectTimerLogic::kRetryIntervalMs;
     QTimer* tmrRefresh = nullptr;
@@ -153,6 +160,7 @@ private:
     std::unique_ptr<TradeGrids> grids_;
     std::unique_ptr<OrderSounds> sounds_;  // the sessions' sound player
     std::unique_ptr<login::LoginSessions> sessions_;
+    std::unique_ptr<PluginWiring> plugins_;  // after the sessions, which forward to it
     std::unique_ptr<OrderPanel> orders_;
     std::unique_ptr<ActionWiring> actions_;  // over the grids, the panel and the sessions
     // The quote boards and the depth frame (after the order panel, whose ticket they fill).

@@ -24,7 +24,7 @@ LoginSessions::LoginSessions(TLoadIniFile_Impl& config, data::TBasicInfo_Impl& s
                              ILoginSessionsView* view, session::IGridView* grids)
     : config_(config), store_(store), view_(view), grids_(grids),
       embedded_(home, EmbeddedSite::DefaultSampleConfig()) {
-    session::SessionPorts ports{this, this, this, this, this, grids_, this};
+    session::SessionPorts ports{this, this, this, this, this, grids_, this, nullptr, this};
     manager_ = std::make_unique<session::TRCThreadManager>(
         store_, ports,
         session::TRefreshHandlers::Context{[this] { return trader_->Info().FundAccount; },

@@ -63,7 +63,8 @@ class LoginSessions final : public QObject,
                             private session::IOutputLines,
                             private session::ISoundPlayer,
                             private session::IPrompt,
-                            private session::IPluginForward {
+                            private session::IPluginForward,
+                            private session::IPluginHandOff {
 public:
     LoginSessions(TLoadIniFile_Impl& config, data::TBasicInfo_Impl& store, QString home,
                   ILoginSessionsView* view = nullptr, session::IGridView* grids = nullptr);
@@ -74,6 +75,12 @@ public:
     void SetLoggedIn(bool on) { loggedIn_ = on; }
     // The order follow-up engine (made after the login; null: none). GUI thread.
     void SetOrderFlow(session::IOrderFlow* flow);
+    // The plug-in host the sessions forward answers and pushes to (null:
+    // none). GUI thread; the host must outlive the sessions or be unset first.
+    void SetPluginHost(session::IPluginForward* forward, session::IPluginHandOff* handOff) {
+        pluginForward_ = forward;
+        pluginHandOff_ = handOff;
+    }
 
     sites::CConnectSite& Site() { return *site_; }
     session::CTraderMode& Trader() { return *trader_; }
@@ -142,8 +149,16 @@ private:
     // IPrompt
     void MessageBox(const QString& text, const QString& caption, session::PromptIcon icon) override;
     void Terminate() override;
-    // IPluginForward (no plug-ins loaded)
-    void Forward(const session::PluginPacket&) override {}
+    // IPluginForward, IPluginHandOff: to the plug-in host, if any
+    void Forward(const session::PluginPacket& packet) override {
+        if (auto* host = pluginForward_.load()) host->Forward(packet);
+    }
+    void SendCommand(const char* library, int command, int eventKind, const QByteArray& record) override {
+        if (auto* host = pluginHandOff_.load()) host->SendCommand(library, command, eventKind, record);
+    }
+    void Push(const char* library, int pushId, int pushKind, const QByteArray& record) override {
+        if (auto* host = pluginHandOff_.load()) host->Push(library, pushId, pushKind, record);
+    }
 
     // After the login: a site that is ready again (full reconnect) connects the sessions.
     class ReconnectSpi final : public sites::IConnectSiteSpi {
@@ -167,6 +182,8 @@ private:
     std::atomic<bool> showHold_{false};
     std::atomic<bool> holdByHedge_{false};
     std::atomic<session::ISoundPlayer*> sounds_{nullptr};
+    std::atomic<session::IPluginForward*> pluginForward_{nullptr};
+    std::atomic<session::IPluginHandOff*> pluginHandOff_{nullptr};
     mutable std::mutex offsetMutex_;
     std::map<QString, std::int32_t> offsets_;
 

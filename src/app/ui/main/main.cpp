@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
     // The login window on first show, then the after-login chain.
     app::LoginWiring login(frmMain, config, store, home);
     login.Shutdown = &shutdown;  // the login window's language switch restarts through it
+    shutdown.AddStep(app::ShutdownStep::UnloadPlugins, QStringLiteral("UnloadPlugins"), [&] { login.UnloadPlugins(); });
     if (script) app::DriveScriptedLogin(login, *script);
     app::TerminationSignals terminationSignals([&](int) { shutdown.RequestShutdown(app::ShutdownReason::Terminated, false); });
     frmMain.show();
