@@ -157,6 +157,14 @@ void TradingFront::dispatch(net::ConnectionId id, const net::Frame& f) {
         return;
     }
     if (it == handlers_.end()) {
+        if (const std::optional<ScriptedAnswer> scripted = scripted_.Find(fid)) {
+            const auto& records = scripted->records;
+            if (records.isEmpty()) answerEmpty(id, f, scripted->error, scripted->text);
+            for (qsizetype i = 0; i < records.size(); ++i)
+                answer(id, f, records[i].constData(), std::size_t(records[i].size()), scripted->error, scripted->text,
+                       i + 1 == records.size());
+            return;
+        }
         answerEmpty(id, f, err::Unsupported, err::text(err::Unsupported));
         return;
     }

@@ -6,6 +6,7 @@
 #include "counter/FaultPlan.h"
 #include "counter/MessageBoard.h"
 #include "counter/Outbox.h"
+#include "counter/ScriptedAnswers.h"
 #include "net/FrameServer.h"
 
 #include <QHash>
@@ -60,6 +61,8 @@ public:
     // when it is for every account).
     void pushMessage(const CounterMessage& m);
     int connectionCount() const;
+    // The answers of the functions without a rule of their own (tests script them).
+    ScriptedAnswers& scripted() { return scripted_; }
 
     void onAccepted(net::ConnectionId id, const std::string& peer) override;
     void onFrame(net::ConnectionId id, net::Frame& frame) override;
@@ -151,6 +154,7 @@ private:
 
     CounterEngine& engine_;
     FaultPlan& faults_;
+    ScriptedAnswers scripted_;
     TradingFrontSettings settings_;
     net::FrameServer server_;
     std::unique_ptr<Outbox> outbox_;

@@ -90,4 +90,41 @@ TEST_F(PluginWindow, TheProbeSendsAnOrderAndReceivesItsAnswerAndThePushes) {
     EXPECT_EQ(probe.events().back().kind, PROBE_DESTROY);
 }
 
+TEST_F(PluginWindow, FunctionsOnlyPluginsAskForAreAnsweredAsTheCounterScriptsThem) {
+    ASSERT_TRUE(logIn());
+    plugin::TDllServer& host = wiring->Plugins()->Host();
+    test::Probe probe(probePath);
+    ASSERT_TRUE(probe.mapped());
+    counter::SimulatedCounter* sim = wiring->Sessions().Embedded().Counter();
+    counter::ScriptedAnswer summary;
+    summary.records = {QByteArray(632, 'a'), QByteArray(632, 'b')};
+    sim->trading().scripted().Set(339957, summary);
+    counter::ScriptedAnswer refused;
+    refused.error = 12;
+    refused.text = QStringLiteral("refused");
+    sim->trading().scripted().Set(338208, refused);
+
+    const int query = probe.send(PRAVEX_REQ_TRADER, 339957, "q", 1);
+    const int batch = probe.send(PRAVEX_REQ_TRADER, 338208, "b", 1);
+    const int cancel = probe.send(PRAVEX_REQ_TRADER, 338221, "c", 1);  // answered empty by default
+    auto answers = [&](int requestId) {
+        std::vector<ProbeEvent> out;
+        for (const ProbeEvent& e : probe.messages(PRAVEX_MSG_ANSWER))
+            if (e.pushId == requestId) out.push_back(e);
+        return out;
+    };
+    ASSERT_TRUE(WaitFor([&] { return answers(query).size() == 2 && answers(batch).size() == 1 && answers(cancel).size() == 1; },
+                        15000));
+    const auto q = answers(query);
+    EXPECT_EQ(q[0].last, 0);
+    EXPECT_EQ(q[0].data[0], 'a');
+    EXPECT_EQ(q[1].last, 1);
+    EXPECT_EQ(q[1].data[0], 'b');
+    EXPECT_EQ(answers(batch)[0].errorId, 12);
+    EXPECT_FALSE(answers(batch)[0].hasData);
+    EXPECT_EQ(answers(cancel)[0].errorId, 0);
+    EXPECT_EQ(answers(cancel)[0].last, 1);
+    EXPECT_EQ(host.RouteCount(), 0u);
+}
+
 }  // namespace
