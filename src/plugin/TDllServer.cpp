@@ -174,8 +174,7 @@ bool TDllServer::UnLoadTradeModules() {
 }
 
 void TDllServer::Shutdown() {
-    if (shutDown_) return;
-    shutDown_ = true;
+    if (shutDown_.exchange(true)) return;
     response_.Stop();  // no delivery runs while the plug-ins are destroyed
     std::lock_guard l(sendLock_);
     for (Entry& e : entries_) {

@@ -18,6 +18,7 @@
 // load order; the libraries are unmapped when the host is destroyed.
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -123,7 +124,7 @@ private:
     std::vector<std::unique_ptr<PluginLibrary>> retired_;  // unloaded, still mapped
     PluginRoutes routes_;
     std::unique_ptr<QObject> gui_;
-    bool shutDown_ = false;
+    std::atomic<bool> shutDown_{false};
     CResponse response_;  // last: its thread stops before the rest goes
 };
 
