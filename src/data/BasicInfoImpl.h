@@ -184,6 +184,12 @@ public:
     // Stores the quote under its contract code, or under its combination code
     // when combination is set; returns the stored copy.
     std::optional<TQuoteRecord> UpdateMarketDataInfo(const TQuoteRecord& quote, bool combination);
+    // Stores a contract's quote answered by a query. A query's answer can
+    // arrive after a push that is newer than it (the two links race); a
+    // snapshot that counts fewer traded lots than the stored quote is older
+    // and is dropped (nullopt). The day's volume only grows, and the terminal
+    // restarts at a new trading day, so the comparison holds for the session.
+    std::optional<TQuoteRecord> UpdateMarketDataSnapshot(const TQuoteRecord& quote);
     std::size_t QuoteCount() const { return MarketDataTable.size(); }
     // Asked to subscribe a code: (code, combination). A combination goes to the
     // trading session only, a contract to the trading and market-data sessions.

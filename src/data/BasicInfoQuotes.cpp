@@ -24,6 +24,21 @@ std::optional<TQuoteRecord> TBasicInfo_Impl::UpdateMarketDataInfo(const TQuoteRe
     });
 }
 
+std::optional<TQuoteRecord> TBasicInfo_Impl::UpdateMarketDataSnapshot(const TQuoteRecord& quote) {
+    return guarded(kClass, "UpdateMarketDataSnapshot", std::optional<TQuoteRecord>{}, [&]() -> std::optional<TQuoteRecord> {
+        const QByteArray key = fieldCode(quote.ContractCode);
+        if (key.isEmpty()) return std::nullopt;
+        std::optional<TQuoteRecord> stored;
+        MarketDataTable.upsert(key, [&](TQuoteRecord& rec, bool created) {
+            if (!created && rec.Volume > quote.Volume) return false;
+            rec = quote;
+            stored = rec;
+            return true;
+        });
+        return stored;
+    });
+}
+
 void TBasicInfo_Impl::SetSubscriber(Subscriber subscriber) {
     std::lock_guard lock(valuesMutex_);
     subscriber_ = std::move(subscriber);

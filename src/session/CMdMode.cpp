@@ -220,7 +220,7 @@ void CMdMode::OnFrontDisconnected(int, const char*) {
 void CMdMode::OnRtnSingleHq(const CKestrinSingleHqField* quote) {
     if (!quote) return;
     logsys::guarded("CMdMode", "OnRtnSingleHq", [&] {
-        if (queue_) queue_->AddBuffer(0, quote, true);
+        if (queue_) queue_->AddBuffer(0, quote, kLiveQuote);
         if (ports_.plugins) {
             PluginPacket p;
             p.functionId = kQuotePluginFunction;

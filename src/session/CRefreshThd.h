@@ -25,6 +25,11 @@ struct RefreshItem {
     QByteArray record;  // private copy; empty when the producer passed none
 };
 
+// Quotes (kind 0) carry in isLast whether they are live pushes (true) or a
+// query's snapshot (false), which must not overwrite a newer push.
+constexpr bool kLiveQuote = true;
+constexpr bool kQuoteSnapshot = false;
+
 class CRefreshThd : public QObject {
 public:
     using Handler = std::function<void(const RefreshItem& item)>;

@@ -314,7 +314,11 @@ void TRefreshHandlers::singleQuote(const RefreshItem& item) {
     CKestrinSingleHqField hq;
     if (!read(item, hq)) return;
     const CQuoteField q = toQuoteRecord(hq);
-    store_.UpdateMarketDataInfo(q, false);
+    if (item.isLast == kQuoteSnapshot) {
+        if (!store_.UpdateMarketDataSnapshot(q)) return;  // older than what the board shows
+    } else {
+        store_.UpdateMarketDataInfo(q, false);
+    }
     if (ports_.handOff) ports_.handOff->Push(nullptr, plugin::kQuotePush, 0, recordBytes(q));
     notify(WindowEvent::QuoteUpdated, getFieldBytes(hq.ContractCode));
 }

@@ -591,7 +591,7 @@ void CTraderMode::onContracthq(const Answer& a) {
     const auto& snapshot = rec<CFutuContracthqField>(a.record);
     const std::int32_t ms = ports_.host ? ports_.host->ExchangeMillisOfDay(getField(snapshot.ExchType)) : 0;
     const CKestrinSingleHqField hq = toSingleHq(snapshot, ms);
-    queue_->AddBuffer(0, &hq, true);
+    queue_->AddBuffer(0, &hq, kQuoteSnapshot);
 }
 
 }  // namespace pravex::session

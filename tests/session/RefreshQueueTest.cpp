@@ -341,6 +341,41 @@ TEST_F(Handlers, ThrottledRefreshesServeEveryGridOfTheirKindOnEveryPage) {
     }
 }
 
+// A query's snapshot can reach the queue after a push taken later (the
+// trading and market-data links race); it must not turn the board back. The
+// cases run in order on one contract.
+TEST_F(Handlers, QuerySnapshotsNeverOverwriteANewerPush) {
+    const auto quote = [](int volume, double last) {
+        CKestrinSingleHqField hq{};
+        setField(hq.ExchType, QStringLiteral("F2"));
+        setField(hq.ContractCode, QStringLiteral("c2605"));
+        hq.Volume = volume;
+        hq.LastPrice = last;
+        return hq;
+    };
+    struct Case {
+        const char* what;
+        bool live;
+        int volume;
+        double last;
+        double shown;  // the stored last price afterwards
+    };
+    const Case cases[] = {
+        {"first snapshot", false, 10, 3000, 3000},
+        {"push after a trade", true, 12, 3037, 3037},
+        {"snapshot taken before that trade", false, 10, 3000, 3037},
+        {"snapshot with the same volume (price moved without a trade)", false, 12, 3040, 3040},
+        {"push with fewer lots (a replay started again)", true, 2, 2990, 2990},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        handlers.Handle(item(0, quote(c.volume, c.last), c.live ? kLiveQuote : kQuoteSnapshot));
+        const auto stored = store.GetMarketDataInfo("c2605", false);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->LastPrice, c.shown);
+    }
+}
+
 // Pushes reach the order row and the trade grid whichever page is in front
 // (a resting order that fills later shows at once on every page).
 TEST_F(Handlers, PushesReachTheirRowsOnEveryPage) {
