@@ -170,8 +170,11 @@ public:
     int QrySettlementinfo(int date, char kind, char currency = '0');
     int SettlementInfoConfirm();
     // Bank-futures transfer (function number 1011) and bank balance query (1013).
-    int QryBankTransfer(const BankTransferRequest& request);
+    // The answer carries `requestId` back (a scheduled transfer finds its record by it).
+    int QryBankTransfer(const BankTransferRequest& request, int requestId = 0);
     int QryFundamt(const BankTransferRequest& request);
+    // Stock-option fund transfer (338418): '1' futures to options, '2' back.
+    int FundDrawer(char direction, char currency, double amount);
     // Transfers and the funds journal of the day, past transfers between two dates (yyyymmdd).
     int QryBanktransferQry();
     int QryFundjour();

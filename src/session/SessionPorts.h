@@ -148,6 +148,8 @@ enum class WindowEvent {
     SystemMessageStep,     // one step of the system-message preparation done
     MarginDetail,          // kinds 49–54: data = kind byte, last flag byte, the record
     StatementConfirmed,    // the counter accepted the statement confirmation
+    FundRecord,            // kind 20: a fund answer of any currency, before the grid refresh
+    BankTransferAnswered,  // a transfer answer: data = "<request number> <error number>"
 };
 
 class IGridView {

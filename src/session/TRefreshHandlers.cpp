@@ -133,6 +133,7 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 20: {
         CTradingaccountField r;
         if (read(item, r)) store_.UpdateFund(r);
+        notify(WindowEvent::FundRecord, item.record);
         refresh(Grid::Funds);
         return;
     }

@@ -181,6 +181,10 @@ void CTraderMode::handleCustom(const Answer& a, const TraderFunctionInfo& fn) {
         else applyRule(a, fn, false);
         return;
     case 10:
+        if (a.isLast || !ok)
+            ui([this, answer = QByteArray::number(a.requestId) + ' ' + QByteArray::number(a.error())] {
+                if (ports_.grids) ports_.grids->Notify(WindowEvent::BankTransferAnswered, answer);
+            });
         if (!ok) {
             showHint(tr("『转帐操作』失败：") + QString::number(a.error()) + a.counterText(), false);
             showHint(tr("『转帐操作』失败：") + errorText(a), false);

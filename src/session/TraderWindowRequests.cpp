@@ -7,12 +7,14 @@
 #include <string>
 
 #include "base/Gbk.h"
+#include "data/BasicInfoImpl.h"
 #include "logsys/AppLog.h"
 #include "session/CTraderMode.h"
 #include "session/SecureZero.h"
 #include "session/TraderSend.h"
 #include "vendor/ErrorCodes.h"
 #include "vendor/FunctionIds.h"
+#include "vendor/PasswordEncoding.h"
 
 namespace pravex::session {
 
@@ -104,8 +106,9 @@ CBankTransferReqField bankRecord(const BankTransferRequest& q, std::int32_t func
     setField(r.BankNo, q.BankId.trimmed());
     r.TransferType = q.TransferType;
     r.MoneyType = q.MoneyType;
-    copyBytes(r.FundPassword, q.FundPassword);
-    copyBytes(r.BankPassword, q.BankPassword);
+    // Encoded like the login password; an empty box stays an empty field.
+    encodePasswordInto(r.FundPassword, q.FundPassword);
+    encodePasswordInto(r.BankPassword, q.BankPassword);
     setField(r.Amount, q.Amount.trimmed());
     setField(r.Remark, q.Remark.trimmed());
     return r;
@@ -113,9 +116,9 @@ CBankTransferReqField bankRecord(const BankTransferRequest& q, std::int32_t func
 
 }  // namespace
 
-int CTraderMode::QryBankTransfer(const BankTransferRequest& request) {
+int CTraderMode::QryBankTransfer(const BankTransferRequest& request, int requestId) {
     auto r = bankRecord(request, 1011);
-    const int rc = send(&IKestrinTraderApi::ReqFuncBankTransfer, r, 0, "QryBankTransfer");
+    const int rc = send(&IKestrinTraderApi::ReqFuncBankTransfer, r, requestId, "QryBankTransfer");
     wipe(r);
     return rc;
 }
@@ -132,12 +135,24 @@ int CTraderMode::QryFundamt(const BankTransferRequest& request) {
     return rc;
 }
 
+int CTraderMode::FundDrawer(char direction, char currency, double amount) {
+    auto r = zeroed<CFundDrawerReqField>();
+    r.Direction = direction;
+    r.MoneyType[0] = currency;
+    r.Amount = amount;
+    return send(&IKestrinTraderApi::ReqFuncFundDrawer, r, 0, "FundDrawer");
+}
+
+// Each answer holds the whole day: the list starts afresh, or a second query
+// would show every row twice.
 int CTraderMode::QryBanktransferQry() {
+    if (store_) store_->ClearAnswers(data::AnswerList::BankTransfer);
     auto r = zeroed<CFundjourQryReqField>();
     return send(&IKestrinTraderApi::ReqFuncBanktransferQry, r, 0, "QryBanktransferQry");
 }
 
 int CTraderMode::QryFundjour() {
+    if (store_) store_->ClearAnswers(data::AnswerList::FundJour);
     auto r = zeroed<CFundjourQryReqField>();
     return send(&IKestrinTraderApi::ReqFuncFundjourQry, r, 0, "QryFundjour");
 }

@@ -302,6 +302,10 @@ QByteArray padded(const QByteArray& value) {
     b.append(QByteArray(qsizetype(N) - b.size(), '\0'));
     return b;
 }
+QByteArray encoded(const QByteArray& clear) {
+    const EncodedPassword e = encodePassword(clear);
+    return QByteArray(e.data(), qsizetype(e.size()));
+}
 
 }  // namespace
 
@@ -428,8 +432,9 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
              EXPECT_EQ(getField(r.BankNo), QStringLiteral("0102"));
              EXPECT_EQ(r.TransferType, '2');
              EXPECT_EQ(r.MoneyType, '1');
-             EXPECT_EQ(bytes(r.FundPassword), padded<16>(fundPw));
-             EXPECT_EQ(bytes(r.BankPassword), padded<16>(bankPw));
+             // Both passwords travel encoded, as the login password.
+             EXPECT_EQ(bytes(r.FundPassword), encoded(fundPw));
+             EXPECT_EQ(bytes(r.BankPassword), encoded(bankPw));
              EXPECT_EQ(getField(r.Amount), QStringLiteral("1000.50"));
              EXPECT_EQ(getField(r.Remark), QStringLiteral("月初"));
          }},
@@ -439,7 +444,7 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
              EXPECT_EQ(r.FunctionNo, 1013);
              EXPECT_EQ(r.TransferType, '4');
              EXPECT_EQ(getField(r.Amount), QString());
-             EXPECT_EQ(bytes(r.BankPassword), padded<16>(bankPw));
+             EXPECT_EQ(bytes(r.BankPassword), encoded(bankPw));
          }},
         {"transfers of the day", "ReqFuncBanktransferQry", [](CTraderMode& t) { return t.QryBanktransferQry(); },
          [](const SentRequest&) {}},

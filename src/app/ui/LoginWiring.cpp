@@ -88,6 +88,8 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     };
     statements_ = std::make_unique<StatementWiring>(StatementWiring::Context{
         main_, config_, store_, *sessions_, *grids_, [this] { return orders_.get(); }, [this] { return actions_.get(); }});
+    bank_ = std::make_unique<BankWiring>(
+        BankWiring::Context{main_, config_, *sessions_, *grids_, [this] { refreshTradingData(); }});
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);
@@ -119,6 +121,7 @@ LoginWiring::~LoginWiring() {
     main_.OpenEntrustConfig = nullptr;
     main_.Links().SiteAddress = nullptr;
     statements_.reset();
+    bank_.reset();
     quotes_.reset();
     actions_.reset();
     orders_.reset();
@@ -216,6 +219,7 @@ void LoginWiring::DoAfterLogin() {
                                   AccountMenus::Hooks{[this] { refreshTradingData(); }, [this] { showNormalEntrust(); }, {}});
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
         attachQueryWindows(english);
+        bank_->Attach(main_.Session.UserDir);
     }
     waitting2_ = std::make_unique<login::TfrmWaitting2>();
     waitting2_->show();
@@ -355,6 +359,8 @@ void LoginWiring::LoginFailed(int, const QString& text) {
     QMessageBox::critical(&main_, GetTransInfo(QStringLiteral("错误信息")), text);
     main_.mniQuitClick();
 }
+
+void LoginWiring::FundPassChecked() { PostMarkedMessage(&main_, WM_FUND_PASS_CHECKED); }
 
 void LoginWiring::AfterLoginMessage() { chain_->Continue(chain_->CurrentStep()); }
 

@@ -15,6 +15,7 @@
 #include "session/login/SessionTimers.h"
 #include "session/login/TAfterLoginSteps.h"
 #include "app/ui/AccountMenus.h"
+#include "app/ui/BankWiring.h"
 #include "app/ui/ActionWiring.h"
 #include "app/ui/OrderPanel.h"
 #include "app/ui/OrderSounds.h"
@@ -74,6 +75,8 @@ public:
     StatementWiring* Statements() const { return statements_.get(); }
     // The "查询" menu's query windows, null before the first after-login step.
     query::ui::QueryWindows* Queries() const { return queries_.data(); }
+    // The transfer page's wiring (its page exists after login with right "7").
+    BankWiring& Bank() { return *bank_; }
     // The order sounds the sessions play.
     OrderSounds& Sounds() { return *sounds_; }
     // The plug-in host's wiring, made when the login window opens (null before).
@@ -102,6 +105,7 @@ private:
     void ShowLinkState(bool trading, bool connected) override;
     void EnableReconnectTimer() override;
     void AfterLoginMessage() override;
+    void FundPassChecked() override;
     void MessageBox(const QString& text, const QString& caption) override;
     void Terminate() override;
     void NewTradeDay(int tradeDate) override;
@@ -168,6 +172,7 @@ private:
     QPointer<AccountMenus> menus_;  // child of the main window
     std::unique_ptr<StatementWiring> statements_;
     QPointer<query::ui::QueryWindows> queries_;  // child of the main window
+    std::unique_ptr<BankWiring> bank_;
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;

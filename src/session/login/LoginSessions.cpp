@@ -168,6 +168,10 @@ void LoginSessions::Post(session::Window, int message, std::intptr_t lParam) {
             if (view_) view_->AfterLoginMessage();
             return;
         }
+        if (message == session::msg::FundPassChecked) {
+            if (view_) view_->FundPassChecked();
+            return;
+        }
         if (!loginLogic_) return;
         switch (message) {
         case session::msg::LoginResult:

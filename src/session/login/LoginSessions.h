@@ -48,6 +48,8 @@ public:
     virtual void EnableReconnectTimer() {}
     // An answer continues the after-login chain.
     virtual void AfterLoginMessage() {}
+    // The counter accepted the fund password (the transfer page's gate).
+    virtual void FundPassChecked() {}
     virtual void MessageBox(const QString& text, const QString& caption) {}
     virtual void Terminate() {}
     // The keep-alive answer carried another trade date: the day's data is

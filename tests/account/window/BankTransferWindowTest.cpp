@@ -1,0 +1,157 @@
+// The transfer page "F9银期转账" in the logged-in main window against the
+// local-simulation site (demo account 100001, bound to bank "1" in renminbi
+// and bank "3" in US dollars): the fund-password gate, the bank accounts, a
+// futures-to-bank transfer that moves the log, the fund grid and
+// "可转资金" by exactly its amount, as the counter's books say.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "account/ui/BankTransferPage.h"
+#include "app/ui/BankWiring.h"
+#include "app/ui/TradePages.h"
+#include "counter/SimulatedCounter.h"
+#include "data/toolkit/ToolKit.h"
+#include "grid/GridSet.h"
+#include "login/LoginFakes.h"
+#include "session/login/ui/TPasswordEdit.h"
+#include "support/mainwindow/MainWindowHarness.h"
+
+namespace pravex::test {
+namespace {
+
+using login::test::WaitFor;
+
+class BankTransferWindow : public ::testing::Test, protected MainWindowHarness {
+protected:
+    void SetUp() override {
+        const QByteArray counterIni = stillCounterIni();
+        ASSERT_FALSE(counterIni.isEmpty());
+        options.size = {1400, 900};
+        options.files = {{QStringLiteral("counter/counter.ini"), counterIni},
+                         {kAccount + QStringLiteral("/MyTrade.ini"), "[Param]\nConfirmEntrust=0\n"}};
+        open();
+        boxWatch.setInterval(100);
+        QObject::connect(&boxWatch, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->text();
+                box->close();
+            }
+        });
+        boxWatch.start();
+        wiring->OnAnswerLine = [this](const QString& text, bool ok) { answers << QStringLiteral("%1:%2").arg(ok).arg(text); };
+        ASSERT_TRUE(logIn());
+        sim = wiring->Sessions().Embedded().Counter();
+        ASSERT_NE(sim, nullptr);
+        page = wiring->Bank().Page();
+        ASSERT_NE(page, nullptr) << "demo account 100001 has the transfer right";
+        main->pcTrade->setCurrentIndex(app::kPageBank);
+    }
+    void TearDown() override {
+        boxWatch.stop();
+        close();
+    }
+
+    void type(QWidget* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+    }
+    void chooseBusiness(const char* item) {
+        const int i = page->cbbBankBusiFlag->findData(QString::fromUtf8(item));
+        ASSERT_GE(i, 0) << item;
+        page->cbbBankBusiFlag->setCurrentIndex(i);
+    }
+    grid::TGridModel& fundGrid() { return wiring->Grids().Set()->QueryFund(); }
+    grid::TGridModel& transferLog() { return wiring->Grids().Set()->BankReq(); }
+    double withdrawableOnScreen() { return fundGrid().cell(4, 1).isEmpty() ? -1 : TToolKit::ParseMoney(fundGrid().cell(4, 1)); }
+    counter::Funds books() { return sim->engine().funds(kAccount); }
+
+    counter::SimulatedCounter* sim = nullptr;
+    account::ui::BankTransferPage* page = nullptr;
+    QTimer boxWatch;
+    QStringList boxes, answers;
+};
+
+TEST_F(BankTransferWindow, GateBankAccountsTransferLogAndFunds) {
+    // The gate: a wrong fund password gives the red line and keeps the gate.
+    page->ShowFundCheckPanel(true);
+    EXPECT_TRUE(page->FundCheckShown());
+    type(page->edtCheckFundPass, QStringLiteral("wrong1"));
+    QTest::mouseClick(page->btnCheckFundPass, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return answers.filter(QStringLiteral("0:『资金密码校验』失败：")).size() == 1; }, 10000))
+        << answers.join(u'\n').toStdString();
+    EXPECT_TRUE(page->FundCheckShown());
+    page->edtCheckFundPass->Wipe();
+    type(page->edtCheckFundPass, QStringLiteral("fd100001"));
+    QTest::mouseClick(page->btnCheckFundPass, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !page->FundCheckShown(); }, 10000));
+
+    // The client's bank accounts fill the bank box.
+    ASSERT_TRUE(WaitFor([&] { return page->cbbBankID->count() == 2; }, 10000));
+    EXPECT_EQ(page->cbbBankID->itemText(0), QStringLiteral("1 工商银行"));
+    EXPECT_EQ(page->cbbBankID->itemText(1), QStringLiteral("3 中国银行"));
+
+    // Futures to bank, renminbi.
+    chooseBusiness("02 期转银");
+    EXPECT_TRUE(page->edtFundPass->isEnabled());
+    EXPECT_FALSE(page->edtBankPass->isEnabled());  // BankVisible is off
+    page->cbbBankID->setCurrentIndex(0);
+    page->cbbMoneyType->setCurrentIndex(0);
+    ASSERT_TRUE(WaitFor([&] { return fundGrid().rowCount() >= 6 && !fundGrid().cell(4, 1).isEmpty(); }, 10000));
+    const counter::Funds before = books();
+    ASSERT_DOUBLE_EQ(withdrawableOnScreen(), before.withdrawable());
+    const int rowsBefore = transferLog().rowCount();
+
+    type(page->edtZzBalance, QStringLiteral("2500.5"));
+    type(page->edtZzConfirmBalance, QStringLiteral("2500.5"));
+    type(page->edtFundPass, QStringLiteral("fd100001"));
+    page->edtEntrustOccasion->setText(QStringLiteral("月度;结余"));
+    QTest::mouseClick(page->btnBankReq, Qt::LeftButton);
+
+    ASSERT_TRUE(WaitFor([&] { return books().withdraw == before.withdraw + 2500.5; }, 10000));
+    // Every box of the request is cleared once it is sent.
+    EXPECT_TRUE(page->edtZzBalance->text().isEmpty());
+    EXPECT_TRUE(page->edtFundPass->Password().isEmpty());
+    // The log gains the transfer, the fund grid and "可转资金" fall by exactly its amount.
+    ASSERT_TRUE(WaitFor([&] { return transferLog().rowCount() == rowsBefore + 1; }, 10000));
+    EXPECT_EQ(transferLog().cellByName(rowsBefore, QStringLiteral("OccurBala")), QStringLiteral("2,500.50"));
+    EXPECT_EQ(transferLog().cellByName(rowsBefore, QStringLiteral("EntrustOccasion")), QStringLiteral("月度;结余"));
+    ASSERT_TRUE(WaitFor([&] { return withdrawableOnScreen() == before.withdrawable() - 2500.5; }, 10000))
+        << fundGrid().cell(4, 1).toStdString();
+    EXPECT_DOUBLE_EQ(withdrawableOnScreen(), books().withdrawable());
+    ASSERT_TRUE(WaitFor([&] { return page->edtCanDrawMoney->text() == QString::number(books().withdrawable(), 'g', 15); }, 10000))
+        << page->edtCanDrawMoney->text().toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    snapshot(*main, "transfer-page.png");
+}
+
+TEST_F(BankTransferWindow, InputErrorsWarnAndKeepTheValues) {
+    ASSERT_TRUE(WaitFor([&] { return page->cbbBankID->count() == 2; }, 10000));
+    chooseBusiness("01 银转期");
+    type(page->edtZzBalance, QStringLiteral("12.5"));
+    type(page->edtZzConfirmBalance, QStringLiteral("12.50"));
+    QTest::mouseClick(page->btnBankReq, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    EXPECT_EQ(boxes.last(), QStringLiteral("两次金额输入不一致！"));
+    EXPECT_EQ(page->edtZzBalance->text(), QStringLiteral("12.5"));  // left in place
+    // A second "." and letters never reach the amount box.
+    page->edtZzBalance->clear();
+    type(page->edtZzBalance, QStringLiteral("1.2.3a4"));
+    EXPECT_EQ(page->edtZzBalance->text(), QStringLiteral("1.234"));
+    // The balance query asks no amount.
+    chooseBusiness("04 查银行余额");
+    EXPECT_FALSE(page->edtZzBalance->isEnabled());
+    EXPECT_TRUE(page->edtZzBalance->text().isEmpty());
+    EXPECT_FALSE(page->edtFundPass->isEnabled());
+    EXPECT_TRUE(page->edtBankPass->isEnabled());
+}
+
+}  // namespace
+}  // namespace pravex::test
