@@ -90,6 +90,8 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
         main_, config_, store_, *sessions_, *grids_, [this] { return orders_.get(); }, [this] { return actions_.get(); }});
     bank_ = std::make_unique<BankWiring>(
         BankWiring::Context{main_, config_, *sessions_, *grids_, [this] { refreshTradingData(); }});
+    schedule_ = std::make_unique<ScheduledTransferWiring>(
+        ScheduledTransferWiring::Context{main_, config_, store_, *sessions_, *grids_, *bank_});
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);
@@ -121,6 +123,7 @@ LoginWiring::~LoginWiring() {
     main_.OpenEntrustConfig = nullptr;
     main_.Links().SiteAddress = nullptr;
     statements_.reset();
+    schedule_.reset();
     bank_.reset();
     quotes_.reset();
     actions_.reset();
@@ -220,6 +223,7 @@ void LoginWiring::DoAfterLogin() {
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
         attachQueryWindows(english);
         bank_->Attach(main_.Session.UserDir);
+        if (bank_->Page()) schedule_->Attach(main_.Session.UserDir, english);
     }
     waitting2_ = std::make_unique<login::TfrmWaitting2>();
     waitting2_->show();

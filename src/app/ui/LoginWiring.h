@@ -16,6 +16,7 @@
 #include "session/login/TAfterLoginSteps.h"
 #include "app/ui/AccountMenus.h"
 #include "app/ui/BankWiring.h"
+#include "app/ui/ScheduledTransferWiring.h"
 #include "app/ui/ActionWiring.h"
 #include "app/ui/OrderPanel.h"
 #include "app/ui/OrderSounds.h"
@@ -77,6 +78,8 @@ public:
     query::ui::QueryWindows* Queries() const { return queries_.data(); }
     // The transfer page's wiring (its page exists after login with right "7").
     BankWiring& Bank() { return *bank_; }
+    // The scheduled transfers "预约转账" (after login, with the transfer page).
+    ScheduledTransferWiring& Schedule() { return *schedule_; }
     // The order sounds the sessions play.
     OrderSounds& Sounds() { return *sounds_; }
     // The plug-in host's wiring, made when the login window opens (null before).
@@ -173,6 +176,7 @@ private:
     std::unique_ptr<StatementWiring> statements_;
     QPointer<query::ui::QueryWindows> queries_;  // child of the main window
     std::unique_ptr<BankWiring> bank_;
+    std::unique_ptr<ScheduledTransferWiring> schedule_;
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;

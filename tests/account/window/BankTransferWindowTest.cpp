@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QTimeEdit>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +18,11 @@
 #include <QTimer>
 
 #include "account/ui/BankTransferPage.h"
+#include "account/ui/ufrmOrderFund.h"
+#include "app/ui/ScheduledTransferWiring.h"
+#include "session/CTraderMode.h"
+#include "base/Clock.h"
+#include "base/Gbk.h"
 #include "app/ui/BankWiring.h"
 #include "app/ui/TradePages.h"
 #include "counter/SimulatedCounter.h"
@@ -47,6 +55,7 @@ protected:
         });
         boxWatch.start();
         wiring->OnAnswerLine = [this](const QString& text, bool ok) { answers << QStringLiteral("%1:%2").arg(ok).arg(text); };
+        if (beforeLogin) beforeLogin();
         ASSERT_TRUE(logIn());
         sim = wiring->Sessions().Embedded().Counter();
         ASSERT_NE(sim, nullptr);
@@ -77,6 +86,7 @@ protected:
     account::ui::BankTransferPage* page = nullptr;
     QTimer boxWatch;
     QStringList boxes, answers;
+    std::function<void()> beforeLogin;
 };
 
 TEST_F(BankTransferWindow, GateBankAccountsTransferLogAndFunds) {
@@ -151,6 +161,71 @@ TEST_F(BankTransferWindow, InputErrorsWarnAndKeepTheValues) {
     EXPECT_TRUE(page->edtZzBalance->text().isEmpty());
     EXPECT_FALSE(page->edtFundPass->isEnabled());
     EXPECT_TRUE(page->edtBankPass->isEnabled());
+}
+
+// A scheduled transfer registered in "预约转账" fires once under an injected
+// clock, not while the trading link is down, and SubFund.ini never holds its passwords.
+class ScheduledTransferWindow : public BankTransferWindow {
+protected:
+    ScheduledTransferWindow() {
+        beforeLogin = [this] { wiring->Schedule().SetClock(clock); };
+    }
+    void tickAt(const QTime& t) {
+        clock.setNow(QDateTime(QDate(2026, 1, 5), t));
+        wiring->Schedule().tmrSubFundTimer();
+    }
+    QString state() {
+        const auto records = wiring->Schedule().Runner()->Records();
+        return records.empty() ? QString() : getField(records.front().State);
+    }
+    FakeClock clock{QDateTime(QDate(2026, 1, 5), QTime(9, 0, 0))};  // a Monday
+    int registered = -1;
+};
+
+TEST_F(ScheduledTransferWindow, FiresOnceAndNotWhileTheLinkIsDown) {
+    ASSERT_TRUE(WaitFor([&] { return page->cbbBankID->count() == 2; }, 10000));
+    // Register through the window: futures to bank 1, 1000 yuan at 10:00:00.
+    QTimer::singleShot(200, [this] {
+        auto* w = dynamic_cast<account::ui::TfrmOrderFund*>(QApplication::activeModalWidget());
+        if (!w) return;
+        w->cbbFundPretype->setCurrentIndex(1);
+        w->edtAmount->setText(QStringLiteral("1000"));
+        w->dtpTrigger->setTime(QTime(10, 0, 0));
+        w->edtNote->setText(QStringLiteral("定时;出金"));
+        w->edtFundPass->setText(QStringLiteral("fd100001"));
+        w->edtBankPass->setText(QStringLiteral("bank100001"));
+        w->Confirm();
+        registered = w->AdvGridPreService->rowCount();
+        w->close();
+    });
+    wiring->Schedule().mniNqkClick();
+    ASSERT_EQ(registered, 1);
+    QFile file(main->Session.UserDir + QStringLiteral("/SubFund.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.contains("1000;"));
+    EXPECT_FALSE(saved.contains("fd100001"));
+    EXPECT_FALSE(saved.contains("bank100001"));
+
+    const double withdrawn = books().withdraw;
+    tickAt(QTime(9, 59, 57));
+    EXPECT_EQ(state(), QStringLiteral("1"));
+    // The link goes down: past the trigger nothing is sent, logged or marked.
+    wiring->ReconnectRetryMs = 500;
+    ASSERT_GT(sim->dropConnections(kAccount, 1, QStringLiteral("test")), 0);
+    ASSERT_TRUE(WaitFor([&] { return !wiring->Sessions().Trader().IsConnected(); }, 10000));
+    tickAt(QTime(10, 0, 3));
+    EXPECT_EQ(state(), QStringLiteral("1"));
+    ASSERT_TRUE(WaitFor([&] { return wiring->Sessions().Trader().IsConnected(); }, 30000));
+    tickAt(QTime(10, 0, 6));
+    EXPECT_EQ(state(), QStringLiteral("2"));
+    ASSERT_TRUE(WaitFor([&] { return books().withdraw == withdrawn + 1000; }, 10000));
+    for (int s = 9; s < 60; s += 3) tickAt(QTime(10, 0, s));
+    QTest::qWait(300);
+    EXPECT_EQ(books().withdraw, withdrawn + 1000);  // once
+    const auto log = sim->engine().bankTransfers(kAccount);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.back().remark, QStringLiteral("定时;出金"));
 }
 
 }  // namespace
