@@ -76,7 +76,7 @@ void ScheduledTransferRunner::fire(Entry& e) {
     TScheduledTransfer& r = e.record;
     if (!r.FundPassword[0] && !r.BankPassword[0] && (!ports_.askPasswords || !ports_.askPasswords(r))) {
         setState(e, "2");
-        if (ports_.orderLog) ports_.orderLog(QStringLiteral("『定时转账』") + describe(r) + QStringLiteral(",未输入密码，未发送"));
+        if (ports_.orderLog) ports_.orderLog(QStringLiteral("『定时转账』") + describe(r) + QStringLiteral("，未输入密码，未发送"));
         return;
     }
     const int id = nextRequestId_++;
@@ -100,9 +100,11 @@ void ScheduledTransferRunner::Answered(int requestId, int error, const QString& 
         if (e.requestId != requestId || requestId == 0) continue;
         e.requestId = 0;
         if (ports_.orderLog)
-            ports_.orderLog(QStringLiteral("『定时转账』流水号:") + getField(e.record.SerialNo).trimmed() +
-                            (error ? QStringLiteral(" 失败：") + QString::number(error) + text
-                                   : QStringLiteral(" 返回成功！")));
+            ports_.orderLog(error ? QStringLiteral("『定时转账』流水号:%1 失败：%2%3")
+                                        .arg(getField(e.record.SerialNo).trimmed())
+                                        .arg(error)
+                                        .arg(text)
+                                  : QStringLiteral("『定时转账』流水号:%1 返回成功！").arg(getField(e.record.SerialNo).trimmed()));
     }
 }
 

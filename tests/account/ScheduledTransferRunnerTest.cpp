@@ -143,7 +143,7 @@ TEST_F(Runner, PasswordsAreAskedForWhenItFires) {
     EXPECT_EQ(asked, 2);  // asked once, not every tick
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_EQ(stateOf("B"), QStringLiteral("2"));
-    EXPECT_TRUE(log.last().endsWith(QStringLiteral("未输入密码，未发送")));
+    EXPECT_TRUE(log.last().endsWith(QStringLiteral("，未输入密码，未发送")));
 }
 
 TEST_F(Runner, AnswersFindTheirRecordAndDeletedRecordsStay) {

@@ -122,7 +122,7 @@ void ScheduledTransferWiring::mniNqkClick() {
 
 void ScheduledTransferWiring::add(const TScheduledTransfer& record) {
     if (!appendScheduledTransfer(userDir_ + QLatin1Char('/') + QLatin1String(kScheduledTransferFile), record))
-        logsys::logLine("[预约转账]SubFund.ini cannot be written", 3);
+        logsys::logLine("ScheduledTransferWiring::add: SubFund.ini cannot be written", 3);
     runner_->Add(record);
     syncStore();
 }
