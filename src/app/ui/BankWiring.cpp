@@ -216,7 +216,7 @@ void BankWiring::event(session::WindowEvent e, const QByteArray& data) {
 void BankWiring::addBank(const QByteArray& record) {
     CClientBankacctField r;
     std::memcpy(&r, record.constData(), sizeof r);
-    const QString line = getField(r.BankNo).trimmed() + QLatin1Char(' ') + getField(r.BankName).trimmed();
+    const QString line = getField(r.BankNo).trimmed() + QLatin1Char(' ') + GetTransInfo(getField(r.BankName).trimmed());
     if (banks_.contains(line)) return;
     banks_ << line;
     page_->cbbBankID->addItem(line);
