@@ -37,7 +37,8 @@ FrameView parseLoginSvrFrame(QByteArrayView bytes) {
     FrameView v;
     const std::size_t have = std::size_t(bytes.size());
     const std::size_t tagBytes = have < sizeof kLoginSvrTag ? have : sizeof kLoginSvrTag;
-    if (std::memcmp(bytes.data(), kLoginSvrTag, tagBytes) != 0) {
+    // An empty view may have no data pointer at all: nothing to compare then.
+    if (tagBytes != 0 && std::memcmp(bytes.data(), kLoginSvrTag, tagBytes) != 0) {
         v.state = FrameState::WrongTag;
         return v;
     }

@@ -7,6 +7,7 @@
 
 #include "base/Gbk.h"
 #include "orders/actions/ui/ActionDialogWidgets.h"
+#include "support/Unpacked.h"
 
 namespace pravex::actions::ui {
 namespace {
@@ -35,7 +36,7 @@ TEST(ActionDialogs, ModiPriceRefusesOffTickPrice) {
     dlg.confirm();
     EXPECT_EQ(dlg.QDialog::result(), QDialog::Accepted);
     EXPECT_EQ(dlg.result().Price, QStringLiteral("70010"));
-    EXPECT_EQ(dlg.result().Volume, 3);
+    EXPECT_EQ(unpacked(dlg.result().Volume), 3);
 }
 
 TEST(ActionDialogs, HoldDoneRefusesTooManyLots) {
@@ -53,7 +54,7 @@ TEST(ActionDialogs, HoldDoneRefusesTooManyLots) {
     dlg.edtVolume->setText(QStringLiteral("4"));
     dlg.confirm();
     EXPECT_EQ(dlg.QDialog::result(), QDialog::Accepted);
-    EXPECT_EQ(dlg.result().Volume, 4);
+    EXPECT_EQ(unpacked(dlg.result().Volume), 4);
 }
 
 TEST(ActionDialogs, LockDialogPicksAndSends) {

@@ -4,6 +4,7 @@
 #include "orders/actions/DialogChecks.h"
 #include "orders/actions/OrderSelection.h"
 #include "orders/actions/PageKeyGate.h"
+#include "support/Unpacked.h"
 
 namespace pravex::actions {
 namespace {
@@ -76,7 +77,7 @@ TEST(DialogChecks, LockClickRule) {
             ASSERT_TRUE(r.order);
             EXPECT_EQ(r.order->Direction, c.bs);
             EXPECT_EQ(r.order->Offset, c.kp);
-            EXPECT_EQ(r.order->Volume, c.volume);
+            EXPECT_EQ(unpacked(r.order->Volume), c.volume);
         } else {
             EXPECT_FALSE(r.order);
         }

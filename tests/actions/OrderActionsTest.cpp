@@ -4,6 +4,7 @@
 
 #include "ActionFakes.h"
 #include "orders/actions/OrderActions.h"
+#include "support/Unpacked.h"
 
 namespace pravex::actions::test {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(OrderActionsTest, RefillAfterCancelFillsPanelOnCancelReport) {
     EXPECT_EQ(actions.CancelByDoubleClick(selection, r), 1);
     pending.UpdateProceEntrustByRB({8, '5', 5, 2});
     ASSERT_EQ(panel.fills.size(), 1u);
-    EXPECT_EQ(panel.fills[0].Volume, 3);
+    EXPECT_EQ(unpacked(panel.fills[0].Volume), 3);
     EXPECT_EQ(panel.fills[0].Direction, '2');
     EXPECT_EQ(panel.fills[0].Offset, '4');
     EXPECT_TRUE(pending.Empty());
@@ -189,7 +190,7 @@ TEST_F(OrderActionsTest, RepriceConfirmedCancelsThenSendsOnCancelReport) {
     ASSERT_TRUE(actions.ModiEntrustPrice(selection, {order(6, '7', 5, 1)}));
     ASSERT_EQ(dialogs.modi.size(), 1u);
     EXPECT_FALSE(dialogs.modi[0].VolumeEnabled);
-    EXPECT_EQ(dialogs.modi[0].Volume, 4);
+    EXPECT_EQ(unpacked(dialogs.modi[0].Volume), 4);
     EXPECT_EQ(dialogs.modi[0].Limits.Tick, 100000);
     EXPECT_EQ(dialogs.modi[0].Limits.UpLimit, 750000000);
     EXPECT_EQ(session.cancels, std::vector<int>{6});

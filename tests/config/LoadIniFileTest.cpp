@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "ConfigFixture.h"
+#include "support/Unpacked.h"
 
 namespace pravex::test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(LoadIniFileTest, FirstStartCreatesEmptyFilesAndAppliesEveryDefault) {
     // proxy group (read with the site menu)
     cfg->GetLoginServerList();
     EXPECT_FALSE(cfg->Proxy.UseProxy);
-    EXPECT_EQ(cfg->Proxy.ProxyType, 0);
+    EXPECT_EQ(unpacked(cfg->Proxy.ProxyType), 0);
     EXPECT_EQ(cfg->Proxy.ip, "127.0.0.1");
     EXPECT_EQ(cfg->Proxy.port, 1080);
     EXPECT_FALSE(cfg->Proxy.UserCheck);
@@ -169,12 +170,12 @@ TEST_F(LoadIniFileTest, FirstStartCopiesShippedDefaults) {
     EXPECT_TRUE(hasUsableEndpoint(local));
     EXPECT_EQ(siteName(local), QString::fromUtf8("本地模拟#Local simulation"));
     EXPECT_EQ(siteKind(local), "LoginSvr");
-    EXPECT_EQ(local.Port, 0);
+    EXPECT_EQ(unpacked(local.Port), 0);
     const TSiteEntry& standalone = cfg->LoginServers[1];
     EXPECT_EQ(siteName(standalone), QString::fromUtf8("模拟柜台#Simulated counter"));
     EXPECT_EQ(siteKind(standalone), "LoginSvr");
     EXPECT_EQ(siteAddress(standalone), "127.0.0.1");
-    EXPECT_EQ(standalone.Port, 17004) << "LoginPort of the sample counter.ini";
+    EXPECT_EQ(unpacked(standalone.Port), 17004) << "LoginPort of the sample counter.ini";
     // The MD5 is that of the copied file as found, before LocalMd5 was added.
     QFile shipped(sourceDir() + "/res/Client.ini");
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ConfigFixture.h"
+#include "support/Unpacked.h"
 
 namespace pravex::test {
 namespace {
@@ -51,11 +52,11 @@ TEST(SiteEntry, ParsesFieldsInFileOrder) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(siteName(e), QString::fromUtf8(c.name));
         EXPECT_EQ(siteAddress(e), c.address);
-        EXPECT_EQ(e.Port, c.port);
+        EXPECT_EQ(unpacked(e.Port), c.port);
         EXPECT_EQ(siteKind(e), c.kind);
         EXPECT_EQ(siteSecureChannel(e), c.secure);
-        EXPECT_EQ(e.SpeedStart, 0.0);
-        EXPECT_EQ(e.SpeedResult, 0.0);
+        EXPECT_EQ(unpacked(e.SpeedStart), 0.0);
+        EXPECT_EQ(unpacked(e.SpeedResult), 0.0);
     }
 }
 
@@ -75,7 +76,7 @@ TEST(SiteEntry, LongTextsAreCutToTheFieldWithoutSplittingACharacter) {
     const QString longAddress(300, QLatin1Char('x'));
     TSiteEntry addr = parseSiteEntry("n;" + longAddress + ";1;LoginSvr;" + QString(40, QLatin1Char('s')));
     EXPECT_EQ(siteAddress(addr), QString(128, QLatin1Char('x')));
-    EXPECT_EQ(addr.Port, 1);
+    EXPECT_EQ(unpacked(addr.Port), 1);
     EXPECT_EQ(siteSecureChannel(addr), QString(16, QLatin1Char('s')));
 }
 
@@ -96,7 +97,7 @@ TEST_F(SiteListTest, SaveAndReloadKeepsEveryEntry) {
                                              "Server3=坏端口;10.0.0.3;70000;LoginSvr;\n"));
     auto cfg = load();
     ASSERT_EQ(cfg->LoginServers.size(), 3u);
-    EXPECT_EQ(cfg->LoginServers[2].Port, 0);  // invalid, not silently 4464
+    EXPECT_EQ(unpacked(cfg->LoginServers[2].Port), 0);  // invalid, not silently 4464
     cfg->LoginServers[0].SpeedResult = 12.5;  // never stored
     cfg->SaveLoginServerList();
 
@@ -175,7 +176,7 @@ TEST_F(SiteListTest, ReloadPicksUpAnEditedFile) {
     writeGbk("Client.ini", "[LoginServer]\nCount=1\nServer1=x;h;9;LoginSvr\n");
     cfg->ReloadLoginServers();
     ASSERT_EQ(cfg->LoginServers.size(), 1u);
-    EXPECT_EQ(cfg->LoginServers[0].Port, 9);
+    EXPECT_EQ(unpacked(cfg->LoginServers[0].Port), 9);
 }
 
 // An entry without its kind is completed in the file, and the log says so;

@@ -7,6 +7,7 @@
 #include "net/ClientConnection.h"
 #include "net/ServiceWire.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 #include "vendor/FunctionIds.h"
 #include "vendor/KestrinMdApi.h"
 
@@ -115,8 +116,8 @@ TEST_F(EndToEnd, LoginAnswerCarriesTheSessionFields) {
     ASSERT_TRUE(c.connect(counter->tradeAddress()));
     CClientLoginRspField rsp;
     ASSERT_EQ(c.login(QStringLiteral("10001"), QStringLiteral("demo-1"), &rsp), 0);
-    EXPECT_EQ(rsp.TradeDate, kTradeDate);
-    EXPECT_GT(rsp.SessionNo, 0);
+    EXPECT_EQ(unpacked(rsp.TradeDate), kTradeDate);
+    EXPECT_GT(unpacked(rsp.SessionNo), 0);
     EXPECT_EQ(getField(rsp.FundAccount), QStringLiteral("10001"));
     EXPECT_EQ(getField(rsp.LoginAccount), QStringLiteral("10001"));
     EXPECT_EQ(getField(rsp.ClientName), QStringLiteral("客户10001"));
@@ -280,11 +281,11 @@ TEST_F(EndToEnd, AfterLoginChainQueries) {
     td.Kind = '1';
     c.api->ReqFuncFutuTradeDateQry(&td, 338417);
     ASSERT_TRUE(spi.waitAnswer("OnRspFuncFutuTradeDateQry", 338417));
-    EXPECT_EQ(spi.named("OnRspFuncFutuTradeDateQry", 338417).back().as<CFutuTradeDateField>().TradeDate, 20260106);
+    EXPECT_EQ(unpacked(spi.named("OnRspFuncFutuTradeDateQry", 338417).back().as<CFutuTradeDateField>().TradeDate), 20260106);
 
     c.api->ReqFuncSysLogin(&e, 7);
     ASSERT_TRUE(spi.waitAnswer("OnRspFuncSysLogin", 7));
-    EXPECT_EQ(spi.named("OnRspFuncSysLogin", 7).back().as<CSysLoginRspField>().TradeDate, kTradeDate);
+    EXPECT_EQ(unpacked(spi.named("OnRspFuncSysLogin", 7).back().as<CSysLoginRspField>().TradeDate), kTradeDate);
 
     // Queries without data here still answer, so the chain goes on.
     c.api->ReqFuncCfmmctradingaccountkeyQry(&e, 1532);
@@ -330,13 +331,13 @@ TEST_F(EndToEnd, PagingOf1200OrdersWithANonFinalEarlyOrder) {
     ASSERT_EQ(page1.size(), 500u);
     for (std::size_t i = 0; i < page1.size(); ++i)
         ASSERT_EQ(page1[i].last, i + 1 == page1.size()) << i;
-    EXPECT_EQ(page1[4].as<COrderField>().EntrustNo, early);
+    EXPECT_EQ(unpacked(page1[4].as<COrderField>().EntrustNo), early);
     EXPECT_EQ(page1[4].as<COrderField>().Status, '2');
     EXPECT_EQ(page1[5].as<COrderField>().Status, '8');
 
     auto page2 = query(getFieldBytes(page1.back().as<COrderField>().PositionStr), 2);
     ASSERT_EQ(page2.size(), 500u);
-    EXPECT_GT(page2.front().as<COrderField>().EntrustNo, page1.back().as<COrderField>().EntrustNo);
+    EXPECT_GT(unpacked(page2.front().as<COrderField>().EntrustNo), unpacked(page1.back().as<COrderField>().EntrustNo));
     auto page3 = query(getFieldBytes(page2.back().as<COrderField>().PositionStr), 3);
     ASSERT_EQ(page3.size(), 200u);
     auto page4 = query(getFieldBytes(page3.back().as<COrderField>().PositionStr), 4);
@@ -348,7 +349,7 @@ TEST_F(EndToEnd, PagingOf1200OrdersWithANonFinalEarlyOrder) {
     book(m, 2899, 2900, 10);
     ASSERT_TRUE(waitStatus(c, early, '8'));
     auto again = query(getFieldBytes(page1[3].as<COrderField>().PositionStr), 5);
-    EXPECT_EQ(again.front().as<COrderField>().EntrustNo, early);
+    EXPECT_EQ(unpacked(again.front().as<COrderField>().EntrustNo), early);
     EXPECT_EQ(again.front().as<COrderField>().Status, '8');
 }
 
@@ -376,10 +377,10 @@ TEST_F(EndToEnd, PartialFillsThenTheRestWhenTheMarketCrosses) {
     EXPECT_LT(pos("OnRtnFuncQhEntrustPush"), pos("OnRtnFuncQhRealPush"));
 
     auto trades = c.spi.named("OnRtnFuncQhRealPush");
-    EXPECT_EQ(trades[0].as<CQhRealPushField>().RealAmount, 10);
+    EXPECT_EQ(unpacked(trades[0].as<CQhRealPushField>().RealAmount), 10);
     EXPECT_DOUBLE_EQ(trades[0].as<CQhRealPushField>().RealPrice, 3001);
-    EXPECT_EQ(trades[1].as<CQhRealPushField>().TotalRealAmount, 20);
-    EXPECT_EQ(trades[1].as<CQhRealPushField>().RemainAmount, 5);
+    EXPECT_EQ(unpacked(trades[1].as<CQhRealPushField>().TotalRealAmount), 20);
+    EXPECT_EQ(unpacked(trades[1].as<CQhRealPushField>().RemainAmount), 5);
 
     book(m, 2998, 2999, 10);
     ASSERT_TRUE(waitStatus(c, no, '8'));
@@ -390,8 +391,8 @@ TEST_F(EndToEnd, PartialFillsThenTheRestWhenTheMarketCrosses) {
     c.api->ReqFuncInvestorpositionQry(&pq, 0);
     ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncInvestorpositionQry", 0));
     auto p = c.spi.named("OnRspFuncInvestorpositionQry", 0).back().as<CInvestorpositionField>();
-    EXPECT_EQ(p.TotalHold, 25);
-    EXPECT_EQ(p.TodayHold, 25);
+    EXPECT_EQ(unpacked(p.TotalHold), 25);
+    EXPECT_EQ(unpacked(p.TodayHold), 25);
     EXPECT_EQ(p.EntrustBS, '1');
 }
 
@@ -419,8 +420,8 @@ TEST_F(EndToEnd, PositionClosedDuringTheDayIsAnsweredWithZeroVolume) {
         const auto p = a.as<CInvestorpositionField>();
         if (getField(p.ContractCode) != m) continue;
         ++rows;
-        EXPECT_EQ(p.TotalHold, 0);
-        EXPECT_EQ(p.TodayHold, 0);
+        EXPECT_EQ(unpacked(p.TotalHold), 0);
+        EXPECT_EQ(unpacked(p.TodayHold), 0);
     }
     EXPECT_EQ(rows, 1);
 }
@@ -625,16 +626,16 @@ TEST_F(EndToEnd, DayRoll) {
     CKestrinEmptyReqField e{};
     c.api->ReqFuncSysLogin(&e, 1);
     ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncSysLogin", 1));
-    EXPECT_EQ(c.spi.named("OnRspFuncSysLogin", 1).back().as<CSysLoginRspField>().TradeDate, 20260106);
+    EXPECT_EQ(unpacked(c.spi.named("OnRspFuncSysLogin", 1).back().as<CSysLoginRspField>().TradeDate), 20260106);
 
     CInvestorpositionQryReqField pq{};
     pq.QueryKind = '1';
     c.api->ReqFuncInvestorpositionQry(&pq, 2);
     ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncInvestorpositionQry", 2));
     auto p = c.spi.named("OnRspFuncInvestorpositionQry", 2).back().as<CInvestorpositionField>();
-    EXPECT_EQ(p.TotalHold, 3);
-    EXPECT_EQ(p.YesterdayHold, 3);
-    EXPECT_EQ(p.TodayHold, 0);
+    EXPECT_EQ(unpacked(p.TotalHold), 3);
+    EXPECT_EQ(unpacked(p.YesterdayHold), 3);
+    EXPECT_EQ(unpacked(p.TodayHold), 0);
 
     COrderQryReqField oq{};
     oq.RowsPerAnswer = 500;
@@ -792,10 +793,10 @@ TEST_F(EndToEnd, TradesMoveTheirContractsQuote) {
         const CKestrinSingleHqField& q = spi.singles.back();
         EXPECT_DOUBLE_EQ(q.LastPrice, st.fillPrice);
         EXPECT_DOUBLE_EQ(q.Turnover, turnover);
-        EXPECT_EQ(q.OpenInterest, interest);
+        EXPECT_EQ(unpacked(q.OpenInterest), interest);
         EXPECT_NEAR(q.AveragePrice, turnover / volume / multiplier, 1e-9);
-        EXPECT_GT(q.AveragePrice, 2000);  // a price, not a price times the multiplier
-        EXPECT_LT(q.AveragePrice, 4000);
+        EXPECT_GT(unpacked(q.AveragePrice), 2000);  // a price, not a price times the multiplier
+        EXPECT_LT(unpacked(q.AveragePrice), 4000);
     }
     md->RegisterSpi(nullptr);
     md->Release();
@@ -866,7 +867,7 @@ TEST_F(EndToEnd, RestartKeepsOrdersPositionsAndPasswords) {
     auto orders = c.spi.named("OnRspFuncOrderQry", 3);
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_EQ(orders[0].as<COrderField>().Status, '8');
-    EXPECT_EQ(orders[1].as<COrderField>().EntrustNo, working);
+    EXPECT_EQ(unpacked(orders[1].as<COrderField>().EntrustNo), working);
     EXPECT_EQ(orders[1].as<COrderField>().Status, '2');
 
     // The working order still works after the restart.
@@ -876,7 +877,7 @@ TEST_F(EndToEnd, RestartKeepsOrdersPositionsAndPasswords) {
     pq.QueryKind = '1';
     c.api->ReqFuncInvestorpositionQry(&pq, 4);
     ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncInvestorpositionQry", 4));
-    EXPECT_EQ(c.spi.named("OnRspFuncInvestorpositionQry", 4).back().as<CInvestorpositionField>().TotalHold, 3);
+    EXPECT_EQ(unpacked(c.spi.named("OnRspFuncInvestorpositionQry", 4).back().as<CInvestorpositionField>().TotalHold), 3);
 }
 
 TEST_F(EndToEnd, AdminCommandsAreCheckedAndReported) {

@@ -6,6 +6,7 @@
 #include "counter/SimulatedCounter.h"
 #include "counter/Statements.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 #include "vendor/FunctionIds.h"
 
 #include <QStringList>
@@ -192,8 +193,8 @@ TEST_F(StatementWire, PiecesCarryTheTextLineByLine) {
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const auto r = pieces[i].as<CSettlementinfoField>();
         EXPECT_EQ(pieces[i].last, i + 1 == pieces.size());
-        EXPECT_EQ(r.TradeDate, kPreviousDay);
-        EXPECT_EQ(r.SequenceNo, int(i) + 1);
+        EXPECT_EQ(unpacked(r.TradeDate), kPreviousDay);
+        EXPECT_EQ(unpacked(r.SequenceNo), int(i) + 1);
         EXPECT_EQ(getField(r.FundAccount), QStringLiteral("20001"));
     }
     // A second query is answered whole again, not continued.
@@ -242,7 +243,7 @@ TEST_F(StatementWire, ConfirmationFlagFollowsAccountAndTradingDay) {
     std::memset(&e, 0, sizeof e);
     ASSERT_EQ(c.api->SendFuncRequest(FunctionId::FuncFutuLoginAction, &e, 3, sizeof e), 0);
     ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncFutuLoginAction", 3));
-    EXPECT_EQ(c.spi.named("OnRspFuncFutuLoginAction").back().as<CFutuLoginActionRspField>().BillDate, kPreviousDay);
+    EXPECT_EQ(unpacked(c.spi.named("OnRspFuncFutuLoginAction").back().as<CFutuLoginActionRspField>().BillDate), kPreviousDay);
 
     EXPECT_EQ(confirm(c, 4), 0);
     EXPECT_FALSE(counter->engine().statementPending(QStringLiteral("20001")));

@@ -5,6 +5,7 @@
 
 #include "StoreTestRecords.h"
 #include "data/CombHoldFloat.h"
+#include "support/Unpacked.h"
 
 namespace pravex::data {
 namespace {
@@ -42,7 +43,7 @@ TEST(CombHoldFloat, UnequalLegsUseTheirOwnAverages) {
         {{"a2401", 4010}, {"a2405", 3905}}, {{"a2401", 10}, {"a2405", 10}}));
     ASSERT_EQ(rows.size(), 1u);
     const TCombHoldRecord& r = rows[0];
-    EXPECT_EQ(r.Volume, 3);
+    EXPECT_EQ(unpacked(r.Volume), 3);
     EXPECT_EQ(r.EntrustBS, '1');
     EXPECT_EQ(fieldBytes(r.Leg1Code), "a2401");
     ASSERT_TRUE(r.HasCalcFloatProfit);
@@ -56,7 +57,7 @@ TEST(CombHoldFloat, UnevenLegVolumesTakeTheSmallerAndOwnAverages) {
         {detail("F2", "a2401", '1', 4, 4000, "SP a2401&a2405"), detail("F2", "a2405", '2', 2, 3900, "SP a2401&a2405")},
         {{"a2401", 4001}, {"a2405", 3899}}, {{"a2401", 10}, {"a2405", 10}}));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].Volume, 2);
+    EXPECT_EQ(unpacked(rows[0].Volume), 2);
     // (4001 − 4000) × 2 × 10 + (3900 − 3899) × 2 × 10
     EXPECT_DOUBLE_EQ(rows[0].CalcFloatProfit, 40);
 }

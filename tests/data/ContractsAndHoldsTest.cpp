@@ -5,6 +5,7 @@
 
 #include "StoreTestRecords.h"
 #include "data/LocalData.h"
+#include "support/Unpacked.h"
 
 namespace pravex::data {
 namespace {
@@ -21,7 +22,7 @@ TEST_F(Store, ContractIsAddedOnceAndFoundWithoutRegardToCase) {
     EXPECT_FALSE(store.AddFutuContract(contract("CU2501", "F3", 99)));
     EXPECT_FALSE(store.AddFutuContract(contract("", "F3", 1)));
     ASSERT_TRUE(store.GetFutuContract("Cu2501"));
-    EXPECT_EQ(store.GetFutuContract("cu2501")->Multiplier, 5);
+    EXPECT_EQ(unpacked(store.GetFutuContract("cu2501")->Multiplier), 5);
     EXPECT_EQ(store.ContractCount(), 1u);
 }
 
@@ -83,7 +84,7 @@ TEST_F(Store, PositionsAreCreatedThenUpdated) {
     EXPECT_EQ(store.AddHoldInfo(hold("cu2501", '1', '1', "T1", 9)), 255);
     EXPECT_EQ(store.AddHoldInfo(hold("cu2501", '1', '3')), 1);  // other hedge
     EXPECT_EQ(store.HoldList().size(), 3u);
-    EXPECT_EQ(store.GetHoldInfo("cu2501", '1', {}, '1')->TotalHold, 9);
+    EXPECT_EQ(unpacked(store.GetHoldInfo("cu2501", '1', {}, '1')->TotalHold), 9);
     EXPECT_TRUE(store.GetHoldInfo("cu2501", '1', "T1", '1'));
     EXPECT_FALSE(store.GetHoldInfo("cu2501", '1', "T2", '1'));
     EXPECT_FALSE(store.GetHoldInfo("cu2501", '2', {}, '3'));
@@ -104,9 +105,9 @@ TEST_F(Store, ProfitBarValuesSurviveThePositionAnswer) {
     EXPECT_FALSE(store.ModifyHold(true, "cu2501", '1', {}, '1', [](THoldRecord&) {}));
     EXPECT_EQ(store.AddHoldInfo(hold("cu2501", '1', '1', "T1", 7)), 255);
     const THoldRecord h = *store.GetHoldInfo("cu2501", '1', "T1", '1');
-    EXPECT_EQ(h.TotalHold, 7);
-    EXPECT_EQ(h.ProfitPoints, 12);
-    EXPECT_EQ(h.Multiplier, 5);
+    EXPECT_EQ(unpacked(h.TotalHold), 7);
+    EXPECT_EQ(unpacked(h.ProfitPoints), 12);
+    EXPECT_EQ(unpacked(h.Multiplier), 5);
 }
 
 TEST_F(Store, CurrentPositionListFollowsThePreference) {
@@ -172,10 +173,10 @@ TEST_F(Store, FundOfTheHomeCurrencyOnly) {
     f.EnableBalance = 1000;
     putField(f.MoneyType, "1");
     EXPECT_FALSE(store.UpdateFund(f));
-    EXPECT_EQ(store.Fund().EnableBalance, 0);
+    EXPECT_EQ(unpacked(store.Fund().EnableBalance), 0);
     putField(f.MoneyType, "0");
     EXPECT_TRUE(store.UpdateFund(f));
-    EXPECT_EQ(store.Fund().EnableBalance, 1000);
+    EXPECT_EQ(unpacked(store.Fund().EnableBalance), 1000);
 }
 
 TEST_F(Store, KeepsTheEncodedLoginPasswordOnly) {
@@ -229,7 +230,7 @@ TEST_F(Store, ClearRunningDataKeepsContracts) {
     EXPECT_TRUE(store.Answers(AnswerList::ExpireSerial).empty());
     EXPECT_FALSE(store.GetOrderInfoMy(1));
     EXPECT_EQ(store.ContractCount(), 1u);
-    EXPECT_EQ(readerCopy.at(0).EntrustNo, 1);  // a reader's copy outlives the clear
+    EXPECT_EQ(unpacked(readerCopy.at(0).EntrustNo), 1);  // a reader's copy outlives the clear
     // The master list starts again at 0.
     EXPECT_EQ(store.UpdateOrderInfo(OrderSource::Order, test::orderUpdate(2, '2')), 0);
 }

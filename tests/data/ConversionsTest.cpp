@@ -5,6 +5,7 @@
 
 #include "StoreTestRecords.h"
 #include "data/StoreConversions.h"
+#include "support/Unpacked.h"
 
 namespace pravex::data {
 namespace {
@@ -50,9 +51,9 @@ TEST(Conversions, OrderAnswerThenTradePush) {
     EXPECT_EQ(fieldBytes(o.AccountText), "880001");
     EXPECT_EQ(fieldBytes(o.ConfirnSerial), "X1");
     EXPECT_EQ(fieldBytes(o.AnswerText), "L-7");
-    EXPECT_EQ(o.RequestNo, 9);
+    EXPECT_EQ(unpacked(o.RequestNo), 9);
     EXPECT_EQ(o.Status, '7');
-    EXPECT_EQ(o.RealAmount, 5);
+    EXPECT_EQ(unpacked(o.RealAmount), 5);
     EXPECT_DOUBLE_EQ(o.FrozenFare[0], 500);
     EXPECT_DOUBLE_EQ(o.FrozenFare[1], 5);
     ASSERT_TRUE(store.GetTradeInfo("31", 501));
@@ -72,9 +73,9 @@ TEST(Conversions, PositionAndContract) {
     const THoldRecord h = holdRecordFrom(p);
     EXPECT_EQ(fieldBytes(h.ContractCode), "m2405");
     EXPECT_EQ(fieldBytes(h.FutuAccount), "T9");
-    EXPECT_EQ(h.TotalHold, 3);
+    EXPECT_EQ(unpacked(h.TotalHold), 3);
     EXPECT_DOUBLE_EQ(h.ProfitDifference, 30);
-    EXPECT_EQ(h.tasAmount, 2);
+    EXPECT_EQ(unpacked(h.tasAmount), 2);
     p.ProductKind = '2';
     EXPECT_DOUBLE_EQ(holdRecordFrom(p).ProfitDifference, -20);
 
@@ -84,9 +85,9 @@ TEST(Conversions, PositionAndContract) {
     c.ExchangeStatus = '1';
     const TContractRecord rec = contractRecordFrom(c);
     EXPECT_EQ(fieldBytes(rec.ContractCode), "m2405");
-    EXPECT_EQ(rec.Multiplier, 10);
+    EXPECT_EQ(unpacked(rec.Multiplier), 10);
     EXPECT_EQ(rec.AnswerFlag5, '1');
-    EXPECT_EQ(rec.BuyMarginRatio, 0);
+    EXPECT_EQ(unpacked(rec.BuyMarginRatio), 0);
 }
 
 TEST(Conversions, InsertAndCancelAnswers) {
@@ -143,7 +144,7 @@ TEST(Conversions, CombinationPushIsStoredUnderItsCode) {
     push.BidVolume = 5;
     ASSERT_TRUE(store.UpdateMarketDataInfo(combQuoteFrom(push), true));
     ASSERT_TRUE(store.GetMarketDataInfo("sp A2401&A2405", false));
-    EXPECT_EQ(store.GetMarketDataInfo("SP a2401&a2405", false)->BidVolume1, 5);
+    EXPECT_EQ(unpacked(store.GetMarketDataInfo("SP a2401&a2405", false)->BidVolume1), 5);
 }
 
 TEST(Conversions, ContractsPastTheirLastDayAreNotKept) {

@@ -3,6 +3,7 @@
 
 #include "StoreTestRecords.h"
 #include "data/OrderStatusRule.h"
+#include "support/Unpacked.h"
 
 namespace pravex::data {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(StoreFixture, LateStatusDoesNotOverwriteFinalButTextsAndVolumesChange) {
     store.UpdateOrderInfo(OrderSource::Entrust, late);
     const TOrderRecord o = order(7);
     EXPECT_EQ(o.Status, '6');
-    EXPECT_EQ(o.RealAmount, 4);
+    EXPECT_EQ(unpacked(o.RealAmount), 4);
     EXPECT_EQ(fieldBytes(o.ErrorMsg), "late text");
 }
 
@@ -64,7 +65,7 @@ TEST_F(StoreFixture, SameOrderTwiceKeepsOneRecordAndItsPlace) {
     EXPECT_EQ(store.UpdateOrderInfo(OrderSource::Order, orderUpdate(200, '2')), 1);
     EXPECT_EQ(store.UpdateOrderInfo(OrderSource::Entrust, orderUpdate(100, '3')), 0);
     EXPECT_EQ(store.OrderCount(), 2u);
-    EXPECT_EQ(store.Orders().front().EntrustNo, 100);
+    EXPECT_EQ(unpacked(store.Orders().front().EntrustNo), 100);
 }
 
 TEST_F(StoreFixture, ChangedFlagsFollowStatusAndTradedVolume) {
@@ -93,7 +94,7 @@ TEST_F(StoreFixture, InsertAnswerWithoutStatusIsNotReported) {
     store.UpdateOrderInfo(OrderSource::Orderinsert, u);
     EXPECT_EQ(order(11).Status, '0');
     ASSERT_TRUE(store.GetOrderInfoByRequest(77));
-    EXPECT_EQ(store.GetOrderInfoByRequest(77)->EntrustNo, 11);
+    EXPECT_EQ(unpacked(store.GetOrderInfoByRequest(77)->EntrustNo), 11);
     EXPECT_FALSE(store.GetOrderInfoByRequest(78));
 }
 
@@ -158,7 +159,7 @@ TEST_F(StoreFixture, FillReducesFrozenByThatFillsVolume) {
         push.fillVolume = f.volume;
         store.UpdateOrderInfo(OrderSource::Real, push);
         EXPECT_NEAR(order(14).FrozenFare[0], f.frozenMargin, 1e-9) << f.totalTraded;
-        EXPECT_EQ(order(14).RealAmount, f.totalTraded);
+        EXPECT_EQ(unpacked(order(14).RealAmount), f.totalTraded);
     }
     // The trade push carries no texts: what the order answer gave stays.
     EXPECT_EQ(fieldBytes(order(14).ContractCode), "cu2501");
@@ -176,7 +177,7 @@ TEST_F(StoreFixture, CancelAnswerClearsFrozenAndKeepsTheRest) {
     const TOrderRecord o = order(15);
     for (double f : o.FrozenFare) EXPECT_EQ(f, 0);
     EXPECT_EQ(o.Status, '2');
-    EXPECT_EQ(o.EntrustAmount, 10);
+    EXPECT_EQ(unpacked(o.EntrustAmount), 10);
     EXPECT_EQ(fieldBytes(o.FutuAccount), "T1");
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreTestRecords.h"
+#include "support/Unpacked.h"
 
 namespace pravex::data {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(SpreadStore, BidTable) {
         TQuoteRecord q = combQuote(kCode, c.exchBid, c.exchVolume);
         store.CalArgHq(q, true);
         EXPECT_DOUBLE_EQ(q.BidPrice1, c.bid) << c.name;
-        EXPECT_EQ(q.BidVolume1, c.volume) << c.name;
+        EXPECT_EQ(unpacked(q.BidVolume1), c.volume) << c.name;
     }
 }
 
@@ -70,7 +71,7 @@ TEST_F(SpreadStore, AskTable) {
         TQuoteRecord q = combQuote(kCode, 0, 0, c.exchAsk, c.exchVolume);
         store.CalArgHq(q, true);
         EXPECT_DOUBLE_EQ(q.AskPrice1, c.ask) << c.name;
-        EXPECT_EQ(q.AskVolume1, c.volume) << c.name;
+        EXPECT_EQ(unpacked(q.AskVolume1), c.volume) << c.name;
     }
 }
 
@@ -87,7 +88,7 @@ TEST_F(SpreadStore, MissingLegLeavesTheQuote) {
     TQuoteRecord q = combQuote(kCode, 10, 5, 12, 5);
     EXPECT_DOUBLE_EQ(store.CalArgHq(q, false), 0.0);
     EXPECT_DOUBLE_EQ(q.BidPrice1, 10);
-    EXPECT_EQ(q.BidVolume1, 5);
+    EXPECT_EQ(unpacked(q.BidVolume1), 5);
     EXPECT_DOUBLE_EQ(q.AskPrice1, 12);
 }
 
@@ -97,9 +98,9 @@ TEST_F(SpreadStore, WithoutKeepTheStoredExchangeQuoteIsTheBase) {
     TQuoteRecord q = combQuote(kCode, 2, 1);  // stale shown values
     store.CalArgHq(q, false);
     EXPECT_DOUBLE_EQ(q.BidPrice1, 10);
-    EXPECT_EQ(q.BidVolume1, 8);
+    EXPECT_EQ(unpacked(q.BidVolume1), 8);
     // The stored exchange quote itself is not changed by the computation.
-    EXPECT_EQ(store.GetMarketDataInfo(kCode, false)->BidVolume1, 5);
+    EXPECT_EQ(unpacked(store.GetMarketDataInfo(kCode, false)->BidVolume1), 5);
 }
 
 TEST_F(SpreadStore, LegIndexFindsCombinations) {

@@ -10,6 +10,7 @@
 #include "session/login/LoginSessions.h"
 #include "session/sites/CConnectSite.h"
 #include "support/CounterProcess.h"
+#include "support/Unpacked.h"
 #include "support/mainwindow/MainWindowHarness.h"
 
 using namespace pravex;
@@ -30,8 +31,8 @@ TEST(StandaloneCounter, TerminalLogsInThroughTheSiteListToASeparateCounter) {
     EXPECT_EQ(h.main->Session.FundAccount, h.kAccount);
     const sites::SiteConnectionValues fronts = h.wiring->Sessions().Site().Values();
     EXPECT_EQ(fronts.SiteType, QStringLiteral("LoginSvr"));
-    EXPECT_EQ(fronts.Trade.Port, counter.tradePort()) << "the separate counter's trading front";
-    EXPECT_EQ(fronts.Md.Port, counter.mdPort());
+    EXPECT_EQ(unpacked(fronts.Trade.Port), counter.tradePort()) << "the separate counter's trading front";
+    EXPECT_EQ(unpacked(fronts.Md.Port), counter.mdPort());
     EXPECT_TRUE(h.wiring->Sessions().Trader().IsConnected());
     EXPECT_TRUE(WaitFor([&] { return h.store.ContractCount() > 0; }, 10000)) << "the counter's contracts reached the store";
     h.close();

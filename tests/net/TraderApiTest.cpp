@@ -10,6 +10,7 @@
 #include "TinyCounter.h"
 #include "TinyProxy.h"
 #include "net/ServiceWire.h"
+#include "support/Unpacked.h"
 #include "vendor/ErrorCodes.h"
 #include "vendor/KestrinTraderApi.h"
 
@@ -169,7 +170,7 @@ TEST_F(TraderApiTest, RequestHeadIsCompletedFromTheLoginParameters) {
     CKestrinEmptyReqField got;
     std::memcpy(&got, sent.record.constData(), sizeof got);
     EXPECT_STREQ(got.Head.FundAccount, "10001");
-    EXPECT_EQ(got.Head.SessionNo, TinyCounter::kSessionNo);  // taken from the login answer
+    EXPECT_EQ(unpacked(got.Head.SessionNo), TinyCounter::kSessionNo);  // taken from the login answer
     EXPECT_EQ(got.Head.EntrustWay, '7');
 }
 
@@ -203,7 +204,7 @@ TEST_F(TraderApiTest, SynchronousPasswordChangeBypassesTheCallbacks) {
     char buffer[1 << 10];
     TRspInfo info{};
     EXPECT_EQ(api->RecvSync(buffer, sizeof buffer, &info), 4);
-    EXPECT_EQ(info.ErrorID, 0);
+    EXPECT_EQ(unpacked(info.ErrorID), 0);
     EXPECT_STREQ(info.ErrorMsg, "changed");
     EXPECT_EQ(std::memcmp(buffer, "\x01\x02\x03\x04", 4), 0);
     api->FreeSync();
@@ -216,7 +217,7 @@ TEST_F(TraderApiTest, SynchronousPasswordChangeBypassesTheCallbacks) {
     // The late answer of the timed-out call arrives first; the next call takes its own.
     EXPECT_EQ(api->SendSync(FunctionId::FuncClientPwdMod, &req, sizeof req, 3000), 0);  // usable again
     EXPECT_EQ(api->RecvSync(buffer, sizeof buffer, &info), 4);
-    EXPECT_EQ(info.ErrorID, 0);
+    EXPECT_EQ(unpacked(info.ErrorID), 0);
     EXPECT_STREQ(info.ErrorMsg, "changed");
     api->FreeSync();
 }

@@ -2,6 +2,7 @@
 
 #include "base/Gbk.h"
 #include "orders/EntrustCheck.h"
+#include "support/Unpacked.h"
 
 using namespace pravex;
 using namespace pravex::orders;
@@ -108,7 +109,7 @@ TEST(EntrustCheckTest, FillsTheRecordWithoutPassword) {
     EXPECT_EQ(getField(r.req.ProtectPrice), QStringLiteral("0"));
     EXPECT_EQ(getField(r.req.EntrustAmount), QStringLiteral("2"));
     EXPECT_EQ(getField(r.req.Hedge), QStringLiteral("1"));
-    EXPECT_EQ(r.req.MarketProtect, 0);
+    EXPECT_EQ(unpacked(r.req.MarketProtect), 0);
     for (char c : r.req.Password) EXPECT_EQ(c, 0);
 }
 
@@ -119,7 +120,7 @@ TEST(EntrustCheckTest, ZeroPriceWithProtectionBecomesMarketWithProtection) {
     in.protectPrice = QStringLiteral("3550");
     const EntrustCheckResult r = ValidateEntrust(in);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.req.MarketProtect, 1);
+    EXPECT_EQ(unpacked(r.req.MarketProtect), 1);
     EXPECT_EQ(getField(r.req.EntrustPrice), QStringLiteral("3550"));
     EXPECT_EQ(getField(r.req.ProtectPrice), QStringLiteral("3550"));
 }

@@ -3,6 +3,7 @@
 #include "base/Gbk.h"
 #include "data/BasicInfoImpl.h"
 #include "orders/StoreOrderMarket.h"
+#include "support/Unpacked.h"
 
 using namespace pravex;
 using namespace pravex::orders;
@@ -25,8 +26,8 @@ TEST(StoreOrderMarketTest, ContractsAreFoundWithoutRegardToCaseAndCarryTheirFact
     EXPECT_EQ(f->Code, QStringLiteral("SR605"));
     EXPECT_EQ(f->Exchange, QStringLiteral("F1"));
     EXPECT_EQ(f->MaxLimitVolume, 200);
-    EXPECT_EQ(f->MaxMarketVolume, 200);
-    EXPECT_EQ(f->LastTradeDate, 20260514);
+    EXPECT_EQ(unpacked(f->MaxMarketVolume), 200);
+    EXPECT_EQ(unpacked(f->LastTradeDate), 20260514);
     EXPECT_FALSE(market.contract(QStringLiteral("XX1")).has_value());
     EXPECT_FALSE(market.quote(QStringLiteral("SR605")).has_value());
     EXPECT_TRUE(market.tradingCodes(QStringLiteral("F1")).empty());

@@ -14,6 +14,7 @@
 #include "session/CTraderMode.h"
 #include "session/RecordingPorts.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 #include "vendor/FunctionTable.h"
 
 namespace pravex::session::test {
@@ -313,7 +314,7 @@ TEST_F(CallbackTable, EachRowQueuesShowsPostsAndForwardsAsListed) {
             EXPECT_EQ(forwards[0].record.size(), fn->recordSize || size == 0 ? size : 0);
             EXPECT_EQ(forwards[0].requestId, row.requestId);
             EXPECT_EQ(forwards[0].isLast, row.isLast);
-            EXPECT_EQ(forwards[0].info.ErrorID, row.error);
+            EXPECT_EQ(unpacked(forwards[0].info.ErrorID), row.error);
         }
     }
 }
@@ -484,7 +485,7 @@ TEST_F(CallbackTable, AcceptedLoginKeepsTheSessionFieldsAndAWeakPasswordGoesToTh
     settle();
     const TradeSessionInfo info = session->Info();
     EXPECT_EQ(info.ClientName, QStringLiteral("客户甲"));
-    EXPECT_EQ(info.SessionNo, QStringLiteral("77"));
+    EXPECT_EQ(unpacked(info.SessionNo), QStringLiteral("77"));
     EXPECT_TRUE(info.IsCounter20());
     EXPECT_TRUE(info.HasRight(QLatin1Char('-')));
     EXPECT_EQ(store.FundAccount(), QStringLiteral("10001"));
@@ -498,7 +499,7 @@ TEST_F(CallbackTable, AcceptedLoginKeepsTheSessionFieldsAndAWeakPasswordGoesToTh
     r.LoginKind = '0';
     dispatchTraderCallback(*session, *fn, &r, sizeof r, &ok, 0, true);
     settle();
-    EXPECT_EQ(session->Info().TradeDate, 20260105);
+    EXPECT_EQ(unpacked(session->Info().TradeDate), 20260105);
     ASSERT_EQ(ports.messages().size(), 1u);
     EXPECT_EQ(ports.messages()[0].message, msg::LoginResult);
     EXPECT_EQ(ports.messages()[0].lParam, 0);

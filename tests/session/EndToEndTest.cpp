@@ -16,6 +16,7 @@
 #include "session/RecordingPorts.h"
 #include "session/TRCThreadManager.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 #include "vendor/FunctionIds.h"
 
 namespace pravex::session::test {
@@ -118,7 +119,7 @@ TEST_F(SessionsEndToEnd, ConnectsAndLogsIn) {
     const TradeSessionInfo info = trader->Info();
     EXPECT_EQ(info.FundAccount, kAccount);
     EXPECT_EQ(info.ClientName, QStringLiteral("客户10001"));
-    EXPECT_EQ(info.TradeDate, kTradeDate);
+    EXPECT_EQ(unpacked(info.TradeDate), kTradeDate);
     EXPECT_TRUE(info.HasRight(QLatin1Char('R')));
     EXPECT_TRUE(trader->IsConnected());
     EXPECT_EQ(store.FundAccount(), kAccount);
@@ -149,7 +150,7 @@ TEST_F(SessionsEndToEnd, KeepAliveWithANewTradeDateResetsTheDayOnce) {
     ASSERT_TRUE(waitUntil([&] { return countForwards(ports, keepAliveId) == 3; }));
     settle();
     EXPECT_EQ(ports.countHostCalls(QStringLiteral("newdate:%1").arg(newDate)), 1);
-    EXPECT_EQ(trader->Info().TradeDate, newDate);
+    EXPECT_EQ(unpacked(trader->Info().TradeDate), newDate);
     EXPECT_EQ(store.OrderCount(), 0u);
 }
 
@@ -198,7 +199,7 @@ TEST_F(SessionsEndToEnd, AnOrderFilledInPartsArrivesInOrder) {
 
     const auto trades = store.Trades();
     ASSERT_EQ(trades.size(), 2u);
-    EXPECT_EQ(trades[0].EntrustNo, orderNo);
+    EXPECT_EQ(unpacked(trades[0].EntrustNo), orderNo);
     QStringList totals;
     for (const auto& line : ports.eventLines())
         if (line.contains(QStringLiteral("回报"))) totals << line.section(QStringLiteral("总成交数量："), 1).section(',', 0, 0);
@@ -244,7 +245,7 @@ TEST_F(SessionsEndToEnd, FrozenAmountsAgreeWithTheCounterThroughFillsAndResentPu
     settle();
     EXPECT_NEAR(frozenAtCounter(no), whole * 3 / 5, 0.005);
     EXPECT_NEAR(frozenInStore(no), frozenAtCounter(no), 0.005);
-    EXPECT_EQ(store.GetOrderInfo(no)->RealAmount, 2);
+    EXPECT_EQ(unpacked(store.GetOrderInfo(no)->RealAmount), 2);
 
     sim->setQuote(book(c, c.preSettle, ask, 10));
     ASSERT_TRUE(waitUntil([&] { return tradeLines() == 4; }));
@@ -311,7 +312,7 @@ TEST_F(SessionsEndToEnd, AnOrderWhoseCancelWasRefusedAndThatFillsWhileTheLinkIsD
     ASSERT_EQ(trader->QryOrder(), 0);
     ASSERT_TRUE(waitUntil([&] { return store.GetOrderInfo(refused)->Status == '8'; }))
         << "stays " << store.GetOrderInfo(refused)->Status;
-    EXPECT_EQ(store.GetOrderInfo(refused)->RealAmount, 1);
+    EXPECT_EQ(unpacked(store.GetOrderInfo(refused)->RealAmount), 1);
 }
 
 TEST_F(SessionsEndToEnd, OnlySubscribedQuotesArrive) {
@@ -338,7 +339,7 @@ TEST_F(SessionsEndToEnd, OnlySubscribedQuotesArrive) {
     sim->movePrice(m.code, m.preSettle + 3 * m.tick);
     ASSERT_TRUE(waitUntil([&] { return store.GetMarketDataInfo(m.code.toLatin1(), false)->LastPrice == m.preSettle + 3 * m.tick; }));
     settle();
-    EXPECT_EQ(store.GetMarketDataInfo(c.code.toLatin1(), false)->LastPrice, c.preSettle + 2 * c.tick);
+    EXPECT_EQ(unpacked(store.GetMarketDataInfo(c.code.toLatin1(), false)->LastPrice), c.preSettle + 2 * c.tick);
     EXPECT_EQ(md->BoardCodes(), m.code + ",");
 }
 

@@ -15,6 +15,7 @@
 #include "session/TRCThreadRefresh.h"
 #include "session/TRefreshHandlers.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 #include "vendor/FunctionTable.h"
 #include "vendor/records/KestrinRecords.h"
 
@@ -259,7 +260,7 @@ TEST_F(Handlers, ARepeatedTradePushWritesItsLineButChangesNothingAndPlaysNoSound
     handlers.Handle(item(2, orderPush(9, '2')));
     handlers.Handle(item(3, tradePush(9, "T1", 2, 2, '7')));
     ASSERT_EQ(store.TradeCount(), 1u);
-    ASSERT_EQ(store.GetOrderInfo(9)->RealAmount, 2);
+    ASSERT_EQ(unpacked(store.GetOrderInfo(9)->RealAmount), 2);
     EXPECT_EQ(ports.sounds(), (std::vector<QString>{QStringLiteral("entrust:2"), QStringLiteral("entrust:7")}));
     int prefills = 0;
     for (const auto& e : ports.events()) prefills += e.event == WindowEvent::ClosingOrderPrefill;
@@ -269,7 +270,7 @@ TEST_F(Handlers, ARepeatedTradePushWritesItsLineButChangesNothingAndPlaysNoSound
     handlers.Handle(item(3, tradePush(9, "T1", 2, 2, '7')));
     EXPECT_EQ(ports.eventLines().size(), 1u);
     EXPECT_EQ(store.TradeCount(), 1u);
-    EXPECT_EQ(store.GetOrderInfo(9)->RealAmount, 2);
+    EXPECT_EQ(unpacked(store.GetOrderInfo(9)->RealAmount), 2);
     for (const auto& e : ports.events()) EXPECT_NE(e.event, WindowEvent::ClosingOrderPrefill);
     EXPECT_TRUE(ports.sounds().empty()) << "no order sound for a trade already known";
 }
@@ -620,7 +621,7 @@ TEST_F(Handlers, PluginHandOffsFollowTheStore) {
     // The quotes handed over are the ones the store now holds.
     const auto stored = store.GetMarketDataInfo("c2605", false);
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->LastPrice, 2512);
+    EXPECT_EQ(unpacked(stored->LastPrice), 2512);
     const auto combined = store.GetMarketDataInfo("c2605&c2609", false);
     ASSERT_TRUE(combined.has_value());
     const auto last = ports.handOffs();

@@ -15,6 +15,7 @@
 #include "session/RecordingPorts.h"
 #include "session/TRefreshHandlers.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 #include "vendor/ErrorCodes.h"
 #include "vendor/FunctionTable.h"
 #include "vendor/PasswordEncoding.h"
@@ -144,7 +145,7 @@ TEST_F(RequestRecords, QueryRecordsAndRequestNumbers) {
     EXPECT_EQ(q.requestId, -1002);
     const auto oq = q.as<COrderQryReqField>();
     EXPECT_EQ(oq.QueryKind, '0');
-    EXPECT_EQ(oq.RowsPerAnswer, 500);
+    EXPECT_EQ(unpacked(oq.RowsPerAnswer), 500);
     EXPECT_EQ(oq.Continue, 1);
 
     struct Case {
@@ -179,14 +180,14 @@ TEST_F(RequestRecords, OrderInsertMarksMarketOrders) {
         EXPECT_EQ(api.sent[0].requestId, 0);
         EXPECT_EQ(getField(r.FutuAccount), QStringLiteral("T001"));
         EXPECT_EQ(getField(r.ContractCode), QStringLiteral("c2605"));
-        EXPECT_EQ(r.EntrustAmount, 3);
+        EXPECT_EQ(unpacked(r.EntrustAmount), 3);
         EXPECT_EQ(QByteArray(r.PriceType, qsizetype(fieldLength(r.PriceType, 2))), QByteArray(c.type));
     }
     api.sent.clear();
     session->Orderaction(812);
     ASSERT_EQ(api.sent.size(), 1u);
     EXPECT_EQ(api.sent[0].requestId, 812);
-    EXPECT_EQ(api.sent[0].as<COrderactionReqField>().EntrustNo, 812);
+    EXPECT_EQ(unpacked(api.sent[0].as<COrderactionReqField>().EntrustNo), 812);
 }
 
 // Answers are bound to their requests by the number the request went out
@@ -368,7 +369,7 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
              EXPECT_EQ(getField(r.FutuAccount), QStringLiteral("T001"));
              EXPECT_EQ(getField(r.ContractCode), QStringLiteral("m2605-C-3000"));
              EXPECT_EQ(r.ExecFlag, '1');
-             EXPECT_EQ(r.Amount, 3);
+             EXPECT_EQ(unpacked(r.Amount), 3);
              EXPECT_EQ(r.FuturesHedge, '1');
              EXPECT_EQ(getField(r.ExchType), QStringLiteral("F3"));
              EXPECT_EQ(r.Hedge, '1');
@@ -392,7 +393,7 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
              const auto r = s.as<CExecorderactionReqField>();
              EXPECT_EQ(getField(r.ContractCode), QStringLiteral("m2605-C-3000"));
              EXPECT_EQ(r.Zero1, '0');
-             EXPECT_EQ(r.SerialNo, 77);
+             EXPECT_EQ(unpacked(r.SerialNo), 77);
              EXPECT_EQ(getField(r.ExchType), QStringLiteral("F3"));
              EXPECT_EQ(r.Zero2, '0');
          }},
@@ -414,12 +415,12 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
         {"exercise flow", "ReqFuncFutuExpireserialQry", [](CTraderMode& t) { return t.QryFutuExpireserial(); },
          [](const SentRequest& s) {
              EXPECT_EQ(s.as<CFutuExpireserialQryReqField>().QueryKind, '0');
-             EXPECT_EQ(s.as<CFutuExpireserialQryReqField>().RowsPerAnswer, 200);
+             EXPECT_EQ(unpacked(s.as<CFutuExpireserialQryReqField>().RowsPerAnswer), 200);
          }},
         {"statement", "ReqFuncSettlementinfoQry",
          [](CTraderMode& t) { return t.QrySettlementinfo(20260105, '2', '1'); },
          [](const SentRequest& s) {
-             EXPECT_EQ(s.as<CSettlementinfoQryReqField>().TradeDate, 20260105);
+             EXPECT_EQ(unpacked(s.as<CSettlementinfoQryReqField>().TradeDate), 20260105);
              EXPECT_EQ(s.as<CSettlementinfoQryReqField>().Kind, '2');
              EXPECT_EQ(s.as<CSettlementinfoQryReqField>().MoneyType, '1');
          }},
@@ -428,7 +429,7 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
         {"bank transfer", "ReqFuncBankTransfer", [&](CTraderMode& t) { return t.QryBankTransfer(bank); },
          [&](const SentRequest& s) {
              const auto r = s.as<CBankTransferReqField>();
-             EXPECT_EQ(r.FunctionNo, 1011);
+             EXPECT_EQ(unpacked(r.FunctionNo), 1011);
              EXPECT_EQ(getField(r.BankNo), QStringLiteral("0102"));
              EXPECT_EQ(r.TransferType, '2');
              EXPECT_EQ(r.MoneyType, '1');
@@ -441,7 +442,7 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
         {"bank balance", "ReqFuncFundamtQry", [&](CTraderMode& t) { return t.QryFundamt(bank); },
          [&](const SentRequest& s) {
              const auto r = s.as<CBankTransferReqField>();
-             EXPECT_EQ(r.FunctionNo, 1013);
+             EXPECT_EQ(unpacked(r.FunctionNo), 1013);
              EXPECT_EQ(r.TransferType, '4');
              EXPECT_EQ(getField(r.Amount), QString());
              EXPECT_EQ(bytes(r.BankPassword), encoded(bankPw));
@@ -452,35 +453,35 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
         {"past transfers", "ReqFuncSvrbankHisBktransferQry",
          [](CTraderMode& t) { return t.QrySvrbankHisBktransfer(20251229, 20260102); },
          [](const SentRequest& s) {
-             EXPECT_EQ(s.as<CFundjourQryReqField>().BeginDate, 20251229);
-             EXPECT_EQ(s.as<CFundjourQryReqField>().EndDate, 20260102);
+             EXPECT_EQ(unpacked(s.as<CFundjourQryReqField>().BeginDate), 20251229);
+             EXPECT_EQ(unpacked(s.as<CFundjourQryReqField>().EndDate), 20260102);
          }},
         {"past orders", "ReqFuncHisorderQry",
          [](CTraderMode& t) { return t.QryHisorder(20251229, 20260102, "P-501"); },
          [](const SentRequest& s) {
              const auto r = s.as<CHisQryReqField>();
-             EXPECT_EQ(r.BeginDate, 20251229);
-             EXPECT_EQ(r.EndDate, 20260102);
+             EXPECT_EQ(unpacked(r.BeginDate), 20251229);
+             EXPECT_EQ(unpacked(r.EndDate), 20260102);
              EXPECT_EQ(getField(r.PositionStr), QStringLiteral("P-501"));
          }},
         {"past trades", "ReqFuncHistoryTradeQry", [](CTraderMode& t) { return t.QryHistoryTrade(20251229, 20260102); },
          [](const SentRequest& s) {
-             EXPECT_EQ(s.as<CHisQryReqField>().BeginDate, 20251229);
+             EXPECT_EQ(unpacked(s.as<CHisQryReqField>().BeginDate), 20251229);
              EXPECT_EQ(getField(s.as<CHisQryReqField>().PositionStr), QString());
          }},
         {"authorization code", "ReqFuncImpower", [](CTraderMode& t) { return t.ImpowerCodeMod(482913); },
-         [](const SentRequest& s) { EXPECT_EQ(s.as<CImpowerReqField>().NewCode, 482913); }},
+         [](const SentRequest& s) { EXPECT_EQ(unpacked(s.as<CImpowerReqField>().NewCode), 482913); }},
         {"proxy group set", "ReqFuncFutuTradeGroupSet",
          [](CTraderMode& t) { return t.FutuTradeGroupSet(3, QStringLiteral("甲组")); },
          [](const SentRequest& s) {
-             EXPECT_EQ(s.as<CFutuProxyGroupReqField>().GroupNo, 3);
+             EXPECT_EQ(unpacked(s.as<CFutuProxyGroupReqField>().GroupNo), 3);
              EXPECT_EQ(getField(s.as<CFutuProxyGroupReqField>().GroupName), QStringLiteral("甲组"));
          }},
         {"proxy account added", "ReqFuncFutuProxyAccountGroupAdd",
          [&](CTraderMode& t) { return t.FutuProxyAccountGroupAdd(3, QStringLiteral("20002"), proxyPw); },
          [&](const SentRequest& s) {
              const auto r = s.as<CFutuProxyGroupReqField>();
-             EXPECT_EQ(r.GroupNo, 3);
+             EXPECT_EQ(unpacked(r.GroupNo), 3);
              EXPECT_EQ(getField(r.FundAccount), QStringLiteral("20002"));
              EXPECT_EQ(bytes(r.Password), padded<33>(proxyPw));
          }},
@@ -542,7 +543,7 @@ TEST_F(WindowRequests, APasswordChangeWaitsForItsAnswer) {
         EXPECT_EQ(QByteArray(r.NewPassword, 16), newPw);
         EXPECT_EQ(api.syncFreed, c.sendResult == 0 ? 1 : 0) << "a held answer is always given back";
         if (c.sendResult == 0) {
-            EXPECT_EQ(info.ErrorID, c.errorId);
+            EXPECT_EQ(unpacked(info.ErrorID), c.errorId);
         }
     }
     const QByteArray logged = log.text();

@@ -10,6 +10,7 @@
 #include "base/TextScrambler.h"
 #include "counter/loginsvr/LoginServer.h"
 #include "counter/loginsvr/NameServer.h"
+#include "support/Unpacked.h"
 
 using namespace pravex;
 using namespace pravex::sites;
@@ -177,8 +178,8 @@ TEST_F(ConnectSiteUnit, NameServerListsCompleteAfterTradingAndMarketData) {
     feedFront('1', QStringLiteral("127.0.0.1:7102"), true);
     ASSERT_EQ(spi.outcomeCount(), 1);
     EXPECT_EQ(spi.firstOutcome().kind, SiteEvent::Ready);
-    EXPECT_EQ(s.Values().Trade.Port, 7002);
-    EXPECT_EQ(s.Values().Md.Port, 7101);
+    EXPECT_EQ(unpacked(s.Values().Trade.Port), 7002);
+    EXPECT_EQ(unpacked(s.Values().Md.Port), 7101);
     EXPECT_EQ(prober->calls, 1);
 }
 

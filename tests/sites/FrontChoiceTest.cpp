@@ -3,6 +3,7 @@
 
 #include "base/Gbk.h"
 #include "session/sites/FrontChoice.h"
+#include "support/Unpacked.h"
 
 using namespace pravex;
 using namespace pravex::sites;
@@ -59,10 +60,10 @@ TEST(FrontChoice, Table) {
 TEST(FrontChoice, ProbeRecordsFromAddresses) {
     const CProbeField p = makeProbe(QStringLiteral(" host.example:41205 "), QStringLiteral("2"));
     EXPECT_EQ(getField(p.Host), QStringLiteral("host.example"));
-    EXPECT_EQ(p.Port, 41205);
-    EXPECT_EQ(p.DelayMs, -1);
+    EXPECT_EQ(unpacked(p.Port), 41205);
+    EXPECT_EQ(unpacked(p.DelayMs), -1);
     EXPECT_EQ(getField(p.NetOperator), QStringLiteral("2"));
-    EXPECT_EQ(makeProbe(QStringLiteral("nohost"), {}).Port, 0);
+    EXPECT_EQ(unpacked(makeProbe(QStringLiteral("nohost"), {}).Port), 0);
 
     const auto list = upgradeAddressProbes(QStringLiteral("1.2.3.4:80;bad;5.6.7.8:0;9.9.9.9:443;"));
     ASSERT_EQ(list.size(), 2u);

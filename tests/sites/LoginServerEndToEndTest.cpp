@@ -9,6 +9,7 @@
 #include "app/CommKey.h"
 #include "base/IniFile.h"
 #include "counter/loginsvr/LoginServer.h"
+#include "support/Unpacked.h"
 
 using namespace pravex;
 using namespace pravex::sites;
@@ -202,7 +203,7 @@ TEST_F(LoginServerSite, ASocksProxyCarriesTheExchange) {
     EXPECT_EQ(spi.firstOutcome().kind, SiteEvent::Ready);
     EXPECT_EQ(proxy.tunnels(), 1);
     EXPECT_EQ(proxy.lastTarget(), QStringLiteral("127.0.0.1:%1").arg(server.port()));
-    EXPECT_EQ(site->Values().Trade.Port, 41205);
+    EXPECT_EQ(unpacked(site->Values().Trade.Port), 41205);
 }
 
 TEST_F(LoginServerSite, AProxyThatIsNotThereFailsTheConnect) {

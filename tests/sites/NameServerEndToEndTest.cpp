@@ -5,6 +5,7 @@
 #include "SiteFixture.h"
 #include "counter/loginsvr/LoginServer.h"
 #include "counter/loginsvr/NameServer.h"
+#include "support/Unpacked.h"
 
 using namespace pravex;
 using namespace pravex::sites;
@@ -110,8 +111,8 @@ TEST_F(NameServerSite, SecureChannelSiteTakesTheFirstFrontOfItsKindWithoutProbin
     EXPECT_EQ(events[1].text, QStringLiteral("9.0.0.0"));
     EXPECT_EQ(events[2].kind, SiteEvent::Ready);
     EXPECT_EQ(site->TradeFronts().size(), 2u);  // only the gergmssl fronts are kept
-    EXPECT_EQ(site->Values().Trade.Port, 7002);
-    EXPECT_EQ(site->Values().Md.Port, 7101);
+    EXPECT_EQ(unpacked(site->Values().Trade.Port), 7002);
+    EXPECT_EQ(unpacked(site->Values().Md.Port), 7101);
     EXPECT_EQ(prober->calls, 0);
 }
 

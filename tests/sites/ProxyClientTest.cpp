@@ -13,6 +13,7 @@
 #include "net/FrameServer.h"
 #include "session/sites/CObjMode.h"
 #include "session/sites/FrontChoice.h"
+#include "support/Unpacked.h"
 #include "vendor/FunctionIds.h"
 #include "vendor/FunctionTable.h"
 #include "vendor/PasswordEncoding.h"
@@ -164,6 +165,6 @@ TEST(ConditionChannel, RequestsWithoutAChannelGetAnErrorAnswer) {
     TRspInfo refusal{};
     const char data[8] = {};
     EXPECT_EQ(channel.SendRequest(338500, data, sizeof data, 7, &refusal), CConditionChannel::kNoChannelError);
-    EXPECT_EQ(refusal.ErrorID, CConditionChannel::kNoChannelError);
+    EXPECT_EQ(unpacked(refusal.ErrorID), CConditionChannel::kNoChannelError);
     EXPECT_EQ(getField(refusal.ErrorMsg), QStringLiteral("指令中台未连接，请求未发送"));
 }

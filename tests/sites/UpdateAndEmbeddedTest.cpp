@@ -7,6 +7,7 @@
 #include "SiteFixture.h"
 #include "counter/loginsvr/NameServer.h"
 #include "session/sites/CUpdateSite.h"
+#include "support/Unpacked.h"
 
 using namespace pravex;
 using namespace pravex::sites;
@@ -94,7 +95,7 @@ TEST_F(SiteFixture, EmbeddedSiteIsReadyWithTheFrontsTheProgramServes) {
     s.ConnectSite(0);
     ASSERT_EQ(spi.outcomeCount(), 1);
     EXPECT_EQ(spi.firstOutcome().kind, SiteEvent::Ready);
-    EXPECT_EQ(s.Values().Trade.Port, 41205);
+    EXPECT_EQ(unpacked(s.Values().Trade.Port), 41205);
     EXPECT_EQ(s.Values().SiteName, QStringLiteral("本地模拟"));
     EXPECT_EQ(embedded.inits, 1);
 

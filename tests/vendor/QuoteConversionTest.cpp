@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "support/Unpacked.h"
 #include "vendor/records/Quotes.h"
 
 namespace pravex {
@@ -20,12 +21,12 @@ TEST(QuoteConversion, PushBecomesTheStoredQuoteWithAllFiveLevels) {
     }
     const CQuoteField q = toQuoteRecord(hq);
     EXPECT_STREQ(q.ContractCode, "cu2601");
-    EXPECT_EQ(q.LastPrice, 70120);
-    EXPECT_EQ(q.Volume, 1234);
-    EXPECT_EQ(q.BidPrice1, 70110);
-    EXPECT_EQ(q.AskVolume1, 20);
-    EXPECT_EQ(q.Levels2to5[3].BidPrice, 70070);
-    EXPECT_EQ(q.Levels2to5[3].AskVolume, 24);
+    EXPECT_EQ(unpacked(q.LastPrice), 70120);
+    EXPECT_EQ(unpacked(q.Volume), 1234);
+    EXPECT_EQ(unpacked(q.BidPrice1), 70110);
+    EXPECT_EQ(unpacked(q.AskVolume1), 20);
+    EXPECT_EQ(unpacked(q.Levels2to5[3].BidPrice), 70070);
+    EXPECT_EQ(unpacked(q.Levels2to5[3].AskVolume), 24);
     EXPECT_EQ(q.ArbitCode[0], '\0');
 }
 
@@ -36,7 +37,7 @@ TEST(QuoteConversion, SnapshotIsStampedWithTheExchangeTime) {
     s.PreSettlementPrice = 4000;
     s.BidPrice1 = 4009.8;
     const auto hq = toSingleHq(s, 34200000);
-    EXPECT_EQ(hq.UpdateTime, 34200000);
+    EXPECT_EQ(unpacked(hq.UpdateTime), 34200000);
     EXPECT_DOUBLE_EQ(hq.PriceChange, 10);
     EXPECT_DOUBLE_EQ(hq.Levels[0].BidPrice, 4009.8);
     EXPECT_STREQ(hq.ContractCode, "IF2601");

@@ -22,6 +22,7 @@
 #include "session/RecordingPorts.h"
 #include "session/TRCThreadManager.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 #include "vendor/FunctionIds.h"
 
 namespace pravex::actions::test {
@@ -240,9 +241,9 @@ TEST_F(ActionsEndToEnd, RepriceConfirmedSendsNewOrderAfterTheCancel) {
     settle();
     EXPECT_EQ(status(no), '6');
     const auto second = store.Orders().back();
-    EXPECT_NE(second.EntrustNo, no);
+    EXPECT_NE(unpacked(second.EntrustNo), no);
     EXPECT_DOUBLE_EQ(second.EntrustPrice, resting + inst->tick);
-    EXPECT_EQ(second.EntrustAmount, 2);
+    EXPECT_EQ(unpacked(second.EntrustAmount), 2);
     EXPECT_TRUE(pending->Empty());
 }
 

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include "MainWindowActionsFixture.h"
+#include "support/Unpacked.h"
 
 using namespace pravex;
 using pravex::test::MainWindowActions;
@@ -134,7 +135,7 @@ TEST_F(MainWindowActions, FillBringsTradeAndPositionRowsAndThePositionGivesTheCl
     const data::TOrderRecord close = store.Orders().back();
     EXPECT_EQ(close.EntrustBS, '2');
     EXPECT_EQ(close.EntrustKP, '2');
-    EXPECT_EQ(close.EntrustAmount, 3);
+    EXPECT_EQ(unpacked(close.EntrustAmount), 3);
     EXPECT_DOUBLE_EQ(close.EntrustPrice, inst->preSettle);
     // Filled against the bid.
     EXPECT_TRUE(WaitFor(
@@ -177,7 +178,7 @@ TEST_F(MainWindowActions, RepriceFromTheOrderGridSendsTheNewOrderAfterTheCancel)
     ASSERT_TRUE(WaitFor([&] { return store.Orders().size() > before; }, 10000));
     const data::TOrderRecord renewed = store.Orders().back();
     EXPECT_EQ(QString::number(renewed.EntrustPrice, 'f', 0), newPrice);
-    EXPECT_EQ(renewed.EntrustAmount, 2);
+    EXPECT_EQ(unpacked(renewed.EntrustAmount), 2);
     EXPECT_EQ(renewed.EntrustBS, '1');
     EXPECT_EQ(status(no), QStringLiteral("已撤"));
     EXPECT_TRUE(wiring->Actions()->Pending().Empty());

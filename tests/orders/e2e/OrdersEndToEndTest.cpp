@@ -24,6 +24,7 @@
 #include "session/RecordingPorts.h"
 #include "session/TRCThreadManager.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 
 namespace pravex::orders::test {
 
@@ -176,15 +177,15 @@ TEST_F(OrdersEndToEnd, TypedOrderIsFilledAndReachesTheStore) {
     settle();
     const auto orderRows = store.Orders();
     ASSERT_EQ(orderRows.size(), 1u);
-    EXPECT_EQ(orderRows[0].RealAmount, 2);
+    EXPECT_EQ(unpacked(orderRows[0].RealAmount), 2);
     EXPECT_EQ(orderRows[0].Status, sim->engine().order(orderRows[0].EntrustNo)->status);
-    EXPECT_EQ(store.Trades().front().EntrustNo, orderRows[0].EntrustNo);
+    EXPECT_EQ(unpacked(store.Trades().front().EntrustNo), unpacked(orderRows[0].EntrustNo));
     trader->QryInvestorposition(false);
     ASSERT_TRUE(waitUntil([&] {
         return store.GetBSAmountBYHoldInfo(toGbk(c.code), '1', QByteArrayView(), '0').has_value();
     }, 10000));
     const auto hold = store.GetBSAmountBYHoldInfo(toGbk(c.code), '1', QByteArrayView(), '0');
-    EXPECT_EQ(hold->TotalHold, 2);
+    EXPECT_EQ(unpacked(hold->TotalHold), 2);
     trader->QryTradingaccount();
     ASSERT_TRUE(waitUntil([&] { return store.Fund().EnableBalance < fundsBefore; }, 10000));
     // The answer line reported the accepted order in green.

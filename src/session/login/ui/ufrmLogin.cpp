@@ -277,7 +277,8 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* e) {
     }
     if (watched == lblRefresh && e->type() == QEvent::Enter) lblRefresh->setStyleSheet(QStringLiteral("color:red;"));
     if (watched == lblRefresh && e->type() == QEvent::Leave) lblRefresh->setStyleSheet(QStringLiteral("color:black;"));
-    if (watched == imgBG) {
+    if (watched == imgBG && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove)) {
+        // Only mouse events are QMouseEvents; the background sees every other kind too.
         auto* m = static_cast<QMouseEvent*>(e);
         if (e->type() == QEvent::MouseButtonPress) dragFrom_ = m->globalPosition().toPoint() - frameGeometry().topLeft();
         if (e->type() == QEvent::MouseMove && (m->buttons() & Qt::LeftButton)) move(m->globalPosition().toPoint() - dragFrom_);
