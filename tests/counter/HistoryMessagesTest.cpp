@@ -2,6 +2,7 @@
 #include "TraderClient.h"
 #include "counter/SimulatedCounter.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 
 namespace pravex::counter::test {
 
@@ -255,7 +256,7 @@ TEST_F(HistoryWire, OrderHistoryCarriesTheTradingDayAndTheContinuation) {
     ASSERT_EQ(rows.size(), 3u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto o = rows[i].as<CHisorderField>();
-        EXPECT_EQ(o.HisDate, kTradeDate);
+        EXPECT_EQ(unpacked(o.HisDate), kTradeDate);
         EXPECT_EQ(o.Status, status::Filled);
         EXPECT_EQ(getField(o.PositionStr), i + 1 < rows.size() ? QString::number(i + 1) : QString());
     }
