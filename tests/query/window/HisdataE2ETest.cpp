@@ -103,6 +103,7 @@ TEST_F(HisdataE2E, TradeHistoryOfSeveralPagesIsPagedWithDownAndEqualsTheCounters
                 }, 15000);
                 pages << QString::number(model->rowCount());
             }
+            test::snapshot(his, "query-history.png");
             for (int r = 0; r < model->rowCount(); ++r)
                 shown << model->cellByTag(r, 0) + u'/' + model->cellByTag(r, 2);
             his.accept();

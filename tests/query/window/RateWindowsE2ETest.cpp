@@ -89,6 +89,7 @@ TEST_F(RateWindowsE2E, MarginWindowListsTheCountersRatesOfAProductAndExportsThem
     const auto expected = counterMargins(QStringLiteral("cu"));
     ASSERT_GT(expected.size(), 4u);
     EXPECT_EQ(shown(bail->Model(), {1, 3, 4, 7, 8, 9, 10}), expected);
+    test::snapshot(*bail, "query-bail.png");
 
     // A refresh within ten seconds of the last is refused.
     QStringList refusals;
@@ -147,6 +148,7 @@ TEST_F(RateWindowsE2E, FeeWindowListsTheCountersFeesOfAContractAndExportsThem) {
             }, 15000);
             for (int row = 0; row < fare.Model().rowCount(); ++row)
                 shownRows.push_back(QStringList(fare.Model().row(row).cells.begin(), fare.Model().row(row).cells.end()));
+            test::snapshot(fare, "query-fare.png");
             fare.AdvGridQueryFare->findChild<QAction*>(QStringLiteral("mniExportData"))->trigger();
             exported = true;
             fare.btnOK->click();
