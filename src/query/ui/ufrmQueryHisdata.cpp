@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "data/toolkit/DictText.h"
+#include "grid/GridHeaders.h"
 #include "logsys/AppLog.h"
 
 namespace pravex::query::ui {
@@ -26,6 +27,11 @@ TfrmQueryHisdata::TfrmQueryHisdata(HisdataPorts ports, std::array<grid::TGridMod
     logsys::guarded(kClass, "FormCreate", [&] {
         setObjectName(QStringLiteral("frmQueryHisdata"));
         setWindowTitle(tr2("历史查询"));
+        // The history grids are not styled with the main window's: their headers follow the language here.
+        for (grid::TGridModel* m : models_) {
+            grid::TranslateHeaders(m->layout(), QStringLiteral("PravexClient.frmQueryHisdata"));
+            m->layoutChangedExternally();
+        }
         pcHis = new QTabWidget(this);
         pcHis->setObjectName(QStringLiteral("pcHis"));
         for (std::size_t i = 0; i < 3; ++i) {
