@@ -373,7 +373,7 @@ TEST_F(Handlers, QuerySnapshotsNeverOverwriteANewerPush) {
         handlers.Handle(item(0, quote(c.volume, c.last), c.live ? kLiveQuote : kQuoteSnapshot));
         const auto stored = store.GetMarketDataInfo("c2605", false);
         ASSERT_TRUE(stored.has_value());
-        EXPECT_EQ(stored->LastPrice, c.shown);
+        EXPECT_EQ(unpacked(stored->LastPrice), c.shown);
     }
 }
 
