@@ -1,6 +1,7 @@
 #include "counter/BankWire.h"
 
 #include "base/Gbk.h"
+#include "counter/WireRecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,13 +9,6 @@
 namespace pravex::counter::wire {
 
 namespace {
-
-template <class T>
-T zeroed() {
-    T t;
-    std::memset(&t, 0, sizeof t);
-    return t;
-}
 
 template <class R>
 void fillTransferCommon(R& r, const BankTransfer& t) {

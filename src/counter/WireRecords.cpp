@@ -9,13 +9,6 @@ namespace pravex::counter::wire {
 
 namespace {
 
-template <class T>
-T zeroed() {
-    T t;
-    std::memset(&t, 0, sizeof t);
-    return t;
-}
-
 template <class R>
 void fillOrderCommon(R& r, const Order& o) {
     r.EntrustNo = o.orderNo;

@@ -5,7 +5,17 @@
 #include "counter/Records.h"
 #include "vendor/records/KestrinRecords.h"
 
+#include <cstring>
+
 namespace pravex::counter::wire {
+
+// A wire record with every byte zero (unused text fields end in NUL).
+template <class T>
+T zeroed() {
+    T t;
+    std::memset(&t, 0, sizeof t);
+    return t;
+}
 
 COrderField orderRecord(const Order& o);
 CQhEntrustPushField orderPush(const Order& o);
