@@ -81,10 +81,14 @@ bool TradingFront::start(const TradingFrontSettings& settings, std::string& erro
     net::ServerSettings s;
     s.host = settings.host;
     s.port = settings.port;
-    if (!server_.start(s, error))
-        return false;
+    // The outbox exists before the server thread does: the first request can
+    // arrive as soon as the server listens.
     outbox_ = std::make_unique<Outbox>(server_);
-    return true;
+    if (server_.start(s, error))
+        return true;
+    outbox_->stop();
+    outbox_.reset();
+    return false;
 }
 
 void TradingFront::stop() {

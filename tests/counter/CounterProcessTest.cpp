@@ -66,7 +66,7 @@ TEST(CounterProcess, AcceptingPausesWhenFilesRunOutAndServesOn) {
 
     const int first = connectTo(counter.tradePort());
     ASSERT_GE(first, 0);
-    ASSERT_TRUE(answered(first, 1));
+    ASSERT_TRUE(answered(first, 1)) << counter.errorOutput().toStdString();
 
     // More connections than the counter has files: the kernel completes them
     // into the backlog, the counter cannot take them.
