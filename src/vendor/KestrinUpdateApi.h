@@ -44,7 +44,8 @@ public:
     virtual int ReqFileList() = 0;
     // Downloads the given files into targetDir (created if missing), one
     // after another, reporting through OnShowProcessBar. Names with a path
-    // part are refused (reported as an error of that file).
+    // part, and offers without a size or an MD5, are refused (reported as an
+    // error of that file); a file is never written past its offered size.
     virtual int ReqDownload(const CUpdateFileField* files, int count, const char* targetDir) = 0;
 
 protected:

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "NetTestSupport.h"
+#include "UpdateTestSupport.h"
 #include "net/ServiceWire.h"
 #include "vendor/ErrorCodes.h"
 #include "vendor/FunctionIds.h"
@@ -49,7 +50,7 @@ public:
     FrameServer server;
 };
 
-class MdSpi : public IKestrinMdSpi {
+class MdSpi : public IKestrinMdSpi, public EventLog {
 public:
     void OnFrontConnected() override { add("connected"); }
     void OnFrontDisconnected(int r, const char*) override { add("disconnected:" + std::to_string(r)); }
@@ -61,15 +62,6 @@ public:
         add("hq:" + std::string(q->ContractCode) + ":" + std::to_string(q->LastPrice));
     }
     void OnRtnCombineHq(const CKestrinCombineHqField* q) override { add("combo:" + std::string(q->ArbitCode)); }
-    void add(std::string e) {
-        std::lock_guard lock(m);
-        events.push_back(std::move(e));
-        cv.notify_all();
-    }
-    bool waitCount(std::size_t n) { return waitUntil(m, cv, [&] { return events.size() >= n; }); }
-    std::mutex m;
-    std::condition_variable cv;
-    std::vector<std::string> events;
 };
 
 }  // namespace
@@ -122,84 +114,6 @@ TEST(MdApi, RejectsBadCodeArrays) {
     api->Release();
 }
 
-namespace {
-
-// Offers the files of a folder and serves them in small chunks.
-class FileServer : public ServerHandler {
-public:
-    explicit FileServer(QString folder) : folder_(std::move(folder)), server(this) {
-        std::string e;
-        server.start({}, e);
-    }
-    ~FileServer() override { server.stop(); }
-    std::string address() const { return "127.0.0.1:" + std::to_string(server.port()); }
-
-    std::vector<CUpdateFileField> offered;  // set before the list is asked for
-
-    void onFrame(ConnectionId id, Frame& f) override {
-        AnswerInfo ok;
-        if (f.functionId == std::uint32_t(FunctionId::UpdFileList)) {
-            if (offered.empty()) server.send(id, Frame::answerTo(f, nullptr, 0, ok, true));
-            for (std::size_t i = 0; i < offered.size(); ++i)
-                server.send(id, Frame::answerTo(f, &offered[i], sizeof offered[i], ok, i + 1 == offered.size()));
-            return;
-        }
-        QFile file(folder_ + "/" + QString::fromStdString(f.record.toStdString()));
-        if (!file.open(QIODevice::ReadOnly)) {
-            AnswerInfo bad;
-            bad.errorId = 2;
-            bad.setMessage(std::string("no such file"));
-            server.send(id, Frame::answerTo(f, nullptr, 0, bad, true));
-            return;
-        }
-        const QByteArray all = file.readAll();
-        const std::size_t chunk = 1000;
-        std::size_t off = 0;
-        do {
-            const std::size_t n = std::min(chunk, std::size_t(all.size()) - off);
-            const QByteArray rec = encodeChunk(off, std::uint64_t(all.size()), all.constData() + off, n);
-            off += n;
-            server.send(id, Frame::answerTo(f, rec.constData(), std::size_t(rec.size()), ok, off >= std::size_t(all.size())));
-        } while (off < std::size_t(all.size()));
-    }
-
-    QString folder_;
-    FrameServer server;
-};
-
-class UpdSpi : public IKestrinUpdateSpi {
-public:
-    void OnFrontConnected() override { add("connected"); }
-    void OnRecvFileList(const CUpdateFileField* f, bool last) override {
-        add(std::string("file:") + (f ? f->FileName : "null") + (last ? ":last" : ""));
-    }
-    void OnShowProcessBar(int state, int percent, const char* error) override {
-        if (state == 0) return;  // progress inside a file
-        add("state:" + std::to_string(state) + ":" + std::to_string(percent) + (error && *error ? ":error" : ""));
-    }
-    void add(std::string e) {
-        std::lock_guard lock(m);
-        events.push_back(std::move(e));
-        cv.notify_all();
-    }
-    bool waitCount(std::size_t n) { return waitUntil(m, cv, [&] { return events.size() >= n; }); }
-    std::mutex m;
-    std::condition_variable cv;
-    std::vector<std::string> events;
-};
-
-CUpdateFileField offer(const std::string& name, const QByteArray& content, const QByteArray& md5 = {}) {
-    CUpdateFileField f{};
-    std::strncpy(f.FileName, name.c_str(), sizeof f.FileName - 1);
-    std::strcpy(f.FileKind, "download");
-    std::strcpy(f.FileSize, std::to_string(content.size()).c_str());
-    const QByteArray sum = md5.isEmpty() ? QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex() : md5;
-    qstrncpy(f.Md5, sum.constData(), sizeof f.Md5);
-    return f;
-}
-
-}  // namespace
-
 TEST(UpdateApi, ListsAndDownloadsCheckedFilesAndRefusesUnsafeOnes) {
     QTemporaryDir serverDir, targetDir;
     const QByteArray good(5500, 'g'), tampered("original");
@@ -215,12 +129,8 @@ TEST(UpdateApi, ListsAndDownloadsCheckedFilesAndRefusesUnsafeOnes) {
     server.offered = {offer("Upgrade.exe", good), offer("ZEZAvo1033.dll", tampered), offer("../evil.dll", good),
                       offer("missing.dll", good)};
     UpdSpi spi;
-    IKestrinUpdateApi* api = nullptr;
-    ASSERT_EQ(CreateKestrinUpdateApi("", 0, &api), 0);
-    api->RegisterFront(server.address().c_str(), 0);
-    api->RegisterSpi(&spi);
-    ASSERT_EQ(api->Init("", "", 0, 0, 0), 0);
-    ASSERT_TRUE(spi.waitCount(1));
+    IKestrinUpdateApi* api = connectedUpdateApi(server, spi);
+    ASSERT_NE(api, nullptr);
     ASSERT_EQ(api->ReqFileList(), 0);
     ASSERT_TRUE(spi.waitCount(5));
     const std::string target = targetDir.path().toStdString() + "/DownLoad";

@@ -26,6 +26,19 @@ bool waitUntil(std::mutex& m, std::condition_variable& cv, Pred pred, int ms = 5
     return cv.wait_for(lock, std::chrono::milliseconds(ms), pred);
 }
 
+// Events recorded by a callback object on a library thread, waited for by the test.
+struct EventLog {
+    void add(std::string e) {
+        std::lock_guard lock(m);
+        events.push_back(std::move(e));
+        cv.notify_all();
+    }
+    bool waitCount(std::size_t n) { return waitUntil(m, cv, [&] { return events.size() >= n; }); }
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::string> events;
+};
+
 class RecordingClient : public ClientHandler {
 public:
     void onConnected() override {

@@ -1,7 +1,7 @@
 #include "vendor/update/UpdateApi.h"
 
-#include <QCryptographicHash>
 #include <QDir>
+#include <cctype>
 #include <cstring>
 #include <exception>
 
@@ -84,6 +84,28 @@ void UpdateApi::progress(int state, int percent, const std::string& error) {
     }
 }
 
+namespace {
+
+// Offered size: decimal digits only, no sign, no blanks, fits 64 bits.
+bool parseOfferedSize(const std::string& text, std::uint64_t& size) {
+    if (text.empty() || text.size() > 19) return false;
+    size = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        size = size * 10 + std::uint64_t(c - '0');
+    }
+    return true;
+}
+
+bool isMd5Text(const std::string& text) {
+    if (text.size() != 32) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
 void UpdateApi::startNext() {
     while (!queue_.empty()) {
         active_ = std::move(queue_.front());
@@ -93,17 +115,22 @@ void UpdateApi::startNext() {
             progress(BadName, -1, "invalid file name: " + active_.name);
             continue;
         }
+        if (!parseOfferedSize(net::fieldString(active_.file.FileSize), active_.size) ||
+            !isMd5Text(net::fieldString(active_.file.Md5))) {
+            log_.write(net::ApiLog::Error, "download refused: offer of " + active_.name + " without size or MD5");
+            progress(UncheckedOffer, -1, "offer of " + active_.name + " gives no size or no MD5");
+            continue;
+        }
         if (!QDir().mkpath(QString::fromStdString(targetDir_))) {
             progress(WriteFailed, -1, "cannot create folder " + targetDir_);
             continue;
         }
-        current_ = std::make_unique<QFile>(QString::fromStdString(targetDir_) + "/" +
-                                           QString::fromLocal8Bit(active_.name.c_str()) + ".part");
-        if (!current_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            progress(WriteFailed, -1, "cannot write " + current_->fileName().toStdString());
-            current_.reset();
+        std::string error;
+        if (!current_.open(targetDir_, active_.name, error)) {
+            progress(WriteFailed, -1, error);
             continue;
         }
+        md5_.reset();
         received_ = 0;
         lastPercent_ = -1;
         busy_ = true;
@@ -117,56 +144,45 @@ void UpdateApi::startNext() {
 }
 
 void UpdateApi::finishCurrent(int state, const std::string& error) {
-    if (current_) {
-        const QString part = current_->fileName();
-        current_->close();
-        if (state == 100) {
-            QString final = part;
-            final.chop(5);  // ".part"
-            QFile::remove(final);
-            if (!QFile::rename(part, final)) {
-                state = WriteFailed;
-                QFile::remove(part);
-                progress(state, -1, "cannot replace " + final.toStdString());
-                current_.reset();
-                busy_ = false;
-                startNext();
-                return;
-            }
-        } else {
-            QFile::remove(part);
-        }
-        current_.reset();
-    }
+    std::string failure = error;
+    if (state == 100 && !current_.commit(failure)) state = WriteFailed;
+    current_.discard();
     busy_ = false;
     if (state == 100) {
         progress(100, 100, "");
     } else {
-        log_.write(net::ApiLog::Error, "download of " + active_.name + " failed: " + error);
-        progress(state, -1, error);
+        log_.write(net::ApiLog::Error, "download of " + active_.name + " failed: " + failure);
+        progress(state, -1, failure);
     }
     startNext();
 }
 
 void UpdateApi::onChunk(const net::Frame& frame) {
-    if (!busy_ || !current_) return;  // nothing asked for: stray answer
+    if (!busy_ || !current_.isOpen()) return;  // nothing asked for: stray answer
     if (frame.info.errorId != 0) {
         finishCurrent(ServerRefused, frame.info.message().empty() ? "refused by the server" : frame.info.message());
         return;
     }
-    std::uint64_t offset = 0, total = 0;
-    QByteArray data;
     if (frame.hasRecord) {
+        std::uint64_t offset = 0, total = 0;
+        QByteArray data;
         if (!net::decodeChunk(frame.record, offset, total, data) || offset != received_) {
             finishCurrent(Incomplete, "malformed or out-of-order chunk");
             return;
         }
-        if (current_->write(data) != data.size()) {
-            finishCurrent(WriteFailed, "cannot write " + current_->fileName().toStdString());
+        // Nothing beyond the offered size is ever written.
+        if (total != active_.size || std::uint64_t(data.size()) > active_.size - received_) {
+            finishCurrent(Oversized, active_.name + " is larger than the offered " + std::to_string(active_.size) +
+                                         " bytes");
             return;
         }
+        if (!current_.write(data.constData(), std::size_t(data.size()))) {
+            finishCurrent(WriteFailed, "cannot write " + active_.name + ".part");
+            return;
+        }
+        md5_.addData(data);
         received_ += std::uint64_t(data.size());
-        const int percent = total ? int(received_ * 100 / total) : 100;
+        const int percent = active_.size ? int(received_ * 100 / active_.size) : 100;
         if (percent != lastPercent_ && percent < 100) {
             lastPercent_ = percent;
             progress(0, percent, "");
@@ -174,21 +190,13 @@ void UpdateApi::onChunk(const net::Frame& frame) {
     }
     if (!frame.last) return;
     // Complete: check size and MD5 against the offered record before use.
-    const std::string sizeText = net::fieldString(active_.file.FileSize);
-    const std::string md5 = net::fieldString(active_.file.Md5);
-    current_->flush();
-    if (!sizeText.empty() && std::to_string(received_) != sizeText) {
-        finishCurrent(Incomplete, "size " + std::to_string(received_) + " differs from " + sizeText);
+    if (received_ != active_.size) {
+        finishCurrent(Incomplete, "size " + std::to_string(received_) + " differs from " + std::to_string(active_.size));
         return;
     }
-    if (!md5.empty()) {
-        QFile check(current_->fileName());
-        QCryptographicHash hash(QCryptographicHash::Md5);
-        if (!check.open(QIODevice::ReadOnly) || !hash.addData(&check) ||
-            hash.result().toHex().toLower() != QByteArray::fromStdString(md5).toLower()) {
-            finishCurrent(ChecksumMismatch, "MD5 of " + active_.name + " does not match");
-            return;
-        }
+    if (md5_.result().toHex().toLower() != QByteArray::fromStdString(net::fieldString(active_.file.Md5)).toLower()) {
+        finishCurrent(ChecksumMismatch, "MD5 of " + active_.name + " does not match");
+        return;
     }
     finishCurrent(100, "");
 }

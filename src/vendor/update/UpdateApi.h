@@ -2,10 +2,13 @@
 // Our implementation of IKestrinUpdateApi over the framed transport.
 //
 // Downloads run on the network thread, one file after another: each file is
-// asked for by name, its chunks go to "<name>.part" in the target folder, and
-// only a complete file whose size and MD5 match the offered record replaces
-// "<name>". A failed file is reported and the next one starts.
-#include <QFile>
+// asked for by name, its chunks go to "<name>.part" in the target folder (see
+// PartFile), and only a complete file whose size and MD5 match the offered
+// record replaces "<name>". An offer without a size or an MD5 is refused
+// before anything is asked for, and a download that runs past the offered
+// size stops at once, so a server cannot fill the disk. A failed file is
+// reported and the next one starts.
+#include <QCryptographicHash>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -14,6 +17,7 @@
 
 #include "net/ClientSession.h"
 #include "vendor/KestrinUpdateApi.h"
+#include "vendor/update/PartFile.h"
 
 namespace pravex::update {
 
@@ -34,7 +38,16 @@ public:
     int ReqDownload(const CUpdateFileField* files, int count, const char* targetDir) override;
 
     // Error numbers given as the file state of OnShowProcessBar.
-    enum FileError { BadName = -1, ServerRefused = -2, WriteFailed = -3, Incomplete = -4, ChecksumMismatch = -5, Lost = -6 };
+    enum FileError {
+        BadName = -1,
+        ServerRefused = -2,
+        WriteFailed = -3,
+        Incomplete = -4,
+        ChecksumMismatch = -5,
+        Lost = -6,
+        UncheckedOffer = -7,  // the offer gives no size or no MD5
+        Oversized = -8,       // the server sent or announced more than the offered size
+    };
 
 private:
     ~UpdateApi() override = default;
@@ -42,6 +55,7 @@ private:
     struct Download {
         CUpdateFileField file;
         std::string name;
+        std::uint64_t size = 0;  // the offered size, checked before the download starts
     };
     void startNext();                 // network thread
     void finishCurrent(int state, const std::string& error);  // network thread
@@ -59,7 +73,8 @@ private:
     // Network thread only (set up through a posted task).
     std::deque<Download> queue_;
     std::string targetDir_;
-    std::unique_ptr<QFile> current_;
+    PartFile current_;
+    QCryptographicHash md5_{QCryptographicHash::Md5};
     Download active_{};
     bool busy_ = false;
     std::uint64_t received_ = 0;
