@@ -103,7 +103,7 @@ const ProductSpec kProducts[] = {
     {"F4", "IF", "沪深300", 300, 0.2, 3900, 0.10, 0.12, 0, 0.000023, 15.0, true, true},
     {"F4", "IC", "中证500", 200, 0.2, 5800, 0.10, 0.14, 0, 0.000023, 15.0, false, true},
     {"F4", "T", "十年国债", 10000, 0.005, 108, 0.02, 0.02, 3.0, 0, 0.0, false, false},
-    {"F5", "sc", "原油", 1000, 0.1, 550, 0.07, 0.10, 20.0, 0, 0.0, false, false},
+    {"F5", "sc", "原油", 1000, 0.1, 550, 0.07, 0.10, 20.0, 0, 0.0, true, false},
     {"F5", "nr", "20号胶", 10, 5, 12000, 0.07, 0.10, 0, 0.00002, 1.0, false, false},
     {"F6", "si", "工业硅", 5, 5, 12000, 0.07, 0.09, 0, 0.0001, 1.0, false, true},
     {"F6", "lc", "碳酸锂", 1, 50, 80000, 0.09, 0.12, 0, 0.00008, 1.0, false, true},
@@ -145,6 +145,70 @@ QString optionCode(const ProductSpec& p, const QString& underlying, char type, d
     return underlying + cp + k;
 }
 
+
+Instrument makeOption(const ProductSpec& p, const Instrument& under, char type, double strike, bool serial) {
+    Instrument o;
+    o.kind = InstrumentKind::Option;
+    o.exchange = under.exchange;
+    o.product = under.product;
+    o.underlying = under.code;
+    o.optionType = type;
+    o.strike = strike;
+    o.serial = serial;
+    o.code = optionCode(p, under.code, type, o.strike, o.serial);
+    o.name = under.name + (type == '1' ? QStringLiteral("购") : QStringLiteral("沽")) + QString::number(o.strike);
+    o.multiplier = under.multiplier;
+    o.tick = under.exchange == QLatin1String("F4") ? 0.2 : under.tick / 2 > 0.01 ? under.tick / 2 : under.tick;
+    o.limitRatio = 0.5;
+    o.marginRate = under.marginRate;
+    o.feePerLot = 1.5;
+    o.closeTodayFeeFactor = 1.0;
+    double intrinsic = type == '1' ? under.preSettle - o.strike : o.strike - under.preSettle;
+    double timeValue = under.preSettle * 0.02;
+    o.preSettle = std::max(o.tick, o.roundToTick(std::max(0.0, intrinsic) + timeValue));
+    o.deliveryMonth = o.serial ? addMonths(under.deliveryMonth, -1) : under.deliveryMonth;
+    o.expireDate = lastTradingDate(o.deliveryMonth) - 5;
+    o.marketOrders = under.marketOrders;
+    o.maxOrderVolume = 100;
+    return o;
+}
+
+// Nine strikes around the underlying's previous settlement, a call and a put each.
+// `under` is a copy: adding to the table moves its records.
+void addOptionSeries(InstrumentTable& t, const ProductSpec& p, const Instrument under, bool serial) {
+    const double step =
+        under.tick * std::pow(10.0, std::max(0.0, std::round(std::log10(under.preSettle * 0.01 / under.tick))));
+    const double atm = std::round(under.preSettle / step) * step;
+    for (int s = -4; s <= 4; ++s)
+        for (char type : {'1', '2'})
+            t.add(makeOption(p, under, type, atm + s * step, serial));
+}
+
+const ProductSpec* productSpec(const char* product) {
+    for (const auto& p : kProducts)
+        if (QLatin1String(p.product) == QLatin1String(product))
+            return &p;
+    return nullptr;
+}
+
+// Series the option chain must cope with: an adjusted call and put sharing the
+// strike of a regular pair, a put listed without a call, and options on "c"
+// listed after those on "sc" of the same month, so the underlying "c2602" is a
+// part of "sc2602" that comes first in the table.
+void addEdgeSeries(InstrumentTable& t, int baseMonth) {
+    const ProductSpec& sr = *productSpec("SR");
+    const Instrument srFront = *t.find(monthCode(sr, baseMonth));
+    const double atm = std::round(srFront.preSettle / 100) * 100;
+    for (char type : {'1', '2'}) {
+        Instrument adjusted = makeOption(sr, srFront, type, atm, false);
+        adjusted.code += QStringLiteral("A");
+        t.add(adjusted);
+    }
+    t.add(makeOption(sr, srFront, '2', atm + 500, false));
+
+    const ProductSpec& corn = *productSpec("c");
+    addOptionSeries(t, corn, *t.find(monthCode(corn, baseMonth)), false);
+}
 }  // namespace
 
 InstrumentTable InstrumentTable::buildDefault(int tradeDate) {
@@ -178,41 +242,9 @@ InstrumentTable InstrumentTable::buildDefault(int tradeDate) {
         }
         if (p.option) {
             // Regular options on the first two months, serial options on the second.
-            for (int k = 0; k < 2; ++k) {
-                const Instrument under = *t.find(codes[k]);
-                double step = under.tick * std::pow(10.0, std::max(0.0, std::round(std::log10(under.preSettle * 0.01 / under.tick))));
-                double atm = std::round(under.preSettle / step) * step;
-                for (int serialPass = 0; serialPass < (k == 1 ? 2 : 1); ++serialPass) {
-                    for (int s = -4; s <= 4; ++s) {
-                        for (char type : {'1', '2'}) {
-                            Instrument o;
-                            o.kind = InstrumentKind::Option;
-                            o.exchange = under.exchange;
-                            o.product = under.product;
-                            o.underlying = under.code;
-                            o.optionType = type;
-                            o.strike = atm + s * step;
-                            o.serial = serialPass == 1;
-                            o.code = optionCode(p, under.code, type, o.strike, o.serial);
-                            o.name = under.name + (type == '1' ? QStringLiteral("购") : QStringLiteral("沽")) + QString::number(o.strike);
-                            o.multiplier = under.multiplier;
-                            o.tick = under.exchange == QLatin1String("F4") ? 0.2 : under.tick / 2 > 0.01 ? under.tick / 2 : under.tick;
-                            o.limitRatio = 0.5;
-                            o.marginRate = under.marginRate;
-                            o.feePerLot = 1.5;
-                            o.closeTodayFeeFactor = 1.0;
-                            double intrinsic = type == '1' ? under.preSettle - o.strike : o.strike - under.preSettle;
-                            double timeValue = under.preSettle * 0.02;
-                            o.preSettle = std::max(o.tick, o.roundToTick(std::max(0.0, intrinsic) + timeValue));
-                            o.deliveryMonth = o.serial ? addMonths(under.deliveryMonth, -1) : under.deliveryMonth;
-                            o.expireDate = lastTradingDate(o.deliveryMonth) - 5;
-                            o.marketOrders = under.marketOrders;
-                            o.maxOrderVolume = 100;
-                            t.add(o);
-                        }
-                    }
-                }
-            }
+            for (int k = 0; k < 2; ++k)
+                for (int serialPass = 0; serialPass < (k == 1 ? 2 : 1); ++serialPass)
+                    addOptionSeries(t, p, *t.find(codes[k]), serialPass == 1);
         }
         if (p.combination) {
             for (int k = 0; k + 1 < months; ++k) {
@@ -242,6 +274,7 @@ InstrumentTable InstrumentTable::buildDefault(int tradeDate) {
             }
         }
     }
+    addEdgeSeries(t, baseMonth);
     return t;
 }
 

@@ -471,6 +471,48 @@ TEST(InstrumentTable, CoversEveryExchangeWithOptionsAndCombinations) {
     EXPECT_TRUE(t.find(QStringLiteral("cu2602"))->splitsCloseToday());
 }
 
+// The option chain's awkward series: an adjusted pair sharing a strike, a put
+// without a call, serial codes beside regular ones, and "c2602" options
+// listed after those of "sc2602", whose code contains it.
+TEST(InstrumentTable, SeedsTheOptionChainsAwkwardSeries) {
+    InstrumentTable t = InstrumentTable::buildDefault(kTradeDate);
+    struct Case {
+        const char* code;
+        const char* underlying;
+        char type;
+        double strike;
+        bool serial;
+    };
+    const Case cases[] = {
+        {"SR602C6000", "SR602", '1', 6000, false},  {"SR602C6000A", "SR602", '1', 6000, false},
+        {"SR602P6000", "SR602", '2', 6000, false},  {"SR602P6000A", "SR602", '2', 6000, false},
+        {"SR602P6500", "SR602", '2', 6500, false},  {"SR603SC6000", "SR603", '1', 6000, true},
+        {"sc2602C550", "sc2602", '1', 550, false},  {"sc2602P550", "sc2602", '2', 550, false},
+        {"c2602-C-2300", "c2602", '1', 2300, false}, {"c2602-P-2300", "c2602", '2', 2300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const Instrument* i = t.find(QString::fromLatin1(c.code));
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->kind, InstrumentKind::Option);
+        EXPECT_EQ(i->underlying, QString::fromLatin1(c.underlying));
+        EXPECT_EQ(i->optionType, c.type);
+        EXPECT_DOUBLE_EQ(i->strike, c.strike);
+        EXPECT_EQ(i->serial, c.serial);
+    }
+    int firstC = -1, firstSc = -1, loneCalls = 0;
+    for (int n = 0; n < t.size(); ++n) {
+        const Instrument& i = t.all()[n];
+        if (i.kind != InstrumentKind::Option) continue;
+        if (i.underlying == QLatin1String("c2602") && firstC < 0) firstC = n;
+        if (i.underlying == QLatin1String("sc2602") && firstSc < 0) firstSc = n;
+        if (i.underlying == QLatin1String("SR602") && i.optionType == '1' && i.strike == 6500) ++loneCalls;
+    }
+    EXPECT_GE(firstSc, 0);
+    EXPECT_GT(firstC, firstSc);
+    EXPECT_EQ(loneCalls, 0);
+}
+
 TEST(TradeCalendar, NextTradeDateSkipsWeekends) {
     EXPECT_EQ(nextTradeDate(20260105), 20260106);
     EXPECT_EQ(nextTradeDate(20260109), 20260112);
