@@ -118,6 +118,10 @@ void CounterEngine::ensureAccount(const AccountInfo& info, const QString& passwo
             it->status = info.status;
             it->statementFlag = info.statementFlag;
             it->loginKind = info.loginKind;
+            // A weak password the client has since changed is weak no longer.
+            if (info.loginKind == '2' && !resetPassword && !password.isEmpty() &&
+                !PasswordHash::verify(password, it->salt, it->passwordHash))
+                it->loginKind = '0';
             // Databases from before statements were kept get one to start from.
             if (!statements_.contains(it->account))
                 recordOpeningStatement(*it, funds_.value(it->account).preBalance);
@@ -140,21 +144,11 @@ LoginResult CounterEngine::login(const QString& account, const QString& password
     std::lock_guard g(mu_);
     LoginResult r;
     auto it = accounts_.find(account);
-    if (it == accounts_.end()) {
-        r.error = err::NoSuchAccount;
-    } else if (it->locked) {
-        r.error = err::AccountLocked;
-    } else if (!PasswordHash::verify(password, it->salt, it->passwordHash)) {
-        ++it->failures;
-        if (maxFailures_ > 0 && it->failures >= maxFailures_)
-            it->locked = true;
-        r.error = err::WrongPassword;
-    } else if (it->status != '0') {
-        r.error = err::AccountAbnormal;
-    } else {
-        it->failures = 0;
+    r.error = checkCredential(it, password, [&](const AccountInfo& a) {
+        return PasswordHash::verify(password, a.salt, a.passwordHash);
+    });
+    if (!r.error)
         r.account = *it;
-    }
     r.text = err::text(r.error);
     transaction([&] {
         if (it != accounts_.end())
@@ -164,6 +158,24 @@ LoginResult CounterEngine::login(const QString& account, const QString& password
         return 0;
     });
     return r;
+}
+
+int CounterEngine::checkCredential(QHash<QString, AccountInfo>::iterator it, const QString& password,
+                                   const std::function<bool(const AccountInfo&)>& passwordOk) {
+    if (it == accounts_.end())
+        return err::NoSuchAccount;
+    if (it->locked)
+        return err::AccountLocked;
+    if (password.isEmpty() || !passwordOk(*it)) {
+        ++it->failures;
+        if (maxFailures_ > 0 && it->failures >= maxFailures_)
+            it->locked = true;
+        return err::WrongPassword;
+    }
+    if (it->status != '0')
+        return err::AccountAbnormal;
+    it->failures = 0;
+    return 0;
 }
 
 void CounterEngine::logout(const QString& account, const QString& peer) {

@@ -89,9 +89,19 @@ public:
     void setMaxLoginFailures(int n) { maxFailures_ = n; }
     LoginResult login(const QString& account, const QString& password, const QString& peer = QString());
     void logout(const QString& account, const QString& peer = QString());
-    // Appends to the login log (kinds "I" login, "O" logout, "F" refused, or the terminal's own).
+    // Appends to the login log (kinds "I" login, "O" logout, "F" refused, "P" password changed, or the terminal's own).
     void loginLog(const QString& account, const QString& kind, const QString& text, const QString& peer);
     bool unlock(const QString& account);
+    // Password changes (CounterEnginePasswords.cpp). `kind` '2' changes the
+    // trading password, '1' the fund password; both in encoded form. The old
+    // password is checked as a login checks it, and a wrong one counts
+    // towards the same lock. A new trading password ends the weak-password
+    // state. The error is 0 on success.
+    LoginResult changePassword(const QString& account, char kind, const QString& oldEncoded,
+                               const QString& newEncoded, const QString& peer = QString());
+    // The authorization code of a logged-in account; 0 or an error.
+    int setAuthorizationCode(const QString& account, std::int32_t code);
+    std::optional<std::int32_t> authorizationCode(const QString& account) const;
     bool hasAccount(const QString& account) const;
     std::optional<AccountInfo> accountInfo(const QString& account) const;
     QString tradingCode(const QString& account, const QString& exchange) const;
@@ -207,6 +217,10 @@ private:
     template <class F> auto transaction(F&& f);
     BankAnswer refuseTransfer(BankTransfer t, int error);
     bool fundPasswordOk(const QString& account, const QString& encodedPassword) const;
+    // The login checks of `it` with `password`: known, not locked, right
+    // password (a wrong one counts towards the lock), normal state.
+    int checkCredential(QHash<QString, AccountInfo>::iterator it, const QString& password,
+                        const std::function<bool(const AccountInfo&)>& passwordOk);
 
     mutable std::recursive_mutex mu_;
     InstrumentTable table_;
@@ -231,6 +245,7 @@ private:
     QHash<QString, int> statementConfirmed_;          // account -> trading day of the confirmation
     DayArchive archive_;                              // past trading days' orders and trades
     BankDesk bank_;
+    QHash<QString, std::int32_t> authorizationCodes_;  // kept for the running counter only
 
     bool refuseAtExchange_ = false;
     bool raceCancel_ = false;

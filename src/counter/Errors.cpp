@@ -10,6 +10,9 @@ QString text(int code) {
     case NoSuchAccount: return QStringLiteral("[152023]客户号不存在");
     case AccountAbnormal: return QStringLiteral("[200503]资产帐户状态不正常");
     case NotLoggedIn: return QStringLiteral("未登录");
+    case NewPasswordInvalid: return QStringLiteral("[112013]新密码无效");
+    case BadPasswordKind: return QStringLiteral("[112014]密码类型无效");
+    case AuthorizationCodeOutOfRange: return QStringLiteral("[112015]授权码超出范围");
     case NoSuchContract: return QStringLiteral("合约代码不存在");
     case BadVolume: return QStringLiteral("委托数量无效");
     case OverMaxVolume: return QStringLiteral("委托数量超过最大下单量");

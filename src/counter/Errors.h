@@ -11,6 +11,11 @@ constexpr int NoSuchAccount = 152023;      // 客户号不存在
 constexpr int AccountAbnormal = 200503;    // 资产帐户状态不正常
 constexpr int NotLoggedIn = -1000;         // request before login
 
+// Password changes
+constexpr int NewPasswordInvalid = 112013;           // 新密码无效
+constexpr int BadPasswordKind = 112014;              // neither trading nor fund password
+constexpr int AuthorizationCodeOutOfRange = 112015;  // 授权码超出范围
+
 // Orders
 constexpr int NoSuchContract = 330001;
 constexpr int BadVolume = 330002;

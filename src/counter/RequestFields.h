@@ -4,6 +4,9 @@
 #include "base/Gbk.h"
 #include "net/Frame.h"
 
+#include <QString>
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -25,5 +28,14 @@ inline int positionNumber(const char* field, std::size_t size) {
     int n = fieldTrimmed(field, size).toInt(&ok);
     return ok && n > 0 ? n : 0;
 }
+
+// An encoded password (at most 16 characters) at the start of a field.
+inline QString encodedField(const char* field, std::size_t size = 16) {
+    return QString::fromLatin1(field, qsizetype(fieldLength(field, std::min<std::size_t>(size, 16))));
+}
+
+// A record that holds passwords is wiped once read.
+template <class T>
+void wipe(T& r) { OPENSSL_cleanse(&r, sizeof r); }
 
 }  // namespace pravex::counter

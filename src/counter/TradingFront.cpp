@@ -72,6 +72,7 @@ TradingFront::TradingFront(CounterEngine& engine, FaultPlan& faults)
         {FID::FuncMarginPreferenceQuery, &TradingFront::onEmptyAnswer},
     };
     addBankHandlers();
+    addPasswordHandlers();
 }
 
 TradingFront::~TradingFront() { stop(); }
@@ -156,7 +157,7 @@ void TradingFront::dispatch(net::ConnectionId id, const net::Frame& f) {
         return;
     }
     auto it = handlers_.find(fid);
-    if (fid != FID::FuncClientLogin && !s->loggedIn) {
+    if (!s->loggedIn && !allowedBeforeLogin(fid)) {
         answerEmpty(id, f, err::NotLoggedIn, err::text(err::NotLoggedIn));
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The trading front: serves the trader client library over the framed
-// transport. One session per connection; every request but the login needs
-// a logged-in session, and the account always comes from the session.
+// transport. One session per connection; every request but the login and
+// the password change needs a logged-in session, and the account of a
+// logged-in session always comes from the session.
 #include "counter/CounterEngine.h"
 #include "counter/FaultPlan.h"
 #include "counter/MessageBoard.h"
@@ -151,6 +152,11 @@ private:
     void onFundPasswordCheck(net::ConnectionId, const net::Frame&, const Session&);
     void onOptionFundTransfer(net::ConnectionId, const net::Frame&, const Session&);
     void onOptionFundQry(net::ConnectionId, const net::Frame&, const Session&);
+    // Passwords and the authorization code (TradingFrontPasswords.cpp).
+    void addPasswordHandlers();
+    static bool allowedBeforeLogin(int functionId);
+    void onPasswordChange(net::ConnectionId, const net::Frame&, const Session&);
+    void onAuthorizationCode(net::ConnectionId, const net::Frame&, const Session&);
 
     CounterEngine& engine_;
     FaultPlan& faults_;

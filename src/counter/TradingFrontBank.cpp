@@ -11,8 +11,6 @@
 #include "vendor/FunctionIds.h"
 #include "vendor/records/KestrinRecords.h"
 
-#include <openssl/crypto.h>
-
 namespace pravex::counter {
 
 namespace {
@@ -22,11 +20,6 @@ using FID = ::pravex::FunctionId;
 // Function numbers the transfer record carries.
 constexpr std::int32_t kTransferFunction = 1011;
 constexpr std::int32_t kBalanceFunction = 1013;
-
-// An encoded password field (16 characters without terminator).
-QString encodedField(const char (&field)[16]) {
-    return QString::fromLatin1(field, qsizetype(fieldLength(field, sizeof field)));
-}
 
 BankTransferAsk askOf(const CBankTransferReqField& r) {
     BankTransferAsk a;
@@ -40,9 +33,6 @@ BankTransferAsk askOf(const CBankTransferReqField& r) {
     return a;
 }
 
-// The record holds passwords: it is wiped once read.
-template <class T>
-void wipe(T& r) { OPENSSL_cleanse(&r, sizeof r); }
 
 }  // namespace
 

@@ -140,3 +140,22 @@ TEST_F(PersistenceTest, StatementsAndTheirConfirmationSurviveARestart) {
 }
 
 }  // namespace pravex::counter::test
+
+namespace pravex::counter::test {
+
+TEST_F(PersistenceTest, AChangedWeakPasswordStaysChangedAcrossARestart) {
+    AccountInfo weak = *engine->accountInfo(kAccount);
+    weak.loginKind = '2';
+    engine->ensureAccount(weak, QStringLiteral("test-pass"));  // as the configuration says at every start
+    ASSERT_EQ(engine->login(kAccount, QStringLiteral("test-pass")).account.loginKind, '2');
+    ASSERT_EQ(engine->changePassword(kAccount, '2', QStringLiteral("test-pass"), QStringLiteral("new-pass")).error, 0);
+
+    restart();
+    engine->ensureAccount(weak, QStringLiteral("test-pass"));
+    const LoginResult r = engine->login(kAccount, QStringLiteral("new-pass"));
+    ASSERT_EQ(r.error, 0);
+    EXPECT_EQ(r.account.loginKind, '0');
+    EXPECT_EQ(engine->login(kAccount, QStringLiteral("test-pass")).error, err::WrongPassword);
+}
+
+}  // namespace pravex::counter::test

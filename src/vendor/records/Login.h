@@ -163,7 +163,8 @@ KESTRIN_OFFSET(CClientPwdModReqField, PasswordType, 35);
 KESTRIN_OFFSET(CClientPwdModReqField, NewPassword, 36);
 KESTRIN_SIZE(CClientPwdModReqField, 87);
 
-// ImpowerCodeMod request (4 bytes).
+// ImpowerCodeMod request (4 bytes). The code has at most eight digits.
+inline constexpr std::int32_t kMaxAuthorizationCode = 99'999'999;
 struct CImpowerReqField {
     std::int32_t NewCode;
 };
