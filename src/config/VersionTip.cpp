@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "base/DottedVersion.h"
+
 namespace pravex {
 
 std::array<int, 4> parseVersion(const QString& text) {
@@ -15,16 +17,8 @@ std::array<int, 4> parseVersion(const QString& text) {
     return v;
 }
 
-int compareVersions(const QString& a, const QString& b) {
-    const auto va = parseVersion(a);
-    const auto vb = parseVersion(b);
-    for (std::size_t i = 0; i < 4; ++i)
-        if (va[i] != vb[i]) return va[i] < vb[i] ? -1 : 1;
-    return 0;
-}
-
 bool upgradeTipDue(const QString& lastTipVersion, const QString& programVersion) {
-    return compareVersions(lastTipVersion, programVersion) < 0;
+    return compareDottedVersions(lastTipVersion, programVersion) < 0;
 }
 
 }  // namespace pravex

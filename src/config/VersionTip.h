@@ -8,10 +8,6 @@ namespace pravex {
 // The four numbers of a dotted version; a missing or non-numeric part is -1.
 std::array<int, 4> parseVersion(const QString& text);
 
-// <0, 0, >0 as a is older than, equal to or newer than b, comparing the four
-// numbers in order.
-int compareVersions(const QString& a, const QString& b);
-
 // True when the tip was last shown for an older version than the running one.
 bool upgradeTipDue(const QString& lastTipVersion, const QString& programVersion);
 

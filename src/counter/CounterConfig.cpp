@@ -83,8 +83,11 @@ bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error
     c.listenHost = ini.readString(C, QStringLiteral("Listen"), c.listenHost);
     if (!readPort(ini, "TradePort", c.tradePort, error) || !readPort(ini, "MdPort", c.mdPort, error) ||
         !readPort(ini, "AdminPort", c.adminPort, error) || !readPort(ini, "LoginPort", c.loginPort, error) ||
-        !readPort(ini, "NamePort", c.namePort, error))
+        !readPort(ini, "NamePort", c.namePort, error) || !readPort(ini, "UpdatePort", c.updatePort, error))
         return false;
+    c.updateDir = ini.readString(C, QStringLiteral("UpdateDir"));
+    for (const QString& name : ini.keys(QStringLiteral("UpdateFault")))
+        c.updateFaults.push_back({name, ini.readString(QStringLiteral("UpdateFault"), name)});
     c.adminToken = ini.readString(C, QStringLiteral("AdminToken"));
     c.quoteIntervalMs = ini.readInteger(C, QStringLiteral("QuoteIntervalMs"), c.quoteIntervalMs);
     if (c.quoteIntervalMs < 0)

@@ -58,6 +58,12 @@ struct CounterConfig {
     // The login server and name server of the stand-alone counter, which
     // give terminals the two fronts (0 = any free port).
     std::uint16_t loginPort = 0, namePort = 0;
+    // The update service: the folder of the files it offers (relative to the
+    // home folder; empty = no update service), its port and scripted faults
+    // by file name (section "UpdateFault": name=wrong-size, ...).
+    QString updateDir;
+    std::uint16_t updatePort = 0;
+    QVector<std::pair<QString, QString>> updateFaults;
     QString adminToken;  // empty = no admin port
     int quoteIntervalMs = 500;  // two snapshots a second per contract
     QString replayFile;
@@ -78,7 +84,7 @@ struct CounterConfig {
     // For a counter inside the terminal: loopback only, free ports, no admin port.
     void useInProcessFronts() {
         listenHost = QStringLiteral("127.0.0.1");
-        tradePort = mdPort = adminPort = loginPort = namePort = 0;
+        tradePort = mdPort = adminPort = loginPort = namePort = updatePort = 0;
         adminToken.clear();
     }
 };

@@ -156,6 +156,17 @@ bool SimulatedCounter::start(QString* error) {
             throw std::runtime_error("trading front: " + e);
         if (!md_->start(host, config_.mdPort, e))
             throw std::runtime_error("market-data front: " + e);
+        if (!config_.updateDir.isEmpty()) {
+            update_ = std::make_unique<UpdateFront>(QDir(home_).filePath(config_.updateDir));
+            for (const auto& [name, text] : config_.updateFaults) {
+                UpdateFault fault;
+                if (!parseUpdateFault(text, fault))
+                    throw std::runtime_error(QStringLiteral("[UpdateFault] %1=%2 is not a fault").arg(name, text).toStdString());
+                update_->setFault(name, fault);
+            }
+            if (!update_->start(host, config_.updatePort, e))
+                throw std::runtime_error("update front: " + e);
+        }
         if (!config_.adminToken.isEmpty()) {
             // Anybody who read the sample, or can try a few thousand tokens,
             // would otherwise drive the counter through its admin port.
@@ -191,6 +202,7 @@ void SimulatedCounter::stop() {
     if (market_.joinable())
         market_.join();
     admin_.reset();
+    update_.reset();
     // The trading front publishes quotes through the market-data front: it goes first.
     trading_.reset();
     md_.reset();
@@ -202,6 +214,7 @@ void SimulatedCounter::stop() {
 std::uint16_t SimulatedCounter::tradePort() const { return trading_ ? trading_->port() : 0; }
 std::uint16_t SimulatedCounter::mdPort() const { return md_ ? md_->port() : 0; }
 std::uint16_t SimulatedCounter::adminPort() const { return admin_ ? admin_->port() : 0; }
+std::uint16_t SimulatedCounter::updatePort() const { return update_ ? update_->port() : 0; }
 QString SimulatedCounter::tradeAddress() const {
     return QStringLiteral("%1:%2").arg(config_.listenHost).arg(tradePort());
 }

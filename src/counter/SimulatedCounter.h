@@ -10,6 +10,7 @@
 #include "counter/MessageBoard.h"
 #include "counter/QuoteReplay.h"
 #include "counter/TradingFront.h"
+#include "counter/UpdateFront.h"
 
 #include <QString>
 #include <atomic>
@@ -47,6 +48,7 @@ public:
     std::uint16_t tradePort() const;
     std::uint16_t mdPort() const;
     std::uint16_t adminPort() const;
+    std::uint16_t updatePort() const;  // 0 when no update folder is configured
     QString tradeAddress() const;  // "127.0.0.1:<port>"
     QString mdAddress() const;
 
@@ -54,6 +56,7 @@ public:
     TradingFront& trading() { return *trading_; }
     MdFront& md() { return *md_; }
     FaultPlan& faults() { return faults_; }
+    UpdateFront* update() { return update_.get(); }
 
     // Control (every change is pushed to the sessions it concerns).
     void setMarketRunning(bool on);
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<TradingFront> trading_;
     std::unique_ptr<MdFront> md_;
     std::unique_ptr<AdminFront> admin_;
+    std::unique_ptr<UpdateFront> update_;
     QuoteReplay replay_;
 
     std::atomic<bool> running_{false};

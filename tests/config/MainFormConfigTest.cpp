@@ -22,7 +22,8 @@ TEST(VersionTip, ComparesAllFourNumbers) {
         {"6.1.3.230", "0.1.0.1", false},
         {"garbage", "0.1.0.1", true},
         {"", "1.0.0.0", true},
-        {"1.2", "1.2.0.0", true},  // missing parts count as -1
+        {"1.2", "1.2.0.0", false},  // missing parts count as 0, as everywhere versions are compared
+        {"1.2", "1.2.0.1", true},
         {"1.2.3.4", "1.2.3.x", false},
     };
     for (const auto& c : cases)

@@ -192,8 +192,3 @@ TEST_F(ConnectSiteUnit, UpgradeListErrorsAreLoggedOnly) {
     EXPECT_EQ(spi.outcomeCount(), 0);
 }
 
-TEST(VersionCompare, FourDottedNumbers) {
-    EXPECT_EQ(compareVersions(QStringLiteral("1.2.10.0"), QStringLiteral("1.2.9.9")), 1);
-    EXPECT_EQ(compareVersions(QStringLiteral("1.2"), QStringLiteral("1.2.0.0")), 0);
-    EXPECT_EQ(compareVersions(QStringLiteral("1.0.0.1"), QStringLiteral("1.0.0.2")), -1);
-}

@@ -9,7 +9,7 @@
 #include "base/Gbk.h"
 #include "base/TextScrambler.h"
 #include "net/AcceptPause.h"
-#include "sitewire/ClientVersion.h"
+#include "base/DottedVersion.h"
 #include "sitewire/CommKeyDerivation.h"
 #include "sitewire/LoginSvrWire.h"
 
@@ -149,7 +149,7 @@ QString LoginServer::answerFor(const LoginSvrRequest& request) const {
         r.UpgradeOffered = true;
         return formatLoginSvrRefusal(r);
     }
-    if (!c.minClientVersion.isEmpty() && compareVersions(request.clientVersion, c.minClientVersion) < 0)
+    if (!c.minClientVersion.isEmpty() && compareDottedVersions(request.clientVersion, c.minClientVersion) < 0)
         return formatLoginSvrRefusal(LoginSvrRefusal{false, c.oldClientText, {}, {}});
     return formatLoginSvrAnswer(c.site, c.fieldCount);
 }

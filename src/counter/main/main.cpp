@@ -211,6 +211,8 @@ int main(int argc, char** argv) {
                 counter.mdAddress().toUtf8().constData());
     if (counter.adminPort())
         std::printf(", admin port %u", unsigned(counter.adminPort()));
+    if (counter.updatePort())
+        std::printf(", update service %s:%u", cfg.listenHost.toUtf8().constData(), unsigned(counter.updatePort()));
     std::printf(", login server %s:%u, name server %s:%u", cfg.listenHost.toUtf8().constData(),
                 unsigned(siteServers.loginPort()), cfg.listenHost.toUtf8().constData(), unsigned(siteServers.namePort()));
     std::printf(", trade date %d\n", counter.engine().tradeDate());

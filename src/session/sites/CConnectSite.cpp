@@ -577,7 +577,7 @@ bool CConnectSite::DealVornInfo() {
             siteLog(u("[Vorn][登录交易接入]") + v.Trade.Address(), 2);
             siteLog(u("[Vorn][登录行情接入]") + v.Md.Address(), 2);
         }
-        if (!minVersion.isEmpty() && compareVersions(minVersion, host_.ClientVersion()) > 0)
+        if (!minVersion.isEmpty() && compareDottedVersions(minVersion, host_.ClientVersion()) > 0)
             if (IConnectSiteSpi* s = spi()) s->OnVersionCheck(0, minVersion);
         return true;
     });

@@ -22,7 +22,7 @@
 #include "session/sites/CVornMode.h"
 #include "session/sites/FrontChoice.h"
 #include "session/sites/SiteHost.h"
-#include "sitewire/ClientVersion.h"
+#include "base/DottedVersion.h"
 
 namespace pravex {
 class TLoadIniFile_Impl;

@@ -28,6 +28,7 @@ bool PartFile::open(const std::string& folder, const std::string& name, std::str
         error = errnoText("cannot open folder " + folder);
         return false;
     }
+    folder_ = folder;
     name_ = name;
     partName_ = name + ".part";
     if (::unlinkat(dirFd_, partName_.c_str(), 0) != 0 && errno != ENOENT) {
@@ -55,18 +56,33 @@ bool PartFile::write(const char* data, std::size_t size) {
     return true;
 }
 
-bool PartFile::commit(std::string& error) {
+bool PartFile::finish(std::string& error) {
     if (fd_ < 0) {
-        error = "no download open";
+        error = "no file open";
         return false;
     }
     const bool synced = ::fsync(fd_) == 0;
-    ::close(fd_);
+    const bool closed = ::close(fd_) == 0;
     fd_ = -1;
-    if (!synced || ::renameat(dirFd_, partName_.c_str(), dirFd_, name_.c_str()) != 0) {
+    if (!synced || !closed) {
+        error = errnoText("cannot write " + partName_);
+        return false;
+    }
+    return true;
+}
+
+bool PartFile::commit(std::string& error) {
+    if (dirFd_ < 0) {
+        error = "no file open";
+        return false;
+    }
+    if (fd_ >= 0 && !finish(error)) {
+        discard();
+        return false;
+    }
+    if (::renameat(dirFd_, partName_.c_str(), dirFd_, name_.c_str()) != 0) {
         error = errnoText("cannot replace " + name_);
-        ::unlinkat(dirFd_, partName_.c_str(), 0);
-        closeAll();
+        discard();
         return false;
     }
     closeAll();
@@ -74,11 +90,7 @@ bool PartFile::commit(std::string& error) {
 }
 
 void PartFile::discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-        ::unlinkat(dirFd_, partName_.c_str(), 0);
-    }
+    if (dirFd_ >= 0) ::unlinkat(dirFd_, partName_.c_str(), 0);
     closeAll();
 }
 

@@ -26,17 +26,23 @@ public:
     // plain file name (no folder part); false with `error` set otherwise.
     bool open(const std::string& folder, const std::string& name, std::string& error);
     bool write(const char* data, std::size_t size);
-    // Flushes, closes and renames the part file to its final name.
+    // Flushes and closes the part file, which stays under its part name (at
+    // partPath()) to be checked before commit().
+    bool finish(std::string& error);
+    std::string partPath() const { return folder_ + "/" + partName_; }
+    // Finishes when needed and renames the part file to its final name.
     bool commit(std::string& error);
     // Closes and removes the part file; harmless when nothing is open.
     void discard();
     bool isOpen() const { return fd_ >= 0; }
+    bool hasPart() const { return dirFd_ >= 0; }
 
 private:
     void closeAll();
 
     int dirFd_ = -1;
     int fd_ = -1;
+    std::string folder_;
     std::string name_;
     std::string partName_;
 };
