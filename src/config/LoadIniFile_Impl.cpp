@@ -129,6 +129,7 @@ void TLoadIniFile_Impl::LoadIniFile() {
         QueryType = client.readString("MonthBill", "QueryType", "1");
         DownloadType = client.readString(kUpgrade, "DownloadType", "3");
         URL = client.readString(kUpgrade, "URL");
+        UpgradeKeyFile = client.readString(kUpgrade, "PublicKeyFile");
         AutoFast = client.readBool(kLoginServer, "AutoFast", false);
         Count = std::max(0, client.readInteger(kLoginServer, "Count", 0));
         readSiteList(client);

@@ -156,6 +156,7 @@ public:
     QString QueryType = QStringLiteral("1");     // "MonthBill"
     QString DownloadType = QStringLiteral("3");  // "在线升级"
     QString URL;                                 // "在线升级"
+    QString UpgradeKeyFile;                      // "在线升级"/"PublicKeyFile": the update key in res/
     bool AutoFast = false;                       // "LoginServer"
     int Count = 0;                               // "LoginServer"
     int index = 0;                               // "LoginServer"

@@ -14,22 +14,18 @@
 #include <QTimer>
 #include <functional>
 
-#include "support/TempHome.h"
-#include "counter/SimulatedCounter.h"
+#include "UpgradeTestSupport.h"
 #include "upgrade/Installer.h"
 #include "upgrade/UpgradeSession.h"
 #include "vendor/UpdateSignature.h"
 
 using namespace pravex;
 using namespace pravex::upgrade;
+using pravex::test::programScript;
+using pravex::test::SignedRelease;
 using pravex::test::TempHome;
 
 namespace {
-
-// A program that writes its version beside itself when started.
-QByteArray programScript(const char* version) {
-    return QByteArray("#!/bin/sh\necho ") + version + " > \"$(dirname \"$0\")/started\"\n";
-}
 
 // Runs the event loop until `done` or five seconds have passed.
 bool waitFor(const std::function<bool()>& done, int ms = 5000) {
@@ -58,35 +54,20 @@ QMap<QString, QByteArray> snapshot(const QString& dir) {
 class Upgrade : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(updsig::generateKeyPair(privateKey, publicKey));
-        home.write("release-key.pem", QByteArray::fromStdString(publicKey));
+        ASSERT_TRUE(release.ok);
+        home.write("release-key.pem", QByteArray::fromStdString(release.publicKey));
         // Installed: the program at 1.0 and a library that the release leaves alone.
-        home.write("program/pravex", programScript("1.0"));
-        QFile::setPermissions(home.file("program/pravex"), QFile::permissions(home.file("program/pravex")) |
-                                                              QFileDevice::ExeOwner);
+        test::writeProgram(home, "program/pravex", programScript("1.0"));
         home.write("program/libdemo.so", "library 1.0");
         home.write("program/locales/ZEZAvo1033.tsv", "pack 1.0");
         home.write("program/" + QString::fromLatin1(kInstalledVersionsFile), "libdemo.so=1.0\npravex=1.0\n");
         // The release: a new program, the same library.
-        publish("pravex", programScript("2.0"), "2.0");
-        publish("libdemo.so", "library 1.0", "1.0");
-
-        counter::CounterConfig cfg;
-        cfg.database = QStringLiteral(":memory:");
-        cfg.quoteIntervalMs = 0;
-        cfg.useInProcessFronts();
-        cfg.updateDir = QStringLiteral("release");
-        server = std::make_unique<counter::SimulatedCounter>(cfg, home.path());
+        ASSERT_TRUE(release.publish("pravex", programScript("2.0"), "2.0"));
+        ASSERT_TRUE(release.publish("libdemo.so", "library 1.0", "1.0"));
         QString error;
-        ASSERT_TRUE(server->start(&error)) << error.toStdString();
+        server = release.startCounter(error);
+        ASSERT_NE(server, nullptr) << error.toStdString();
         installedBefore = snapshot(home.file("program"));
-    }
-
-    void publish(const QString& name, const QByteArray& content, const char* version) {
-        home.write("release/" + name, content);
-        updsig::FileStatement s{name.toStdString(), version, 0, {}};
-        ASSERT_TRUE(updsig::hashFile(home.file("release/" + name).toStdString(), s.sha256, s.size));
-        home.write("release/" + name + ".sig", QByteArray::fromStdString(updsig::signatureFileText(s, updsig::sign(privateKey, s))));
     }
 
     std::unique_ptr<UpgradeSession> session() {
@@ -94,7 +75,7 @@ protected:
         s.front = QStringLiteral("127.0.0.1:%1").arg(server->updatePort());
         s.stagingDir = home.file("DownLoad");
         s.logDir = home.file("Log");
-        s.publicKey = publicKey;
+        s.publicKey = release.publicKey;
         s.installed = installedTree(home.file("program"));
         return std::make_unique<UpgradeSession>(s);
     }
@@ -122,7 +103,7 @@ protected:
     }
 
     TempHome home;
-    std::string privateKey, publicKey;
+    SignedRelease release{home};
     std::unique_ptr<counter::SimulatedCounter> server;
     QMap<QString, QByteArray> installedBefore;
 };
@@ -171,10 +152,9 @@ TEST_F(Upgrade, EveryFaultyPackageIsRefusedWithItsMessageAndTheInstalledFilesSta
         {"unsigned", [&] { QFile::remove(home.file("release/pravex.sig")); }, {"pravex:文件未签名，已拒绝"}},
         {"signed by another key",
          [&] {
-             std::string otherPrivate, otherPublic;
-             updsig::generateKeyPair(otherPrivate, otherPublic);
-             privateKey = otherPrivate;
-             publish("pravex", programScript("2.0"), "2.0");
+             std::string otherPublic;
+             updsig::generateKeyPair(release.privateKey, otherPublic);
+             release.publish("pravex", programScript("2.0"), "2.0");
          },
          {"pravex:签名无效，已拒绝"}},
         {"a name with ../", [&] { server->update()->setFault("pravex", counter::UpdateFault::EscapingName); },
@@ -182,12 +162,12 @@ TEST_F(Upgrade, EveryFaultyPackageIsRefusedWithItsMessageAndTheInstalledFilesSta
         {"link dropped mid-file", [&] { server->update()->setFault("pravex", counter::UpdateFault::DropMidFile); },
          {"pravex:下载失败：连接中断"}},
     };
-    const std::string releaseKey = privateKey;
+    const std::string releaseKey = release.privateKey;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server->update()->clearFaults();
-        privateKey = releaseKey;
-        publish("pravex", programScript("2.0"), "2.0");
+        release.privateKey = releaseKey;
+        release.publish("pravex", programScript("2.0"), "2.0");
         c.arrange();
         bool allVerified = true;
         std::vector<PlannedFile> verified;
@@ -206,7 +186,7 @@ TEST_F(Upgrade, EveryFaultyPackageIsRefusedWithItsMessageAndTheInstalledFilesSta
 TEST_F(Upgrade, TheUpdaterChecksTheStagedFilesAgainAndReplacesNothingWhenOneFails) {
     bool allVerified = false;
     std::vector<PlannedFile> verified;
-    publish("ZEZAvo1033.tsv", "pack 2.0", "2.0");
+    release.publish("ZEZAvo1033.tsv", "pack 2.0", "2.0");
     runSession(allVerified, &verified);
     ASSERT_TRUE(allVerified);
     ASSERT_EQ(verified.size(), 2u);
@@ -214,20 +194,20 @@ TEST_F(Upgrade, TheUpdaterChecksTheStagedFilesAgainAndReplacesNothingWhenOneFail
     ASSERT_TRUE(writeHandover(home.file("DownLoad"), verified, error));
     // Something changes a staged file after the terminal checked it.
     home.write("DownLoad/ZEZAvo1033.tsv", "pack 2.0 with something else");
-    const InstallResult refused = installStaged(home.file("program"), home.file("DownLoad"), publicKey);
+    const InstallResult refused = installStaged(home.file("program"), home.file("DownLoad"), release.publicKey);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.message, "ZEZAvo1033.tsv does not verify");
     EXPECT_EQ(snapshot(home.file("program")), installedBefore);
 
     // A list naming a place outside the program folder is refused as a whole.
     home.write("DownLoad/" + QString::fromLatin1(kPlanFileName), "pravex-upgrade-plan/1\n../pravex\t2.0\t3\tab\tcd\n");
-    EXPECT_FALSE(installStaged(home.file("program"), home.file("DownLoad"), publicKey).ok);
+    EXPECT_FALSE(installStaged(home.file("program"), home.file("DownLoad"), release.publicKey).ok);
     EXPECT_EQ(snapshot(home.file("program")), installedBefore);
 
     // With the staged file as signed, both are installed at once.
     home.write("DownLoad/ZEZAvo1033.tsv", "pack 2.0");
     ASSERT_TRUE(writeHandover(home.file("DownLoad"), verified, error));
-    const InstallResult done = installStaged(home.file("program"), home.file("DownLoad"), publicKey);
+    const InstallResult done = installStaged(home.file("program"), home.file("DownLoad"), release.publicKey);
     ASSERT_TRUE(done.ok) << done.message.toStdString();
     EXPECT_EQ(done.installed, (std::vector<QString>{"locales/ZEZAvo1033.tsv", "pravex"}));  // in offer order
     EXPECT_EQ(home.read("program/locales/ZEZAvo1033.tsv"), "pack 2.0");

@@ -18,6 +18,7 @@
 #include "base/IniFile.h"
 #include "base/ProgramLayout.h"
 #include "app/ShutdownRoutine.h"
+#include "app/ui/UpgradeWiring.h"
 #include "app/ui/LinkIndicators.h"
 #include "app/ui/ufrmMain.h"
 #include "config/LoadIniFile_Impl.h"
@@ -92,6 +93,12 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
         BankWiring::Context{main_, config_, *sessions_, *grids_, [this] { refreshTradingData(); }});
     schedule_ = std::make_unique<ScheduledTransferWiring>(
         ScheduledTransferWiring::Context{main_, config_, store_, *sessions_, *grids_, *bank_});
+    const ProgramLayout layout = ProgramLayout::current();
+    upgrade_ = std::make_unique<UpgradeWiring>(
+        main_, config_,
+        UpgradePaths{QCoreApplication::applicationDirPath(), layout.resDir(), home_, QCoreApplication::applicationFilePath()},
+        main_.ProgramVersion());
+    main_.OpenUpgrade = [this] { upgrade_->Open(); };
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);
@@ -121,6 +128,7 @@ LoginWiring::~LoginWiring() {
     main_.OnAfterLogin = nullptr;
     main_.KeepAlive = nullptr;
     main_.OpenEntrustConfig = nullptr;
+    main_.OpenUpgrade = nullptr;
     main_.Links().SiteAddress = nullptr;
     statements_.reset();
     schedule_.reset();
@@ -347,6 +355,7 @@ void LoginWiring::ShowMainWindow() {
     main_.raise();
     if (menus_) menus_->LoadMenuHotKeys();
     main_.Session.SessionReady = true;
+    upgrade_->ShowTipAfterLogin();
     if (plugins_) {
         const session::TradeSessionInfo info = sessions_->Trader().Info();
         const bool english = (config_.UserLType ? config_.UserLType : config_.ClientLType) == 1033;

@@ -43,6 +43,7 @@ namespace pravex::app {
 
 class IShutdown;
 class TfrmMain;
+class UpgradeWiring;
 
 class LoginWiring final : public QObject,
                           private login::ILoginSessionsView,
@@ -177,6 +178,7 @@ private:
     QPointer<query::ui::QueryWindows> queries_;  // child of the main window
     std::unique_ptr<BankWiring> bank_;
     std::unique_ptr<ScheduledTransferWiring> schedule_;
+    std::unique_ptr<UpgradeWiring> upgrade_;
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;

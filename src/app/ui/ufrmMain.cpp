@@ -194,6 +194,10 @@ void TfrmMain::buildMenus() {
     addItem(mniSetup, "mniLockToolBar", "锁定工具栏");
 
     mniHelp = addMenu("mniHelp", "帮助(&H)");
+    QAction* mniUpdate = addItem(mniHelp, "mniUpdate", "在线升级", true);
+    connect(mniUpdate, &QAction::triggered, this, [this] {
+        if (OpenUpgrade) logsys::guarded(kClass, "NUpdateClick", OpenUpgrade);
+    });
     mniAbout = addItem(mniHelp, "mniAbout", "关于", true);
     connect(mniAbout, &QAction::triggered, this, [this] {
         QMessageBox::about(this, tr2("关于"), ConfiguredCaption() + QStringLiteral("\nV") + deps_.version);

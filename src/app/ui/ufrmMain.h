@@ -55,6 +55,7 @@ class TfrmMain : public QMainWindow {
 public:
     explicit TfrmMain(MainFormDeps deps, QWidget* parent = nullptr);
     ~TfrmMain() override;
+    const QString& ProgramVersion() const { return deps_.version; }
 
     // Process-wide ask-before-closing flag; cleared when the program closes
     // itself for an upgrade.
@@ -114,6 +115,7 @@ public:
     std::function<void()> KeepAlive;
     std::function<void()> OpenLock;  // the lock screen ("锁定" and the idle lock)
     std::function<void()> OpenEntrustConfig;  // the trading preferences window
+    std::function<void()> OpenUpgrade;        // Help "在线升级"
     std::function<bool()> IsLocked;
     std::function<void()> RefreshGrids;
     std::function<void()> CheckAlarms;

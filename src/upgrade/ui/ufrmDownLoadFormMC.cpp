@@ -114,6 +114,7 @@ void TfrmDownLoadFormMC::showRow(int row) {
 
 void TfrmDownLoadFormMC::onFinished(bool allVerified) {
     pbDownload->setValue(100);
+    lblPercent->setText(QStringLiteral("100%"));
     if (!allVerified) {
         lblState->setText(tr2("有文件未通过校验，升级已取消，已安装的文件没有改动"));
         btnCancel->show();
