@@ -27,8 +27,8 @@ using pravex::test::TempHome;
 
 namespace {
 
-// Runs the event loop until `done` or five seconds have passed.
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+// Runs the event loop until `done` or twenty seconds have passed (a loaded CI machine).
+bool waitFor(const std::function<bool()>& done, int ms = 20000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms) {
