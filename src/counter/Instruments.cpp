@@ -191,23 +191,24 @@ const ProductSpec* productSpec(const char* product) {
     return nullptr;
 }
 
-// Series the option chain must cope with: an adjusted call and put sharing the
-// strike of a regular pair, a put listed without a call, and options on "c"
+// Series the option chain must cope with, on the first month with options: an
+// adjusted call and put sharing the strike of a regular pair, a put listed
+// without a call, and options on "c"
 // listed after those on "sc" of the same month, so the underlying "c2602" is a
 // part of "sc2602" that comes first in the table.
-void addEdgeSeries(InstrumentTable& t, int baseMonth) {
+void addEdgeSeries(InstrumentTable& t, int optionMonth) {
     const ProductSpec& sr = *productSpec("SR");
-    const Instrument srFront = *t.find(monthCode(sr, baseMonth));
-    const double atm = std::round(srFront.preSettle / 100) * 100;
+    const Instrument sugar = *t.find(monthCode(sr, optionMonth));
+    const double atm = std::round(sugar.preSettle / 100) * 100;
     for (char type : {'1', '2'}) {
-        Instrument adjusted = makeOption(sr, srFront, type, atm, false);
+        Instrument adjusted = makeOption(sr, sugar, type, atm, false);
         adjusted.code += QStringLiteral("A");
         t.add(adjusted);
     }
-    t.add(makeOption(sr, srFront, '2', atm + 500, false));
+    t.add(makeOption(sr, sugar, '2', atm + 500, false));
 
     const ProductSpec& corn = *productSpec("c");
-    addOptionSeries(t, corn, *t.find(monthCode(corn, baseMonth)), false);
+    addOptionSeries(t, corn, *t.find(monthCode(corn, optionMonth)), false);
 }
 }  // namespace
 
@@ -241,9 +242,11 @@ InstrumentTable InstrumentTable::buildDefault(int tradeDate) {
             codes << f.code;
         }
         if (p.option) {
-            // Regular options on the first two months, serial options on the second.
-            for (int k = 0; k < 2; ++k)
-                for (int serialPass = 0; serialPass < (k == 1 ? 2 : 1); ++serialPass)
+            // Regular options on the second and third months, serial options on
+            // the third: the front month's options stop trading before the 10th
+            // of the trade month, so these trade on every day of it.
+            for (int k = 1; k < 3; ++k)
+                for (int serialPass = 0; serialPass < (k == 2 ? 2 : 1); ++serialPass)
                     addOptionSeries(t, p, *t.find(codes[k]), serialPass == 1);
         }
         if (p.combination) {
@@ -274,7 +277,7 @@ InstrumentTable InstrumentTable::buildDefault(int tradeDate) {
             }
         }
     }
-    addEdgeSeries(t, baseMonth);
+    addEdgeSeries(t, addMonths(baseMonth, 1));
     return t;
 }
 

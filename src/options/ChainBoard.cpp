@@ -83,6 +83,12 @@ bool ChainBoard::ApplyQuote(const data::TQuoteRecord& q, bool flash, std::int64_
     return true;
 }
 
+bool ChainBoard::SetUnderlyingQuote(const data::TQuoteRecord& quote) {
+    const int first = chain_.atmFirst, last = chain_.atmLast;
+    MarkBand(chain_, quote.PreSettlementPrice);
+    return first != chain_.atmFirst || last != chain_.atmLast;
+}
+
 Shade ChainBoard::moneyness(int row, int c) const {
     if (!chain_.hasBand()) return Shade::Grid;
     if (c == col::ExecutePrice) return Shade::Strike;

@@ -48,6 +48,9 @@ public:
     // Puts a quote into its row and side; false when its code is not on the
     // board. With `flash`, every cell whose text changed is stamped `now`.
     bool ApplyQuote(const data::TQuoteRecord& quote, bool flash, std::int64_t now);
+    // The underlying's quote: the band follows its previous settlement. True
+    // when the band moved.
+    bool SetUnderlyingQuote(const data::TQuoteRecord& quote);
     // The row a quote of `code` changes; -1 when none.
     int RowOf(const QString& code) const { return chain_.Locate(code).row; }
 

@@ -45,7 +45,13 @@ Chain BuildChain(const OptionIndex& index, const QString& series, const QString&
         if (!row.putCode.isEmpty()) chain.spots.insert(row.putCode, {r, true});
     }
 
-    if (chain.rows.empty() || (underlyingPreSettle && std::fabs(*underlyingPreSettle) < 0.00001)) return chain;
+    MarkBand(chain, underlyingPreSettle);
+    return chain;
+}
+
+void MarkBand(Chain& chain, std::optional<double> underlyingPreSettle) {
+    chain.atmFirst = chain.atmLast = -1;
+    if (chain.rows.empty() || (underlyingPreSettle && std::fabs(*underlyingPreSettle) < 0.00001)) return;
     const double pre = underlyingPreSettle.value_or(0);
     double best = 99999999;
     for (const ChainRow& row : chain.rows)
@@ -56,7 +62,6 @@ Chain BuildChain(const OptionIndex& index, const QString& series, const QString&
         if (chain.atmFirst < 0) chain.atmFirst = r;
         chain.atmLast = r;
     }
-    return chain;
 }
 
 QString ChainSubscriptionText(const Chain& chain, int top, int count) {

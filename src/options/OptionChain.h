@@ -46,6 +46,9 @@ struct Chain {
 Chain BuildChain(const OptionIndex& index, const QString& series, const QString& product, OptionKind kind,
                  std::optional<double> underlyingPreSettle);
 
+// Marks the at-the-money band anew (the underlying's quote came after the build).
+void MarkBand(Chain& chain, std::optional<double> underlyingPreSettle);
+
 // The subscription of the rows on screen: every call and put code of rows
 // `top` through `top + count` (never beyond the last row), each followed by ",".
 QString ChainSubscriptionText(const Chain& chain, int top, int count);

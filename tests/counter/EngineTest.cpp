@@ -472,8 +472,9 @@ TEST(InstrumentTable, CoversEveryExchangeWithOptionsAndCombinations) {
 }
 
 // The option chain's awkward series: an adjusted pair sharing a strike, a put
-// without a call, serial codes beside regular ones, and "c2602" options
-// listed after those of "sc2602", whose code contains it.
+// without a call, serial codes beside regular ones, and "c2603" options
+// listed after those of "sc2603", whose code contains it. None of them stops
+// trading within the trade month.
 TEST(InstrumentTable, SeedsTheOptionChainsAwkwardSeries) {
     InstrumentTable t = InstrumentTable::buildDefault(kTradeDate);
     struct Case {
@@ -484,11 +485,11 @@ TEST(InstrumentTable, SeedsTheOptionChainsAwkwardSeries) {
         bool serial;
     };
     const Case cases[] = {
-        {"SR602C6000", "SR602", '1', 6000, false},  {"SR602C6000A", "SR602", '1', 6000, false},
-        {"SR602P6000", "SR602", '2', 6000, false},  {"SR602P6000A", "SR602", '2', 6000, false},
-        {"SR602P6500", "SR602", '2', 6500, false},  {"SR603SC6000", "SR603", '1', 6000, true},
-        {"sc2602C550", "sc2602", '1', 550, false},  {"sc2602P550", "sc2602", '2', 550, false},
-        {"c2602-C-2300", "c2602", '1', 2300, false}, {"c2602-P-2300", "c2602", '2', 2300, false},
+        {"SR603C6000", "SR603", '1', 6000, false},  {"SR603C6000A", "SR603", '1', 6000, false},
+        {"SR603P6000", "SR603", '2', 6000, false},  {"SR603P6000A", "SR603", '2', 6000, false},
+        {"SR603P6500", "SR603", '2', 6500, false},  {"SR604SC6000", "SR604", '1', 6000, true},
+        {"sc2603C550", "sc2603", '1', 550, false},  {"sc2603P550", "sc2603", '2', 550, false},
+        {"c2603-C-2310", "c2603", '1', 2310, false}, {"c2603-P-2310", "c2603", '2', 2310, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -499,14 +500,15 @@ TEST(InstrumentTable, SeedsTheOptionChainsAwkwardSeries) {
         EXPECT_EQ(i->optionType, c.type);
         EXPECT_DOUBLE_EQ(i->strike, c.strike);
         EXPECT_EQ(i->serial, c.serial);
+        EXPECT_GT(i->expireDate, kTradeDate / 100 * 100 + 31);
     }
     int firstC = -1, firstSc = -1, loneCalls = 0;
     for (int n = 0; n < t.size(); ++n) {
         const Instrument& i = t.all()[n];
         if (i.kind != InstrumentKind::Option) continue;
-        if (i.underlying == QLatin1String("c2602") && firstC < 0) firstC = n;
-        if (i.underlying == QLatin1String("sc2602") && firstSc < 0) firstSc = n;
-        if (i.underlying == QLatin1String("SR602") && i.optionType == '1' && i.strike == 6500) ++loneCalls;
+        if (i.underlying == QLatin1String("c2603") && firstC < 0) firstC = n;
+        if (i.underlying == QLatin1String("sc2603") && firstSc < 0) firstSc = n;
+        if (i.underlying == QLatin1String("SR603") && i.optionType == '1' && i.strike == 6500) ++loneCalls;
     }
     EXPECT_GE(firstSc, 0);
     EXPECT_GT(firstC, firstSc);

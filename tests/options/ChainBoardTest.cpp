@@ -89,6 +89,20 @@ TEST(ChainBoard, MoneynessShadesAroundTheBand) {
     }
 }
 
+// A chain opened before its underlying's quote came bands every strike; the
+// quote, when it comes, narrows the band to the nearest strikes.
+TEST(ChainBoard, BandFollowsTheUnderlyingsQuote) {
+    ChainBoard board = sugarBoard(std::nullopt);
+    EXPECT_EQ(board.chain().atmFirst, 0);
+    EXPECT_EQ(board.chain().atmLast, 3);
+    EXPECT_TRUE(board.SetUnderlyingQuote(quote("SR602", 6010, 6009, 6011, 6050)));
+    EXPECT_EQ(board.chain().atmFirst, 1);
+    EXPECT_EQ(board.chain().atmLast, 3);
+    EXPECT_FALSE(board.SetUnderlyingQuote(quote("SR602", 6020, 6019, 6021, 6050)));
+    EXPECT_TRUE(board.SetUnderlyingQuote(quote("SR602", 0, 0, 0, 0)));
+    EXPECT_FALSE(board.chain().hasBand());
+}
+
 TEST(ChainBoard, CurrentRowAndSideAndLocating) {
     ChainBoard board = sugarBoard(6050.0);
     EXPECT_EQ(board.SelectedCode(), QStringLiteral("SR602C5900"));

@@ -22,7 +22,7 @@ constexpr const char* kClass = "TfrmMain";
 // Menu items and tool buttons of windows this program does not have yet.
 constexpr const char* kNotBuilt[] = {"mniChangePass", "mniMiniEntrust", "btnMiniEntrust",  "mniCommEntrust",
                                      "btnCommEntrust", "mniCombineEntrust", "btnCombineEntrust", "mniPreEntrust",
-                                     "mniTPrice",      "btnTPriceForm",  "mniGridStyle"};
+                                     "mniGridStyle"};
 
 // Every item of the menu bar's drop-down menus and their submenus.
 QList<QAction*> menuItems(QMenuBar* bar) {

@@ -133,6 +133,7 @@ LoginWiring::~LoginWiring() {
     statements_.reset();
     schedule_.reset();
     bank_.reset();
+    optionChain_.reset();
     quotes_.reset();
     actions_.reset();
     orders_.reset();
@@ -219,6 +220,7 @@ void LoginWiring::DoAfterLogin() {
         orders_->Listen(*grids_);
         orders_->StoreMarket().setQuoteWanted([this](const QString& code) { subscribeCode(code); });
         actions_ = std::make_unique<ActionWiring>(main_, store_, *sessions_, *orders_, *grids_);
+        optionChain_.reset();  // over the quote area about to be replaced
         quotes_ = std::make_unique<QuoteArea>(QuoteArea::Context{main_, store_, sessions_->Md(), *grids_, [this] { return orders_.get(); },
                                                                  main_.Session.UserDir, config_.programDir(), english,
                                                                  [this](const QString& exchange) {
@@ -229,6 +231,9 @@ void LoginWiring::DoAfterLogin() {
         menus_ = new AccountMenus(main_, main_.Session.UserDir,
                                   AccountMenus::Hooks{[this] { refreshTradingData(); }, [this] { showNormalEntrust(); }, {}});
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
+        if (quotes_)
+            optionChain_ = std::make_unique<OptionChainWiring>(OptionChainWiring::Context{
+                main_, store_, sessions_->Md(), *grids_, *quotes_, [this] { return orders_.get(); }, main_.Session.UserDir});
         attachQueryWindows(english);
         bank_->Attach(main_.Session.UserDir);
         if (bank_->Page()) schedule_->Attach(main_.Session.UserDir, english);

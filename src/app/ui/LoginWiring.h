@@ -21,6 +21,7 @@
 #include "app/ui/OrderPanel.h"
 #include "app/ui/OrderSounds.h"
 #include "app/ui/PluginWiring.h"
+#include "app/ui/OptionChainWiring.h"
 #include "app/ui/QuoteArea.h"
 #include "app/ui/StatementWiring.h"
 #include "app/ui/TradeGrids.h"
@@ -70,6 +71,7 @@ public:
     ActionWiring* Actions() const { return actions_.get(); }
     // The quote area, null before the first after-login step.
     QuoteArea* Quotes() const { return quotes_.get(); }
+    OptionChainWiring* OptionChain() const { return optionChain_.get(); }
     login::AfterLoginChain& Chain() { return *chain_; }
     // The account's menu entries, null before the first after-login step.
     AccountMenus* Menus() const { return menus_.data(); }
@@ -173,6 +175,7 @@ private:
     std::unique_ptr<ActionWiring> actions_;  // over the grids, the panel and the sessions
     // The quote boards and the depth frame (after the order panel, whose ticket they fill).
     std::unique_ptr<QuoteArea> quotes_;
+    std::unique_ptr<OptionChainWiring> optionChain_;  // over the quote area
     QPointer<AccountMenus> menus_;  // child of the main window
     std::unique_ptr<StatementWiring> statements_;
     QPointer<query::ui::QueryWindows> queries_;  // child of the main window

@@ -7,6 +7,7 @@
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 #include "quotes/ui/QuoteCellDelegate.h"
+#include "quotes/ui/ResizeReportingView.h"
 
 namespace pravex::quotes::ui {
 
@@ -15,24 +16,12 @@ constexpr const char* kClass = "QuoteBoardsWidget";
 constexpr int kFrameMs = 16;
 constexpr int kCellPadding = 10;
 
-// Reports resizes of the viewport as visible-row changes.
-class BoardView : public QTableView {
-public:
-    std::function<void()> onResize;
-    using QTableView::QTableView;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QTableView::resizeEvent(e);
-        if (onResize) onResize();
-    }
-};
 }  // namespace
 
 QuoteBoardsWidget::QuoteBoardsWidget(QuotePage& page, QWidget* parent) : QTabWidget(parent), page_(page) {
     for (int p = 0; p <= 8; ++p) {
         const int b = BoardOfPage(p);
-        auto* view = new BoardView(this);
+        auto* view = new ResizeReportingView(this);
         auto* model = new QuoteBoardModel(page_.grid(), b, view);
         view->setObjectName(GridNameOfBoard(b));
         view->setModel(model);

@@ -405,7 +405,7 @@ TEST_F(MainWindowPages, MenusEnableWhatIsBuiltAndSayWhatIsNot) {
     };
     const Case cases[] = {{"mniEntrustConfig", true}, {"mniNormalEntrust", true}, {"btnNormalEntrust", true},
                           {"mniLevelPrice", true},    {"mniNRefresh", true},      {"mniLockToolBar", true},
-                          {"mniExit", true},          {"mniTPrice", false},       {"btnTPriceForm", false},
+                          {"mniExit", true},          {"mniTPrice", true},        {"btnTPriceForm", true},
                           {"mniMiniEntrust", false},  {"btnMiniEntrust", false},  {"mniCommEntrust", false},
                           {"mniBill", true},          {"mniHisData", true},       {"mniQueryBail", true},
                           {"mniQueryFare", true},     {"mniGridStyle", false},    {"mniChangePass", false},

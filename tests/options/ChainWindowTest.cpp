@@ -1,0 +1,220 @@
+// The option chain in the logged-in main window against the simulated
+// counter (a still market, books set by the test): opened from a board
+// selection on its series, the at-the-money band and the colours follow the
+// counter's prices, a quote push lands in its own row and side, scrolling
+// moves the counter's subscriptions, and a double click on a call's ask
+// sends a buy at the price clamped to the up limit.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include "app/ui/OptionChainWiring.h"
+#include "app/ui/QuoteArea.h"
+#include "counter/SimulatedCounter.h"
+#include "login/LoginFakes.h"
+#include "options/ui/ChainTableModel.h"
+#include "options/ui/TfrmTQuote.h"
+#include "orders/EntrustChoices.h"
+#include "orders/EntrustTicket.h"
+#include "quotes/QuoteColumns.h"
+#include "quotes/QuoteFill.h"
+#include "quotes/QuoteText.h"
+#include "quotes/ui/QuoteBoardsWidget.h"
+#include "session/CMdMode.h"
+#include "session/login/EmbeddedSite.h"
+#include "support/mainwindow/MainWindowHarness.h"
+
+using namespace pravex;
+using namespace pravex::login::test;
+using options::col::Count;
+namespace col = options::col;
+
+namespace {
+
+class ChainWindow : public ::testing::Test, protected pravex::test::MainWindowHarness {
+protected:
+    void SetUp() override {
+        const QByteArray counterIni = pravex::test::stillCounterIni();
+        ASSERT_FALSE(counterIni.isEmpty());
+        options.size = {1400, 900};
+        options.files = {{QStringLiteral("counter/counter.ini"), counterIni},
+                         {kAccount + QStringLiteral("/DefaultAmount.csv"), "SR,2,3,1000000\n"},
+                         {kAccount + QStringLiteral("/MyTrade.ini"), "[Param]\nConfirmEntrust=0\n"}};
+        open();
+        ASSERT_TRUE(logIn());
+        sim = wiring->Sessions().Embedded().Counter();
+        ASSERT_NE(sim, nullptr);
+        chains = wiring->OptionChain();
+        ASSERT_NE(chains, nullptr);
+        chain = chains->Chain();
+        ASSERT_NE(chain, nullptr);
+    }
+    void TearDown() override { close(); }
+
+    // The adjusted sugar call and its series' options, with books at settlement.
+    void pickSeries() {
+        for (const counter::Instrument& i : sim->engine().instruments().all())
+            if (i.kind == counter::InstrumentKind::Option && i.product == QLatin1String("SR") && i.optionType == '1' &&
+                i.code.endsWith(QLatin1Char('A')))
+                adjusted = i;
+        ASSERT_FALSE(adjusted.code.isEmpty());
+        series = adjusted.underlying;
+        sim->setQuote(pravex::test::bookAtSettlement(sim->engine().instrument(series)));
+        for (const counter::Instrument& i : sim->engine().instruments().all())
+            if (i.kind == counter::InstrumentKind::Option && i.underlying == series) {
+                sim->setQuote(pravex::test::bookAtSettlement(i));
+                if (!i.serial && i.optionType == '1') calls.push_back(i);
+            }
+    }
+
+    QString cell(int row, int column) { return chain->board().text(row, column); }
+
+    counter::SimulatedCounter* sim = nullptr;
+    app::OptionChainWiring* chains = nullptr;
+    options::ui::TfrmTQuote* chain = nullptr;
+    counter::Instrument adjusted;
+    QString series;
+    std::vector<counter::Instrument> calls;
+};
+
+TEST_F(ChainWindow, OpensOnTheBoardsSeriesFollowsTheCounterAndSendsTheClampedBuy) {
+    ASSERT_NO_FATAL_FAILURE(pickSeries());
+    ASSERT_TRUE(WaitFor([&] { return chain->Options().size() > 0; }, 10000));
+
+    // The adjusted call selected on the Zhengzhou board opens the chain on its series.
+    app::QuoteArea& area = *wiring->Quotes();
+    quotes::ui::QuoteBoardsWidget* boards = area.Boards();
+    boards->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF1));
+    const quotes::QuoteBoard& f1 = area.Page().grid().board(quotes::kBoardF1);
+    int boardRow = -1;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (int r = 1; r <= f1.rowCount(); ++r)
+                if (f1.text(r, quotes::tag::Code).trimmed() == adjusted.code) boardRow = r;
+            return boardRow > 0;
+        },
+        10000));
+    area.Page().Click(quotes::kBoardF1, boardRow);
+    QAction* open = main->findChild<QAction*>(QStringLiteral("mniTPrice"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isEnabled());
+    open->trigger();
+    EXPECT_EQ(chain->seriesBox()->currentText(), series);
+    EXPECT_EQ(boards->currentWidget(), chains->Dock()->parentWidget()) << "the option page comes to the front";
+    EXPECT_TRUE(chain->isVisible());
+
+    // The band: the strikes nearest the underlying's previous settlement.
+    const double pre = sim->engine().instrument(series).preSettle;
+    double best = 1e18;
+    for (const counter::Instrument& c : calls) best = std::min(best, std::fabs(c.strike - pre));
+    const options::Chain& t = chain->board().chain();
+    ASSERT_EQ(int(t.rows.size()), int(calls.size()));
+    ASSERT_TRUE(t.hasBand());
+    for (int r = 0; r < int(t.rows.size()); ++r) {
+        const bool nearest = std::fabs(t.rows[std::size_t(r)].strike - pre) == best;
+        EXPECT_EQ(nearest, r >= t.atmFirst && r <= t.atmLast) << r;
+    }
+    const options::ChainSpot regular = t.Locate(adjusted.code.chopped(1));
+    const options::ChainSpot adjustedSpot = t.Locate(adjusted.code);
+    ASSERT_GE(regular.row, 0);
+    ASSERT_EQ(adjustedSpot.row, regular.row + 1) << "equal strikes in table order";
+    const QString adjustedPut = cell(adjustedSpot.row, col::PCode);
+    EXPECT_EQ(adjustedPut, sim->engine().instrument(adjustedPut).code);
+    EXPECT_TRUE(adjustedPut.endsWith(QLatin1Char('A')));
+
+    // Snapshots arrive for the rows on screen; a book at settlement shows white.
+    ASSERT_TRUE(WaitFor([&] { return cell(adjustedSpot.row, col::PLastPrice) != QLatin1String("-"); }, 10000));
+    const counter::Instrument put = sim->engine().instrument(adjustedPut);
+    EXPECT_EQ(*quotes::CellNumber(cell(adjustedSpot.row, col::PLastPrice)), put.preSettle);
+    const options::ui::ChainTableModel& model = *chain->model();
+    const auto font = [&](int row, int column) {
+        return model.data(model.index(row, column), Qt::ForegroundRole).value<QColor>();
+    };
+    const auto back = [&](int row, int column) {
+        return model.data(model.index(row, column), Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(font(adjustedSpot.row, col::PLastPrice), QColor(Qt::white));
+    EXPECT_EQ(back(adjustedSpot.row, col::PLastPrice), options::ui::WinQColor(chain->style().atTheMoney));
+    EXPECT_EQ(back(int(t.rows.size()) - 1, col::PLastPrice), options::ui::WinQColor(chain->style().inTheMoney));
+    EXPECT_EQ(back(int(t.rows.size()) - 1, col::CLastPrice), options::ui::WinQColor(chain->style().outOfTheMoney));
+    EXPECT_EQ(back(int(t.rows.size()) - 1, col::ExecutePrice), options::ui::WinQColor(chain->style().strike));
+
+    // A push for the adjusted put lands in its row and side only, red above settlement.
+    const double moved = put.preSettle + 3 * put.tick;
+    sim->movePrice(adjustedPut, moved);
+    ASSERT_TRUE(WaitFor([&] { return quotes::CellNumber(cell(adjustedSpot.row, col::PLastPrice)) == moved; }, 10000));
+    EXPECT_EQ(font(adjustedSpot.row, col::PLastPrice), QColor(Qt::red));
+    EXPECT_EQ(*quotes::CellNumber(cell(regular.row, col::PLastPrice)),
+              sim->engine().instrument(cell(regular.row, col::PCode)).preSettle);
+    EXPECT_EQ(cell(adjustedSpot.row, col::CLastPrice), quotes::GeneralNumber(adjusted.preSettle));
+
+    // A double click on the regular call's ask buys at ask + offset, clamped to the up limit.
+    const counter::Instrument call = sim->engine().instrument(cell(regular.row, col::CCode));
+    QTableView* grid = chain->grid();
+    const QModelIndex ask = grid->model()->index(regular.row, col::CSellPrice);
+    grid->scrollTo(ask);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(ask).center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(ask).center());
+    orders::TEntrustTicket& ticket = wiring->Orders()->Ticket();
+    const orders::EntrustPanel& p = ticket.panel();
+    EXPECT_EQ(p.code.section('|', 0, 0).trimmed(), call.code);
+    EXPECT_EQ(p.direction, orders::kBuyItem);
+    EXPECT_EQ(p.offset, orders::kOpenItem);
+    EXPECT_EQ(p.volume, QStringLiteral("2"));
+    ASSERT_TRUE(quotes::CellNumber(p.price).has_value()) << p.price.toStdString();
+    EXPECT_DOUBLE_EQ(*quotes::CellNumber(p.price), call.upLimit());
+    ASSERT_TRUE(WaitFor([&] { return !ticket.panel().tradingCode.isEmpty(); }, 5000));
+    ASSERT_TRUE(ticket.btnEntrustClick().ok());
+    std::optional<counter::Order> order;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const counter::Order& o : sim->engine().orders(kAccount))
+                if (o.code == call.code) order = o;
+            return order.has_value();
+        },
+        10000));
+    EXPECT_DOUBLE_EQ(order->price, call.upLimit());
+    EXPECT_EQ(order->direction, '1');
+    EXPECT_EQ(order->volume, 2);
+    if (!qEnvironmentVariableIsEmpty("PRAVEX_SCREENSHOT_DIR")) {
+        QTest::qWait(300);
+        pravex::test::snapshot(*main, "option-chain.png");
+    }
+}
+
+TEST_F(ChainWindow, ScrollingMovesTheCountersSubscriptions) {
+    ASSERT_NO_FATAL_FAILURE(pickSeries());
+    ASSERT_TRUE(WaitFor([&] { return chain->Options().size() > 0; }, 10000));
+    // Floating and low, the chain shows a few rows; the boards show Dalian.
+    chains->btnTPriceFormClick(true);
+    const int at = chain->seriesBox()->findText(series);
+    ASSERT_GE(at, 0);
+    chain->seriesBox()->setCurrentIndex(at);
+    chain->cbbCodeSeriesChange(true);
+    chains->SetFloating(true);
+    chains->Dock()->resize(1130, 200);
+    wiring->Quotes()->Boards()->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF2));
+    QCoreApplication::processEvents();
+    const options::Chain& t = chain->board().chain();
+    ASSERT_GE(t.rows.size(), 8u);
+    QTableView* grid = chain->grid();
+    ASSERT_LT(grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize(), int(t.rows.size()) - 2);
+    const QString first = t.rows.front().callCode, last = t.rows.back().callCode;
+    counter::MdFront& md = sim->md();
+
+    grid->scrollToTop();
+    ASSERT_TRUE(WaitFor([&] { return md.subscriberCount(first) > 0 && md.subscriberCount(last) == 0; }, 10000));
+    grid->scrollToBottom();
+    ASSERT_TRUE(WaitFor([&] { return md.subscriberCount(last) > 0 && md.subscriberCount(first) == 0; }, 10000));
+    EXPECT_TRUE(wiring->Sessions().Md().ChainCodes().split(',').contains(last));
+    EXPECT_GT(md.subscriberCount(series), 0) << "the series stays subscribed";
+}
+
+}  // namespace
