@@ -115,11 +115,16 @@ TEST_F(ChainWindow, OpensOnTheBoardsSeriesFollowsTheCounterAndSendsTheClampedBuy
     for (const counter::Instrument& c : calls) best = std::min(best, std::fabs(c.strike - pre));
     const options::Chain& t = chain->board().chain();
     ASSERT_EQ(int(t.rows.size()), int(calls.size()));
-    ASSERT_TRUE(t.hasBand());
-    for (int r = 0; r < int(t.rows.size()); ++r) {
-        const bool nearest = std::fabs(t.rows[std::size_t(r)].strike - pre) == best;
-        EXPECT_EQ(nearest, r >= t.atmFirst && r <= t.atmLast) << r;
-    }
+    // Opened before the underlying's quote reached the store, the chain bands
+    // every row until that quote comes.
+    const auto bandIsNearest = [&] {
+        if (!t.hasBand()) return false;
+        for (int r = 0; r < int(t.rows.size()); ++r)
+            if ((std::fabs(t.rows[std::size_t(r)].strike - pre) == best) != (r >= t.atmFirst && r <= t.atmLast))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(WaitFor(bandIsNearest, 10000)) << t.atmFirst << ".." << t.atmLast;
     const options::ChainSpot regular = t.Locate(adjusted.code.chopped(1));
     const options::ChainSpot adjustedSpot = t.Locate(adjusted.code);
     ASSERT_GE(regular.row, 0);
@@ -154,9 +159,17 @@ TEST_F(ChainWindow, OpensOnTheBoardsSeriesFollowsTheCounterAndSendsTheClampedBuy
               sim->engine().instrument(cell(regular.row, col::PCode)).preSettle);
     EXPECT_EQ(cell(adjustedSpot.row, col::CLastPrice), quotes::GeneralNumber(adjusted.preSettle));
 
+    // A click on the put side selects the put and feeds the depth frame.
+    QTableView* grid = chain->grid();
+    const QModelIndex putCell = grid->model()->index(adjustedSpot.row, col::PBuyPrice);
+    grid->scrollTo(putCell);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(putCell).center());
+    EXPECT_EQ(chain->board().SelectedCode(), adjustedPut);
+    EXPECT_EQ(area.Page().depth().code(), adjustedPut);
+
     // A double click on the regular call's ask buys at ask + offset, clamped to the up limit.
     const counter::Instrument call = sim->engine().instrument(cell(regular.row, col::CCode));
-    QTableView* grid = chain->grid();
     const QModelIndex ask = grid->model()->index(regular.row, col::CSellPrice);
     grid->scrollTo(ask);
     QCoreApplication::processEvents();
@@ -199,6 +212,11 @@ TEST_F(ChainWindow, ScrollingMovesTheCountersSubscriptions) {
     chain->seriesBox()->setCurrentIndex(at);
     chain->cbbCodeSeriesChange(true);
     chains->SetFloating(true);
+    if (!qEnvironmentVariableIsEmpty("PRAVEX_SCREENSHOT_DIR")) {
+        chain->btnFastFlatClick();
+        QTest::qWait(300);
+        pravex::test::snapshot(*chains->Dock(), "option-chain-floating.png");
+    }
     chains->Dock()->resize(1130, 200);
     wiring->Quotes()->Boards()->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF2));
     QCoreApplication::processEvents();

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -44,7 +45,7 @@ QTableWidget* detailGrid(QWidget* parent, const char* name, int rows) {
     g->setFocusPolicy(Qt::NoFocus);
     g->setShowGrid(false);
     g->setFixedHeight(rows * 20 + 4);
-    for (int c = 0; c < 4; ++c) g->setColumnWidth(c, (kDetailWidth - 8) / 4);
+    for (int c = 0; c < 4; ++c) g->setColumnWidth(c, (kDetailWidth - 24) / 4);
     g->setStyleSheet(QStringLiteral("QTableWidget { background: %1; color: yellow; border: none; }")
                          .arg(WinQColor(kDetailColor).name()));
     return g;
@@ -179,11 +180,14 @@ void TfrmTQuote::buildWidgets() {
         pmTStyle_->popup(grid_->viewport()->mapToGlobal(at));
     });
 
-    auto* detail = new QWidget(this);
+    // A low window keeps its chain rows and scrolls the panel instead.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFixedWidth(kDetailWidth);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    auto* detail = new QWidget;
     detail->setObjectName(QStringLiteral("pnlCodeDetail"));
-    detail->setFixedWidth(kDetailWidth);
-    // A low window keeps its chain rows and cuts the panel instead.
-    detail->setMinimumHeight(1);
     detail->setAutoFillBackground(true);
     QPalette dp = detail->palette();
     dp.setColor(QPalette::Window, WinQColor(kDetailColor));
@@ -208,7 +212,9 @@ void TfrmTQuote::buildWidgets() {
     std::tie(lblCode_, optionGrid_) = section(" 合约：", "lblCode", "AdvGrid_TCodeDetail", 8);
     labelCells(optionGrid_, kOptionCells);
     side->addStretch(1);
-    body->addWidget(detail);
+    scroller->setWidget(detail);
+    scroller->setPalette(dp);
+    body->addWidget(scroller);
 }
 
 void TfrmTQuote::LoadChainStyle() {
