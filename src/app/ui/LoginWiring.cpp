@@ -278,6 +278,7 @@ void LoginWiring::openEntrustConfig(bool english) {
     orders_->LoadPreferences();  // also the price links and their switch
     if (orders_->Panel()) orders_->Panel()->SetEntrustOrder();
     if (quotes_) quotes_->ApplyPreferences(orders_->Ticket().preferences());
+    if (optionChain_) optionChain_->ApplyFlash();
 }
 
 void LoginWiring::refreshTradingData() {

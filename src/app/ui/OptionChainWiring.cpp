@@ -67,7 +67,7 @@ OptionChainWiring::OptionChainWiring(Context context) : ctx_(std::move(context))
     ports.userDir = ctx_.userDir;
 
     chain_ = new options::ui::TfrmTQuote(std::move(ports));
-    chain_->setFlash(ctx_.quotes.Settings().flash.on, ctx_.quotes.Settings().flash.durationMs);
+    ApplyFlash();
     placeIntoOptionPage();
 
     std::weak_ptr<bool> alive = alive_;
@@ -155,6 +155,10 @@ void OptionChainWiring::btnTPriceFormClick(bool userClicked) {
     quotes::ui::QuoteBoardsWidget* boards = ctx_.quotes.Boards();
     if (userClicked && !dock_->isFloating() && boards && page_) boards->setCurrentWidget(page_);
     if (dock_->isFloating()) dock_->raise();
+}
+
+void OptionChainWiring::ApplyFlash() {
+    if (chain_) chain_->setFlash(ctx_.quotes.Settings().flash.on, ctx_.quotes.Settings().flash.durationMs);
 }
 
 bool OptionChainWiring::Docked() const { return dock_ && !dock_->isFloating(); }

@@ -50,6 +50,8 @@ public:
     void BuildOptionSeriesLists();
     // SelectQuoteCode while the chain shows (docked: only with the option page in front).
     bool LocateChainCode(const QString& code);
+    // The quote area's flash settings (after the preferences window's OK).
+    void ApplyFlash();
     bool Docked() const;
     void SetFloating(bool floating);
 
