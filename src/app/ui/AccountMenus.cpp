@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kClass = "TfrmMain";
 
 // Menu items and tool buttons of windows this program does not have yet.
-constexpr const char* kNotBuilt[] = {"mniChangePass", "mniMiniEntrust", "btnMiniEntrust",  "mniCommEntrust",
+constexpr const char* kNotBuilt[] = {"mniMiniEntrust", "btnMiniEntrust",  "mniCommEntrust",
                                      "btnCommEntrust", "mniCombineEntrust", "btnCombineEntrust", "mniPreEntrust",
                                      "mniGridStyle"};
 

@@ -109,6 +109,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     tmrReconn->setInterval(login::TReconnectTimerLogic::kFirstIntervalMs);
     connect(tmrReconn, &QTimer::timeout, this, [this] { logsys::guarded(kClass, "tmrReconnTimer", [&] { tmrReconnTimer(); }); });
 
+    security_ = std::make_unique<SecurityWiring>(main_, *sessions_, store_, config_, [this] { return plugins_.get(); });
     main_.RunLogin = [this] { return RunLogin(); };
     main_.SavePreferences = [this] { saveWindowState(); };
     main_.OnAfterLogin = [this](std::intptr_t) {
@@ -140,6 +141,7 @@ LoginWiring::~LoginWiring() {
     chain_.reset();
     steps_.reset();
     UnloadPlugins();
+    security_.reset();
     sessions_.reset();
     plugins_.reset();
     grids_.reset();  // saves the grid layouts
@@ -159,6 +161,7 @@ bool LoginWiring::RunLogin() {
     sessions_->SetLoginLogic(&dialog.Logic());
     dialog.FillSites([](const QString& text) { return SelectCaptionByLanguage(text); });
     if (Shutdown) dialog.SwitchLanguage = [this, &dialog] { switchLanguage(dialog); };
+    security_->AttachLoginWindow(dialog);
     if (OnLoginDialog) OnLoginDialog(dialog);
     const bool ok = dialog.exec() == QDialog::Accepted;
     sessions_->SetLoginLogic(nullptr);
@@ -260,7 +263,7 @@ void LoginWiring::attachAccountMenus(bool english) {
     main_.chkQryHoldByAction->setChecked(orders_->Ticket().preferences().HoldByHedge);
     main_.OpenEntrustConfig = [this, english] { openEntrustConfig(english); };
     main_.mniEntrustConfig->setEnabled(true);
-    main_.mniLock->setEnabled(bool(main_.OpenLock));
+    security_->AttachAfterLogin(orders_->Ticket().preferences());
 }
 
 // "交易参数设置": the window edits MyTrade.ini; once saved, the order panel
@@ -276,6 +279,7 @@ void LoginWiring::openEntrustConfig(bool english) {
     dialog.FormShow();
     if (dialog.exec() != QDialog::Accepted || !orders_) return;
     orders_->LoadPreferences();  // also the price links and their switch
+    security_->ApplyIdlePreferences(orders_->Ticket().preferences());
     if (orders_->Panel()) orders_->Panel()->SetEntrustOrder();
     if (quotes_) quotes_->ApplyPreferences(orders_->Ticket().preferences());
     if (optionChain_) optionChain_->ApplyFlash();

@@ -23,6 +23,7 @@
 #include "app/ui/PluginWiring.h"
 #include "app/ui/OptionChainWiring.h"
 #include "app/ui/QuoteArea.h"
+#include "app/ui/SecurityWiring.h"
 #include "app/ui/StatementWiring.h"
 #include "app/ui/TradeGrids.h"
 #include "query/ui/QueryWindows.h"
@@ -85,6 +86,8 @@ public:
     ScheduledTransferWiring& Schedule() { return *schedule_; }
     // The order sounds the sessions play.
     OrderSounds& Sounds() { return *sounds_; }
+    // The password windows and the screen lock.
+    SecurityWiring& Security() { return *security_; }
     // The plug-in host's wiring, made when the login window opens (null before).
     PluginWiring* Plugins() const { return plugins_.get(); }
     // The folder plug-ins are loaded from (the program's; tests set their own before the login).
@@ -171,6 +174,7 @@ private:
     std::unique_ptr<OrderSounds> sounds_;  // the sessions' sound player
     std::unique_ptr<login::LoginSessions> sessions_;
     std::unique_ptr<PluginWiring> plugins_;  // after the sessions, which forward to it
+    std::unique_ptr<SecurityWiring> security_;  // password windows and the screen lock
     std::unique_ptr<OrderPanel> orders_;
     std::unique_ptr<ActionWiring> actions_;  // over the grids, the panel and the sessions
     // The quote boards and the depth frame (after the order panel, whose ticket they fill).

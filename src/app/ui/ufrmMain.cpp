@@ -553,6 +553,11 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
 
 void TfrmMain::runShutdown(ShutdownReason reason, bool restart) { deps_.shutdown->Run(reason, restart); }
 
+void TfrmMain::EndProgram(ShutdownReason reason) {
+    AskBeforeClosing = false;
+    deps_.shutdown->RequestShutdown(reason, false);
+}
+
 void TfrmMain::mniShowWindowClick() {
     if (IsLocked && IsLocked()) return;
     showNormal();

@@ -156,6 +156,9 @@ public:
     LinkIndicators& Links() { return *links_; }
     PrivateMessageRouter& Messages() { return router_; }
 
+    // Ends the program without the close question (the lock's exit).
+    void EndProgram(ShutdownReason reason);
+
     // The tray's "显示窗口" and "退出程序".
     void mniShowWindowClick();
     void mniQuitClick();

@@ -82,6 +82,45 @@ void LoginSessions::ReconnectSpi::OnSiteReady() {
     });
 }
 
+// ---- the password change before login
+
+void LoginSessions::ConnectForPasswordChange(int index, const QString& account, const QString& password,
+                                             std::function<void()> tradeConnected,
+                                             std::function<void(const QString&)> failed) {
+    passwordConnected_ = std::move(tradeConnected);
+    passwordFailed_ = std::move(failed);
+    passwordWindowOpen_ = true;
+    site_->RegisterSpi(&passwordSpi_);
+    site_->SetLoginAccount(account, password);
+    site_->ConnectSite(index);
+}
+
+void LoginSessions::EndPasswordChange() {
+    passwordWindowOpen_ = false;
+    passwordConnected_ = nullptr;
+    passwordFailed_ = nullptr;
+    site_->RegisterSpi(loginLogic_ ? &loginLogic_->Spi() : &reconnectSpi_);
+}
+
+void LoginSessions::PasswordSpi::OnSiteReady() {
+    owner_.gui([this] {
+        if (owner_.passwordWindowOpen_) owner_.ConnectSessions(QString(), QString());
+    });
+}
+
+void LoginSessions::PasswordSpi::OnSiteDisconnected(int) {
+    owner_.gui([this] {
+        if (owner_.passwordFailed_)
+            owner_.passwordFailed_(QStringLiteral("由于网络或其他原因导致不能连接登录服务器,请更换其它站点重试！"));
+    });
+}
+
+void LoginSessions::PasswordSpi::OnSiteError(int, const QString& text) {
+    owner_.gui([this, text] {
+        if (owner_.passwordFailed_) owner_.passwordFailed_(text);
+    });
+}
+
 // ---- ILoginServices
 
 void LoginSessions::ConnectSite(int index, const QString& account, const QString& password) {
@@ -170,6 +209,10 @@ void LoginSessions::Post(session::Window, int message, std::intptr_t lParam) {
         }
         if (message == session::msg::FundPassChecked) {
             if (view_) view_->FundPassChecked();
+            return;
+        }
+        if (message == session::msg::FrontReconnected && passwordWindowOpen_) {
+            if (passwordConnected_) passwordConnected_();
             return;
         }
         if (!loginLogic_) return;

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -105,6 +106,16 @@ public:
     // the GUI thread.
     void SetSoundPlayer(session::ISoundPlayer* player) { sounds_ = player; }
 
+    // Before login, only to change a password: connects the site with the
+    // account and the old password; once the site is ready the trading
+    // session connects, and when its link is up `tradeConnected` runs on the
+    // GUI thread instead of the login. A site that cannot be reached calls
+    // `failed` with the text to show. EndPasswordChange gives the site events
+    // back to the login window.
+    void ConnectForPasswordChange(int index, const QString& account, const QString& password,
+                                  std::function<void()> tradeConnected, std::function<void(const QString&)> failed);
+    void EndPasswordChange();
+
     // ---- ILoginServices
     void ConnectSite(int index, const QString& account, const QString& password) override;
     void ConnectSessions(const QString& account, const QString& password) override;
@@ -130,7 +141,7 @@ private:
     void Post(session::Window target, int message, std::intptr_t lParam) override;
     // ISessionHost
     bool IsLoginWindowOpen() const override { return loginLogic_ != nullptr; }
-    bool IsPasswordWindowOpen() const override { return false; }
+    bool IsPasswordWindowOpen() const override { return passwordWindowOpen_; }
     void EnableReconnectTimer() override;
     void SetLinkPicture(bool trading, bool connected) override;
     void DisConnectSite() override;
@@ -172,6 +183,22 @@ private:
         LoginSessions& owner_;
     };
     ReconnectSpi reconnectSpi_{*this};
+
+    // The site's events while the before-login password window connects.
+    class PasswordSpi final : public sites::IConnectSiteSpi {
+    public:
+        explicit PasswordSpi(LoginSessions& owner) : owner_(owner) {}
+        void OnSiteReady() override;
+        void OnSiteDisconnected(int code) override;
+        void OnSiteError(int errorId, const QString& text) override;
+
+    private:
+        LoginSessions& owner_;
+    };
+    PasswordSpi passwordSpi_{*this};
+    std::atomic<bool> passwordWindowOpen_{false};
+    std::function<void()> passwordConnected_;               // GUI thread
+    std::function<void(const QString&)> passwordFailed_;    // GUI thread
 
     TLoadIniFile_Impl& config_;
     data::TBasicInfo_Impl& store_;

@@ -408,7 +408,7 @@ TEST_F(MainWindowPages, MenusEnableWhatIsBuiltAndSayWhatIsNot) {
                           {"mniExit", true},          {"mniTPrice", true},        {"btnTPriceForm", true},
                           {"mniMiniEntrust", false},  {"btnMiniEntrust", false},  {"mniCommEntrust", false},
                           {"mniBill", true},          {"mniHisData", true},       {"mniQueryBail", true},
-                          {"mniQueryFare", true},     {"mniGridStyle", false},    {"mniChangePass", false},
+                          {"mniQueryFare", true},     {"mniGridStyle", false},    {"mniChangePass", true},
                           {"mniPreEntrust", false},   {"btnCombineEntrust", false}};
     for (const Case& c : cases) {
         auto* item = main->findChild<QAction*>(QLatin1String(c.name));

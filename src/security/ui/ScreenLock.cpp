@@ -1,0 +1,54 @@
+#include "security/ui/ScreenLock.h"
+
+#include "security/ui/TfrmLock.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace pravex::security::ui {
+
+ScreenLock::ScreenLock(QWidget* owner, std::function<QByteArray()> currentPassword, std::function<void()> exitProgram)
+    : QObject(owner), owner_(owner), currentPassword_(std::move(currentPassword)), exitProgram_(std::move(exitProgram)) {}
+
+void ScreenLock::LockScreen() {
+    if (locked_) return;
+    locked_ = true;
+    if (OnLockChanged) OnLockChanged(true);
+    hidden_.clear();
+    // Every window the trader could read or use, whoever made it.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        hidden_.emplace_back(w);
+        w->hide();
+    }
+    QByteArray current = currentPassword_ ? currentPassword_() : QByteArray();
+    bool unlocked = false;
+    {
+        TfrmLock lock(std::move(current), owner_);
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            lock.move(s->availableGeometry().center() - lock.rect().center());
+        if (OnLockWindow) OnLockWindow(lock);
+        unlocked = lock.exec() == QDialog::Accepted;
+    }
+    locked_ = false;
+    if (OnLockChanged) OnLockChanged(false);
+    if (unlocked) {
+        restore();
+        return;
+    }
+    hidden_.clear();
+    if (exitProgram_) exitProgram_();
+}
+
+void ScreenLock::restore() {
+    for (const QPointer<QWidget>& w : hidden_)
+        if (w) w->show();
+    if (owner_ && owner_->isVisible()) {
+        owner_->raise();
+        owner_->activateWindow();
+    }
+    hidden_.clear();
+}
+
+}  // namespace pravex::security::ui

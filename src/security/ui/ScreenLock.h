@@ -1,0 +1,47 @@
+#pragma once
+// The screen lock: hides every visible top-level window of the program
+// (main, mini, plug-in, message and alarm windows alike), shows the lock
+// window modally and, once unlocked, shows the same windows again. While
+// locked the tray brings nothing back (Locked()). Not unlocked: the program
+// ends through the exit the owner gives. GUI thread.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace pravex::security::ui {
+
+class TfrmLock;
+
+class ScreenLock : public QObject {
+    Q_OBJECT
+public:
+    // `currentPassword`: the session's encoded trading password when the lock
+    // starts. `exitProgram`: ends the program (lock exit). `owner`: the lock
+    // window's parent (the main window; hidden too).
+    ScreenLock(QWidget* owner, std::function<QByteArray()> currentPassword, std::function<void()> exitProgram);
+
+    // "锁定" and the idle lock; does nothing while locked.
+    void LockScreen();
+    bool Locked() const { return locked_; }
+    // The windows hidden by the running lock.
+    const std::vector<QPointer<QWidget>>& Hidden() const { return hidden_; }
+
+    // Called with the lock window before it is shown (tests drive it).
+    std::function<void(TfrmLock&)> OnLockWindow;
+    // Called when the lock starts and ends (the tray's entries follow it).
+    std::function<void(bool locked)> OnLockChanged;
+
+private:
+    void restore();
+
+    QPointer<QWidget> owner_;
+    std::function<QByteArray()> currentPassword_;
+    std::function<void()> exitProgram_;
+    std::vector<QPointer<QWidget>> hidden_;
+    bool locked_ = false;
+};
+
+}  // namespace pravex::security::ui
