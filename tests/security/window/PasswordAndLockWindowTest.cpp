@@ -107,6 +107,7 @@ TEST_F(PasswordAndLock, WeakAccountChangesItsPasswordBeforeLoginAndLogsInWithThe
             EXPECT_TRUE(w.lblAccount->text().endsWith(QStringLiteral("100004")));
             EXPECT_TRUE(w.edtPin->isHidden()) << "the local site asks no PIN";
             fill(*w.boxes, "demo100004", "Strong#9", "Strong#9");
+            snapshot(w, "change-password-before-login.png");
             w.btnOKClick();
             EXPECT_TRUE(w.Waiting()) << "the change waits for the trading link";
         });
@@ -131,6 +132,7 @@ TEST_F(PasswordAndLock, FundPasswordChangeNeedsTheRightOldPassword) {
         w.btnOKClick();
         stayedOpen = w.isVisible() && !w.Succeeded();
         fill(*w.boxes, "fd100001", "Fund#77", "Fund#77");
+        snapshot(w, "change-password.png");
         w.btnOKClick();
     });
     changePass()->trigger();
@@ -180,6 +182,7 @@ TEST_F(PasswordAndLock, LockHidesEveryWindowHoldsTheTrayAndTheRightPasswordResto
     wiring->Security().Lock().OnLockWindow = [&](TfrmLock& lock) {
         QTimer::singleShot(0, &lock, [&] {
             hidden = !main->isVisible() && !message.isVisible();
+            snapshot(lock, "screen-lock.png");
             main->mniShowWindowClick();  // the tray's "显示窗口"
             trayHeld = !main->isVisible() && !main->mniShowWindow->isEnabled() && !main->mniQuit->isEnabled();
             for (const char* wrong : {"x1", "x2"}) {
