@@ -4,13 +4,16 @@
 // - BM_LoginToReadyChain: the after-login chain alone, the main window's own
 //   work replaced by empty steps, default instruments, an empty account;
 // - BM_LoginToReadyMainWindowLargeAccount: the real main window (offscreen)
-//   until the chain has finished and the store and grids hold the account's
-//   10,000 orders and 20,000 trades and the 30,000 contracts' margin pages.
+//   until the chain has finished, the refresh queue is empty, the store holds
+//   the account's 10,000 orders and 20,000 trades and the 30,000 contracts'
+//   margin pages, the order and trade grids show their first page of 1,000
+//   rows and the six exchange boards list every contract. Five logins; the median counts.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <ctime>
 #include <memory>
 
 #include "base/Gbk.h"
@@ -21,6 +24,9 @@
 #include "counter/SimulatedCounter.h"
 #include "data/BasicInfoImpl.h"
 #include "grid/GridSet.h"
+#include "grid/RCCommnGrid.h"
+#include "quotes/QuotePage.h"
+#include "session/TRCThreadManager.h"
 #include "session/CTraderMode.h"
 #include "session/login/AfterLoginChain.h"
 #include "session/login/LoginSessions.h"
@@ -60,6 +66,13 @@ public:
     void ShowMainWindow() override {}
     void LoginFailed(int, const QString&) override {}
 };
+
+// CPU time of the whole process (terminal, counter and client-library threads).
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
 
 template <class Pred>
 bool spin(Pred done, int ms) {
@@ -116,6 +129,8 @@ constexpr int kOrders = 10000;
 constexpr int kTradesPerOrder = 2;
 constexpr int kTradeDate = 20260105;
 const QString kAccount = QStringLiteral("100001");
+// The order and trade grids show one page of rows at first.
+constexpr int kShownRows = grid::TRCCommnGrid::kPageRows;
 
 // The default instruments filled up to 30,000 with copies of one future.
 counter::InstrumentTable largeTable() {
@@ -190,11 +205,20 @@ void BM_LoginToReadyMainWindowLargeAccount(benchmark::State& state) {
         return;
     }
 
+    // Contracts the exchange boards list (combinations go to their own board).
+    std::size_t boardContracts = 0;
+    for (const counter::Instrument& i : table.all())
+        if (!i.code.contains(QLatin1Char('&'))) ++boardContracts;
+
     double chainMs = 0;
     for (auto _ : state) {
         QElapsedTimer t;
+        double cpuStart = 0;
         pravex::test::MainWindowHarness h;
-        h.options.onLoginDialog = [&](login::TfrmLogin&) { t.start(); };
+        h.options.onLoginDialog = [&](login::TfrmLogin&) {
+            t.start();
+            cpuStart = processCpuSeconds();
+        };
         h.open();
         h.main->ShowModalQuestionMessage = [](const QString&, const QString&) {};
         app::LoginWiring& wiring = *h.wiring;
@@ -206,23 +230,49 @@ void BM_LoginToReadyMainWindowLargeAccount(benchmark::State& state) {
             chainMs += double(t.nsecsElapsed()) / 1e6;
         };
         h.startLogin();
+        const auto boardRows = [&] {
+            std::size_t rows = 0;
+            if (app::QuoteArea* q = wiring.Quotes())
+                for (int b = 1; b <= 6; ++b) rows += std::size_t(q->Page().grid().board(b).rowCount());
+            return rows;
+        };
         const auto ready = [&] {
             grid::TGridSet* grids = wiring.Grids().Set();
-            return chainDone && store.OrderCount() >= std::size_t(kOrders) &&
+            return chainDone && wiring.Sessions().Refresh().Queue().Pending() == 0 &&
+                   store.OrderCount() >= std::size_t(kOrders) &&
                    store.TradeCount() >= std::size_t(kOrders * kTradesPerOrder) &&
                    wiring.Sessions().Trader().Paging().MarginLoaded() && grids &&
-                   grids->QueryEntrust().rowCount() > 0 && grids->QueryBusin().rowCount() > 0;
+                   grids->QueryEntrust().rowCount() >= kShownRows && grids->QueryBusin().rowCount() >= kShownRows &&
+                   boardRows() >= boardContracts;
         };
-        if (!spin(ready, 120000)) {
-            state.SkipWithError("main window not ready");
+        const auto why = [&] {
+            grid::TGridSet* grids = wiring.Grids().Set();
+            return QStringLiteral("not ready: chain %1 queue %2 orders %3 trades %4 order rows %5 trade rows %6 board rows %7")
+                                        .arg(chainDone)
+                                        .arg(wiring.Sessions().Refresh().Queue().Pending())
+                                        .arg(store.OrderCount())
+                                        .arg(store.TradeCount())
+                                        .arg(grids ? grids->QueryEntrust().rowCount() : -1)
+                                        .arg(grids ? grids->QueryBusin().rowCount() : -1)
+                                        .arg(boardRows())
+                                        .toStdString();
+        };
+        if (!spin(ready, 60000)) {
+            state.SkipWithError(why().c_str());
             break;
         }
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        state.counters["process_cpu_ms"] = (processCpuSeconds() - cpuStart) * 1e3;
         state.counters["contracts"] = double(store.ContractCount());
+        state.counters["board_rows"] = double(boardRows());
     }
     state.counters["chain_ms"] = benchmark::Counter(chainMs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LoginToReadyMainWindowLargeAccount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoginToReadyMainWindowLargeAccount)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 }  // namespace
 

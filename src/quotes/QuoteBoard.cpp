@@ -14,34 +14,49 @@ void QuoteBoard::clear() {
     rows_.clear();
     codes_.clear();
     rowOf_.clear();
+    indexedRows_ = 0;
     current_ = 0;
     dirtyFirst_ = dirtyLast_ = 0;
 }
 
 int QuoteBoard::addRow(const QString& code) {
-    Row r;
-    r.text.fill(kDash);
-    rows_.push_back(std::move(r));
+    rows_.emplace_back();
     codes_.append(code);
-    const int row = int(rows_.size());
-    if (!rowOf_.contains(code)) rowOf_.insert(code, row);
-    return row;
+    return int(rows_.size());
 }
 
-int QuoteBoard::rowOfCode(const QString& code) const { return rowOf_.value(code, -1); }
+void QuoteBoard::reserve(int rows) {
+    if (rows <= 0) return;
+    rows_.reserve(std::size_t(rows));
+    codes_.reserve(rows);
+}
+
+int QuoteBoard::rowOfCode(const QString& code) const {
+    if (indexedRows_ < int(codes_.size())) {
+        rowOf_.reserve(codes_.size());
+        for (; indexedRows_ < int(codes_.size()); ++indexedRows_) {
+            const QString& c = codes_[indexedRows_];
+            if (!rowOf_.contains(c)) rowOf_.insert(c, indexedRows_ + 1);
+        }
+    }
+    return rowOf_.value(code, -1);
+}
 
 QString QuoteBoard::codeOfRow(int row) const { return valid(row) ? codes_[row - 1] : QString(); }
 
 const QString& QuoteBoard::text(int row, int tag) const {
     if (!valid(row) || tag < 0 || tag >= kMaxTag) return kEmpty;
-    return rows_[row - 1].text[tag];
+    const Row& r = rows_[row - 1];
+    return (r.written >> tag) & 1u ? r.text[tag] : kDash;
 }
 
 bool QuoteBoard::setText(int row, int tag, const QString& text) {
     if (!valid(row) || tag < 0 || tag >= kMaxTag) return false;
-    QString& cell = rows_[row - 1].text[tag];
-    if (cell == text) return false;
-    cell = text;
+    Row& r = rows_[row - 1];
+    const std::uint64_t bit = std::uint64_t(1) << tag;
+    if ((r.written & bit ? r.text[tag] : kDash) == text) return false;
+    r.text[tag] = text;
+    r.written |= bit;
     markDirty(row);
     return true;
 }

@@ -29,6 +29,8 @@ public:
     // Appends a row whose cells are "-" except the given code cell; `code` is
     // the row's key in the code list. Returns the row number.
     int addRow(const QString& code);
+    // Room for this many data rows (a fill that knows its size).
+    void reserve(int rows);
     int rowCount() const { return int(rows_.size()); }  // data rows
     const QStringList& codes() const { return codes_; }
     // Row of the first list entry with this code, or -1.
@@ -61,17 +63,24 @@ public:
     bool valid(int row) const { return row >= 1 && row <= int(rows_.size()); }
 
 private:
+    // A cell never written shows "-"; its text stays unset, so a new row
+    // costs no text copies.
     struct Row {
         std::array<QString, kMaxTag> text;
         std::array<std::int64_t, kMaxTag> stamp{};
+        std::uint64_t written = 0;  // bit per tag: the cell holds its own text
         char productKind = 0;
     };
+    static_assert(kMaxTag <= 64, "one written bit per tag");
     void markDirty(int row);
 
     int board_;
     std::vector<Row> rows_;
     QStringList codes_;
-    QHash<QString, int> rowOf_;
+    // Code → first row, built on the first look-up after rows were added, so
+    // filling a board that is never searched costs no hash inserts.
+    mutable QHash<QString, int> rowOf_;
+    mutable int indexedRows_ = 0;
     int top_ = 1;
     int visible_ = 0;
     int current_ = 0;

@@ -1,5 +1,9 @@
 #include "quotes/TRCPriceGrid.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "base/Gbk.h"
 #include "logsys/AppLog.h"
 #include "quotes/QuoteText.h"
@@ -16,6 +20,20 @@ QString codeText(const char (&field)[N]) {
     for (std::size_t i = 0; i < len; ++i)
         if (static_cast<unsigned char>(field[i]) >= 0x80) return getField(field);
     return QString::fromLatin1(field, qsizetype(len)).trimmed();
+}
+
+// Exchange board of an exchange code field, "F1".."F6" → 1..6, else 0;
+// read from the bytes, blanks around the code ignored.
+template <std::size_t N>
+int exchangeBoardOf(const char (&field)[N]) {
+    std::size_t end = fieldLength(field, N);
+    std::size_t begin = 0;
+    const auto blank = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+    while (begin < end && blank(field[begin])) ++begin;
+    while (end > begin && blank(field[end - 1])) --end;
+    if (end - begin != 2 || field[begin] != 'F') return 0;
+    const char digit = field[begin + 1];
+    return digit >= '1' && digit <= '6' ? digit - '0' : 0;
 }
 
 FontColor bySign(double v) { return v > 0 ? FontColor::Red : (v < 0 ? FontColor::Lime : FontColor::White); }
@@ -36,23 +54,45 @@ TRCPriceGrid::TRCPriceGrid(const IQuoteStore& store, const IClock& clock) : stor
     for (int b = 0; b < kBoardCount; ++b) boards_[std::size_t(b)] = QuoteBoard(b);
 }
 
+void TRCPriceGrid::FillExchangeBoards() {
+    logsys::guarded(kClass, "FillExchangeBoards", [&] { fillExchangeBoards(0); });
+}
+
 void TRCPriceGrid::FillExchangeBoard(int n) {
     logsys::guarded(kClass, "FillExchangeBoard", [&] {
-        if (n < 1 || n > 6) return;
-        QuoteBoard& bd = board(n);
-        bd.clear();
-        const QString exch = QStringLiteral("F%1").arg(n);
-        for (const data::TContractRecord& c : store_.Contracts()) {
-            if (getField(c.ExchType) != exch) continue;
-            const QString code = getField(c.ContractCode);
-            // Spreads belong to the combination board, which quotes them.
-            if (!SplitCombCode(code).first.isEmpty()) continue;
-            const int row = bd.addRow(code);
-            bd.setText(row, tag::Code, code);
-            bd.setText(row, tag::CodeName, english_ ? code : getField(c.ContractName));
-            bd.setProductKind(row, c.ProductKind ? c.ProductKind : '?');
-        }
+        if (n >= 1 && n <= 6) fillExchangeBoards(n);
     });
+}
+
+void TRCPriceGrid::fillExchangeBoards(int only) {
+    const std::vector<data::TContractRecord> contracts = store_.Contracts();
+    // The exchange is read from the field's bytes once per contract; the
+    // boards are sized before they are filled.
+    std::vector<std::uint8_t> boardOf(contracts.size());
+    std::array<int, 7> rows{};
+    for (std::size_t i = 0; i < contracts.size(); ++i) {
+        const int n = exchangeBoardOf(contracts[i].ExchType);
+        if (n == 0 || (only != 0 && n != only)) continue;
+        boardOf[i] = std::uint8_t(n);
+        ++rows[std::size_t(n)];
+    }
+    for (int n = 1; n <= 6; ++n) {
+        if (only != 0 && n != only) continue;
+        board(n).clear();
+        board(n).reserve(rows[std::size_t(n)]);
+    }
+    for (std::size_t i = 0; i < contracts.size(); ++i) {
+        if (boardOf[i] == 0) continue;
+        const data::TContractRecord& c = contracts[i];
+        const QString code = codeText(c.ContractCode);
+        // Spreads belong to the combination board, which quotes them.
+        if (code.contains(QLatin1Char('&')) && !SplitCombCode(code).first.isEmpty()) continue;
+        QuoteBoard& bd = board(boardOf[i]);
+        const int row = bd.addRow(code);
+        bd.setText(row, tag::Code, code);
+        bd.setText(row, tag::CodeName, english_ ? code : getField(c.ContractName));
+        bd.setProductKind(row, c.ProductKind ? c.ProductKind : '?');
+    }
 }
 
 void TRCPriceGrid::LoadListBoard(int b, const std::vector<ListEntry>& entries) {

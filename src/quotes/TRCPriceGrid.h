@@ -77,6 +77,9 @@ public:
         depthOpen_ = std::move(depthOpen);
     }
 
+    // Rebuilds the six exchange boards from one copy of the contract table,
+    // in one pass over it.
+    void FillExchangeBoards();
     // Rebuilds exchange board n (1..6) from the contract table.
     void FillExchangeBoard(int n);
     // Fills a list board (self-selected or option) from its list lines.
@@ -102,6 +105,8 @@ public:
     CellColors GetCombCellColor(int row, int tag);
 
 private:
+    // Fills board `only` (1..6), or all six when `only` is 0.
+    void fillExchangeBoards(int only);
     void writeContractRow(int b, int row, const data::TQuoteRecord& q, bool stampChanges);
     void writeCombSides(int row, const data::TQuoteRecord& q, double last, bool lastFromVolumes, bool stampChanges);
     void put(int b, int row, int tag, const QString& text, bool stampChanges);

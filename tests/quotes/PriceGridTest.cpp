@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "QuoteFixtures.h"
 #include "quotes/TRCPriceGrid.h"
 
@@ -53,6 +55,68 @@ TEST_F(PriceGridTest, ExchangeBoardKeepsTableOrderAndEnglishName) {
     grid.setEnglish(true);
     grid.FillExchangeBoard(3);
     EXPECT_EQ(cell(3, 2, tag::CodeName), "cu2605");
+}
+
+TEST(PriceGridFill, SixBoardsFromOneCopyOfTheTable) {
+    FakeStore store;
+    FakeClock clock;
+    TRCPriceGrid grid(store, clock);
+    const struct {
+        const char* exch;
+        const char* code;
+        int board;  // 0: on no exchange board
+    } table[] = {
+        {"F1", "SR605", 1},        {"F2", "m2605", 2},          {"F3", "rb2605", 3},
+        {"F4", "IF2606", 4},       {"F5", "sc2606", 5},         {"F6", "si2606", 6},
+        {" F3 ", "cu2605", 3},     {"F3", " ag2606 ", 3},       {"F7", "xx2601", 0},
+        {"F", "yy2601", 0},        {"SHFE", "zz2601", 0},       {"F2", "SP m2605&m2609", 0},
+        {"F2", "&m2609", 2},       {"F1", "SR605", 1},
+    };
+    std::array<QStringList, 7> expected;
+    for (const auto& c : table) {
+        const QString code = QString::fromLatin1(c.code).trimmed();
+        store.contracts.push_back(MakeContract(c.exch, c.code, QStringLiteral("名") + code));
+        if (c.board) expected[std::size_t(c.board)].append(code);
+    }
+    grid.FillExchangeBoards();
+    EXPECT_EQ(store.contractCopies, 1);
+    for (int b = 1; b <= 6; ++b) {
+        EXPECT_EQ(grid.board(b).codes(), expected[std::size_t(b)]) << "board " << b;
+        for (int row = 1; row <= grid.board(b).rowCount(); ++row) {
+            const QString code = expected[std::size_t(b)][row - 1];
+            EXPECT_EQ(grid.board(b).text(row, tag::Code), code);
+            EXPECT_EQ(grid.board(b).text(row, tag::CodeName), QStringLiteral("名") + code);
+            EXPECT_EQ(grid.board(b).text(row, tag::CurrentPrice), "-");
+        }
+    }
+    // A repeated code is found at its first row.
+    EXPECT_EQ(grid.board(1).rowOfCode(QStringLiteral("SR605")), 1);
+
+    // Filling one board leaves the others as they are.
+    store.contracts.push_back(MakeContract("F5", "lu2607", QStringLiteral("低硫")));
+    grid.board(6).clear();
+    grid.FillExchangeBoard(5);
+    EXPECT_EQ(grid.board(5).codes(), QStringList({"sc2606", "lu2607"}));
+    EXPECT_EQ(grid.board(6).rowCount(), 0);
+    EXPECT_EQ(grid.board(3).rowCount(), 3);
+}
+
+TEST(QuoteBoardCells, UnwrittenCellsShowDashAndCountAsUnchanged) {
+    QuoteBoard b(3);
+    const int row = b.addRow(QStringLiteral("rb2605"));
+    EXPECT_EQ(b.text(row, tag::HighPrice), "-");
+    EXPECT_FALSE(b.setText(row, tag::HighPrice, QStringLiteral("-"))) << "a dash over a fresh cell is no change";
+    EXPECT_FALSE(b.takeDirty().has_value());
+    EXPECT_TRUE(b.setText(row, tag::HighPrice, QString())) << "an empty text replaces the dash";
+    EXPECT_EQ(b.text(row, tag::HighPrice), QString());
+    EXPECT_TRUE(b.setText(row, tag::HighPrice, QStringLiteral("-")));
+    EXPECT_EQ(b.text(row, tag::HighPrice), "-");
+    // Rows added after a look-up are found too.
+    EXPECT_EQ(b.rowOfCode(QStringLiteral("rb2605")), row);
+    const int second = b.addRow(QStringLiteral("cu2605"));
+    EXPECT_EQ(b.rowOfCode(QStringLiteral("cu2605")), second);
+    b.clear();
+    EXPECT_EQ(b.rowOfCode(QStringLiteral("rb2605")), -1);
 }
 
 TEST_F(PriceGridTest, TagTableOfOneQuote) {

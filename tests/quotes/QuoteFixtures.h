@@ -36,7 +36,12 @@ public:
     QHash<QString, data::TQuoteRecord> quotes;
     QHash<QString, std::pair<data::TQuoteRecord, double>> combFromLegs;
 
-    std::vector<data::TContractRecord> Contracts() const override { return contracts; }
+    mutable int contractCopies = 0;  // calls of Contracts(), each a copy of the whole table
+
+    std::vector<data::TContractRecord> Contracts() const override {
+        ++contractCopies;
+        return contracts;
+    }
     std::optional<data::TContractRecord> Contract(const QString& code) const override {
         for (const auto& c : contracts)
             if (getField(c.ContractCode) == code) return c;

@@ -357,10 +357,8 @@ void QuoteArea::ShowLevelPrice(bool on) {
 }
 
 void QuoteArea::FillExchangeBoards() {
-    for (int n = 1; n <= 6; ++n) {
-        page_.grid().FillExchangeBoard(n);
-        boards_->reloadBoard(n);
-    }
+    page_.grid().FillExchangeBoards();
+    for (int n = 1; n <= 6; ++n) boards_->reloadBoard(n);
     const int front = page_.frontBoard();
     if (front >= 0) page_.grid().RefreshVisibleRows(front);
     page_.SubscribeVisibleQuotes();
