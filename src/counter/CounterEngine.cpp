@@ -67,6 +67,7 @@ void CounterEngine::loadFromStore() {
             workingByCode_[o.code].push_back(o.orderNo);
     }
     int maxTrade = 0;
+    QHash<int, int> tradedSoFar;
     for (const auto& t : store_->loadTrades()) {
         maxTrade = std::max(maxTrade, t.tradeId);
         if (t.tradeDate != tradeDate_) {
@@ -76,6 +77,7 @@ void CounterEngine::loadFromStore() {
         }
         accountTrades_[t.account].push_back(int(trades_.size()));
         trades_.push_back(t);
+        orderTradedAt_.push_back(tradedSoFar[t.orderNo] += t.volume);
     }
     nextOrderNo_ = std::max(nextOrderNo_, maxOrder + 1);
     nextTradeId_ = std::max(nextTradeId_, maxTrade + 1);
@@ -500,6 +502,7 @@ void CounterEngine::fill(Order& o, double price, int volume, Events& ev) {
     o.status = o.remaining() == 0 ? status::Filled : status::PartFilled;
     quotes_.addTrade(o.code, price, volume, inst.multiplier, o.offsetFlag == offset::Open);
     trades_.push_back(t);
+    orderTradedAt_.push_back(o.traded);
     accountTrades_[o.account].push_back(int(trades_.size()) - 1);
     persistTrade(t);
     persistOrder(o);
@@ -772,6 +775,7 @@ Events CounterEngine::rollDay(int newTradeDate) {
         orders_.clear();
         accountOrders_.clear();
         trades_.clear();
+        orderTradedAt_.clear();
         accountTrades_.clear();
         // Emptied positions are dropped.
         for (auto it = positions_.begin(); it != positions_.end();) {
@@ -800,6 +804,30 @@ QVector<Trade> CounterEngine::trades(const QString& account) const {
     QVector<Trade> out;
     for (int i : accountTrades_.value(account))
         out.push_back(trades_[i]);
+    return out;
+}
+
+// Order numbers and trade ids are handed out in ascending order and the
+// account lists keep that order, so a page starts with a binary search.
+QVector<Order> CounterEngine::ordersAfter(const QString& account, int afterOrderNo, int maxRows) const {
+    std::lock_guard g(mu_);
+    QVector<Order> out;
+    const auto list = accountOrders_.constFind(account);
+    if (list == accountOrders_.cend() || maxRows <= 0) return out;
+    auto it = std::upper_bound(list->cbegin(), list->cend(), afterOrderNo);
+    for (; it != list->cend() && out.size() < maxRows; ++it) out.push_back(orders_.value(*it));
+    return out;
+}
+
+QVector<CounterEngine::TradeRow> CounterEngine::tradesAfter(const QString& account, int afterTradeId,
+                                                            int maxRows) const {
+    std::lock_guard g(mu_);
+    QVector<TradeRow> out;
+    const auto list = accountTrades_.constFind(account);
+    if (list == accountTrades_.cend() || maxRows <= 0) return out;
+    auto it = std::upper_bound(list->cbegin(), list->cend(), afterTradeId,
+                               [this](int id, int index) { return id < trades_[index].tradeId; });
+    for (; it != list->cend() && out.size() < maxRows; ++it) out.push_back({trades_[*it], orderTradedAt_[*it]});
     return out;
 }
 

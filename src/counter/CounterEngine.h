@@ -128,6 +128,15 @@ public:
     // Queries (snapshots)
     QVector<Order> orders(const QString& account) const;      // of the current trade date, by number
     QVector<Trade> trades(const QString& account) const;      // of the current trade date, by id
+    // One page of a paged query, resumed after the last row sent: the
+    // account's orders numbered above `afterOrderNo` (trades with an id above
+    // `afterTradeId`), at most `maxRows`; the rest of the list is not copied.
+    struct TradeRow {
+        Trade trade;
+        int orderTraded = 0;  // the order's traded volume up to and including this trade
+    };
+    QVector<Order> ordersAfter(const QString& account, int afterOrderNo, int maxRows) const;
+    QVector<TradeRow> tradesAfter(const QString& account, int afterTradeId, int maxRows) const;
     // Records of past trading days `begin` … `end` (yyyymmdd), by day, then by number.
     QVector<Order> historyOrders(const QString& account, int begin, int end) const;
     QVector<Trade> historyTrades(const QString& account, int begin, int end) const;
@@ -239,6 +248,7 @@ private:
     QHash<QString, QVector<int>> workingByCode_;
     QVector<Trade> trades_;
     QHash<QString, QVector<int>> accountTrades_;  // indexes into trades_
+    QVector<int> orderTradedAt_;  // per entry of trades_: its order's traded volume up to that trade
     QHash<Key, Position> positions_;
     QHash<QString, QVector<Key>> accountPositions_;
     QHash<QString, QMap<int, QString>> statements_;  // account -> trade date -> daily text

@@ -426,13 +426,8 @@ void TradingFront::onOrderQry(net::ConnectionId id, const net::Frame& f, const S
     const int rows = req.RowsPerAnswer > 0 && req.RowsPerAnswer <= 500 ? req.RowsPerAnswer : 500;
     const int after = positionNumber(req.PositionStr, sizeof req.PositionStr);
     QVector<COrderField> out;
-    for (const auto& o : engine_.orders(s.account)) {
-        if (o.orderNo <= after)
-            continue;
+    for (const auto& o : engine_.ordersAfter(s.account, after, rows))
         out.push_back(wire::orderRecord(o));
-        if (out.size() == rows)
-            break;
-    }
     answerRows(id, f, out);
 }
 
@@ -441,14 +436,8 @@ void TradingFront::onTradeQry(net::ConnectionId id, const net::Frame& f, const S
     const int rows = req.RowsPerAnswer > 0 && req.RowsPerAnswer <= 500 ? req.RowsPerAnswer : 500;
     const int after = positionNumber(req.PositionStr, sizeof req.PositionStr);
     QVector<CTradeField> out;
-    QHash<int, int> tradedSoFar;
-    for (const auto& t : engine_.trades(s.account)) {
-        int total = tradedSoFar[t.orderNo] += t.volume;
-        if (t.tradeId <= after)
-            continue;
-        if (out.size() < rows)
-            out.push_back(wire::tradeRecord(t, total));
-    }
+    for (const auto& row : engine_.tradesAfter(s.account, after, rows))
+        out.push_back(wire::tradeRecord(row.trade, row.orderTraded));
     answerRows(id, f, out);
 }
 

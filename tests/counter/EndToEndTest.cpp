@@ -353,6 +353,87 @@ TEST_F(EndToEnd, PagingOf1200OrdersWithANonFinalEarlyOrder) {
     EXPECT_EQ(again.front().as<COrderField>().Status, '8');
 }
 
+// Orders and trades that arrive between the pages of a query come after the
+// rows already sent: every row is answered exactly once, in order, and each
+// trade carries its order's traded volume up to that trade.
+TEST_F(EndToEnd, PagesResumeAfterTheLastRowSentWhileTheListsGrow) {
+    TraderClient c;
+    logIn(c);
+    const QString m = QStringLiteral("m2602");
+    int requestId = 100;
+    // Each order takes three levels of the book: three trades, totals 10, 20, 25.
+    auto fillOrder = [&] {
+        book(m, 3000, 3001, 10);
+        const int trades = int(c.spi.named("OnRtnFuncQhRealPush").size());
+        ASSERT_EQ(insertAndWait(c, m, '1', '1', 25, 3003, ++requestId).error, 0);
+        ASSERT_TRUE(c.spi.waitFor([&](const std::vector<Callback>&) {
+            return int(c.spi.named("OnRtnFuncQhRealPush").size()) == trades + 3;
+        }));
+    };
+    struct Row {
+        int orderNo;
+        QString tradeId;
+        int total;
+    };
+    auto page = [&](bool trades, const QByteArray& position, std::vector<Row>& seen) {
+        const int id = ++requestId;
+        const char* name = trades ? "OnRspFuncTradeQry" : "OnRspFuncOrderQry";
+        if (trades) {
+            CTradeQryReqField q{};
+            q.RowsPerAnswer = 2;
+            setFieldBytes(q.PositionStr, position);
+            c.api->ReqFuncTradeQry(&q, id);
+        } else {
+            COrderQryReqField q{};
+            q.RowsPerAnswer = 2;
+            setFieldBytes(q.PositionStr, position);
+            c.api->ReqFuncOrderQry(&q, id);
+        }
+        EXPECT_TRUE(c.spi.waitAnswer(name, id));
+        QByteArray last;
+        for (const Callback& a : c.spi.named(name, id)) {
+            if (!a.hasRecord) continue;
+            if (trades) {
+                const auto r = a.as<CTradeField>();
+                seen.push_back({unpacked(r.EntrustNo), getField(r.RealNo), unpacked(r.TotalRealAmount)});
+                last = getFieldBytes(r.PositionStr);
+            } else {
+                const auto r = a.as<COrderField>();
+                seen.push_back({unpacked(r.EntrustNo), QString(), 0});
+                last = getFieldBytes(r.PositionStr);
+            }
+        }
+        return last;
+    };
+    fillOrder();
+    fillOrder();
+    for (const bool trades : {false, true}) {
+        SCOPED_TRACE(trades ? "trades" : "orders");
+        std::vector<Row> seen;
+        QByteArray position;
+        for (int n = 0; n < 20; ++n) {
+            const QByteArray last = page(trades, position, seen);
+            if (last.isEmpty()) break;
+            position = last;
+            if (n == 0) fillOrder();  // the list grows between the first and the second page
+        }
+        std::vector<Row> expected;
+        for (const Callback& p : c.spi.named("OnRtnFuncQhRealPush")) {
+            const auto r = p.as<CQhRealPushField>();
+            if (trades)
+                expected.push_back({unpacked(r.EntrustNo), getField(r.RealNo), unpacked(r.TotalRealAmount)});
+            else if (expected.empty() || expected.back().orderNo != unpacked(r.EntrustNo))
+                expected.push_back({unpacked(r.EntrustNo), QString(), 0});
+        }
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].orderNo, expected[i].orderNo) << i;
+            EXPECT_EQ(seen[i].tradeId, expected[i].tradeId) << i;
+            EXPECT_EQ(seen[i].total, expected[i].total) << i;
+        }
+    }
+}
+
 TEST_F(EndToEnd, PartialFillsThenTheRestWhenTheMarketCrosses) {
     TraderClient c;
     logIn(c);
