@@ -2,7 +2,8 @@
 // The refresh queue between the vendor threads and the GUI thread:
 // callback-to-enqueue latency under paced pushes from two threads, the GUI
 // thread's drain rate with store updates, and a simulator quote's way to
-// the store over loopback.
+// the store over loopback, and the whole quote path from two producer
+// threads' callbacks to the store.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -11,6 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -132,6 +136,97 @@ void BM_QueueOnly(benchmark::State& state) {
     state.SetItemsProcessed(handled);
 }
 BENCHMARK(BM_QueueOnly)->Unit(benchmark::kMillisecond);
+
+// Resident memory of the process in kB: now, and the peak since the last reset.
+long statusKb(const char* field) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0) kb = std::atol(line + n + 1);
+    std::fclose(f);
+    return kb;
+}
+void resetPeakRss() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// The whole refresh path of quotes: two producer threads call the market-data
+// session's real callback (CMdMode::OnRtnSingleHq) as fast as they can, over
+// 10,000 contracts; the GUI thread runs the queue's scheduled drains into the
+// store. The clock stops when every quote has been handled. No plug-in is
+// loaded (the plug-in port drops what it gets, as the main window's does then).
+void BM_QuotePipeline(benchmark::State& state) {
+    pravex::test::TempHome home;
+    constexpr int kContracts = 10000;
+    const int perThread = int(state.range(0));
+    std::vector<CKestrinSingleHqField> quotes(kContracts);
+    for (int i = 0; i < kContracts; ++i) {
+        CKestrinSingleHqField& q = quotes[std::size_t(i)];
+        std::memset(&q, 0, sizeof q);
+        setField(q.ContractCode, QStringLiteral("zz%1").arg(i, 5, 10, QChar('0')));
+        setField(q.ExchType, QStringLiteral("F2"));
+        q.LastPrice = 2500 + i % 100;
+        q.Volume = 1;
+    }
+    double quotesPerSecond = 0, cpuSeconds = 0, wallSeconds = 0;
+    std::size_t peakDepth = 0;
+    long peakRssKb = 0;
+    for (auto _ : state) {
+        data::TBasicInfo_Impl store;
+        RecordingPorts ports;
+        ports.quiet = true;
+        TRefreshHandlers handlers(store, ports.ports(), {[] { return QString(); }, [] { return 20260105; }});
+        std::int64_t handled = 0;
+        CRefreshThd queue([&](const RefreshItem& item) {
+            handlers.Handle(item);
+            ++handled;
+        });
+        CMdMode md(ports.ports(), &queue, CMdMode::Options{});
+        resetPeakRss();
+        const long rssBefore = statusKb("VmRSS:");
+        const double cpu0 = processCpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        std::atomic<int> running{2};
+        auto produce = [&](int thread) {
+            CKestrinSingleHqField q;
+            for (int n = 0; n < perThread; ++n) {
+                // Each thread has its half of the market; prices move every round.
+                q = quotes[std::size_t(thread * (kContracts / 2) + n % (kContracts / 2))];
+                q.LastPrice += n / (kContracts / 2);
+                md.OnRtnSingleHq(&q);
+            }
+            --running;
+        };
+        std::thread a(produce, 0), b(produce, 1);
+        const std::int64_t total = 2 * std::int64_t(perThread);
+        while (handled < total) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        a.join();
+        b.join();
+        wallSeconds = double(t.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(wallSeconds);
+        cpuSeconds = processCpuSeconds() - cpu0;
+        quotesPerSecond = double(total) / wallSeconds;
+        peakDepth = queue.PeakPending();
+        peakRssKb = statusKb("VmHWM:") - rssBefore;
+    }
+    state.counters["quotes_per_s"] = quotesPerSecond;
+    state.counters["process_cpu_s"] = cpuSeconds;
+    state.counters["peak_depth"] = double(peakDepth);
+    state.counters["peak_rss_growth_MB"] = double(peakRssKb) / 1024.0;
+}
+BENCHMARK(BM_QuotePipeline)->Arg(1000000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A quote moved in the simulator until it is in the store: counter, market-
 // data front, loopback, client library, CMdMode callback, queue, GUI drain.

@@ -1,6 +1,7 @@
 #include "session/CRefreshThd.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -34,6 +35,7 @@ bool CRefreshThd::AddBuffer(int kind, const void* record, bool isLast, int avail
             std::lock_guard lock(mutex_);
             if (stopped_) return false;
             items_.push_back(std::move(item));
+            peak_ = std::max(peak_, items_.size());
             if (!drainPending_) {
                 drainPending_ = true;
                 schedule = true;
@@ -94,6 +96,11 @@ void CRefreshThd::Stop() {
 std::size_t CRefreshThd::Pending() const {
     std::lock_guard lock(mutex_);
     return items_.size();
+}
+
+std::size_t CRefreshThd::PeakPending() const {
+    std::lock_guard lock(mutex_);
+    return peak_;
 }
 
 }  // namespace pravex::session

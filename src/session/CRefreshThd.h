@@ -53,6 +53,8 @@ public:
     void Stop();
 
     std::size_t Pending() const;
+    // The most items that waited at once since the queue was made.
+    std::size_t PeakPending() const;
     std::uint64_t Drains() const { return drains_; }
 
     int batchSize = 4096;
@@ -63,6 +65,7 @@ private:
     Handler handler_;
     mutable std::mutex mutex_;
     std::deque<RefreshItem> items_;
+    std::size_t peak_ = 0;
     bool drainPending_ = false;
     bool stopped_ = false;
     std::uint64_t drains_ = 0;
