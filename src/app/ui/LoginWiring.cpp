@@ -99,6 +99,9 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
         UpgradePaths{QCoreApplication::applicationDirPath(), layout.resDir(), home_, QCoreApplication::applicationFilePath()},
         main_.ProgramVersion());
     main_.OpenUpgrade = [this] { upgrade_->Open(); };
+    profit_ = std::make_unique<ProfitWiring>(ProfitWiring::Context{
+        main_, store_, *sessions_, *grids_,
+        [this] { return orders_ ? orders_->Ticket().preferences().ProfitPointDivPriceStep : true; }});
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);
@@ -132,6 +135,7 @@ LoginWiring::~LoginWiring() {
     main_.OpenUpgrade = nullptr;
     main_.Links().SiteAddress = nullptr;
     statements_.reset();
+    profit_.reset();
     schedule_.reset();
     bank_.reset();
     optionChain_.reset();
@@ -366,6 +370,8 @@ void LoginWiring::ShowMainWindow() {
     if (menus_) menus_->LoadMenuHotKeys();
     main_.Session.SessionReady = true;
     upgrade_->ShowTipAfterLogin();
+    if (!main_.Session.UserDir.isEmpty())
+        profit_->ShowRealPL(main_.Session.UserDir, !orders_ || orders_->Ticket().preferences().bShowFundBar);
     if (plugins_) {
         const session::TradeSessionInfo info = sessions_->Trader().Info();
         const bool english = (config_.UserLType ? config_.UserLType : config_.ClientLType) == 1033;

@@ -22,6 +22,7 @@
 #include "app/ui/OrderSounds.h"
 #include "app/ui/PluginWiring.h"
 #include "app/ui/OptionChainWiring.h"
+#include "app/ui/ProfitWiring.h"
 #include "app/ui/QuoteArea.h"
 #include "app/ui/SecurityWiring.h"
 #include "app/ui/StatementWiring.h"
@@ -84,6 +85,8 @@ public:
     BankWiring& Bank() { return *bank_; }
     // The scheduled transfers "预约转账" (after login, with the transfer page).
     ScheduledTransferWiring& Schedule() { return *schedule_; }
+    // The real-time profit bar in pnlPL (shown after login).
+    ProfitWiring& Profit() { return *profit_; }
     // The order sounds the sessions play.
     OrderSounds& Sounds() { return *sounds_; }
     // The password windows and the screen lock.
@@ -186,6 +189,7 @@ private:
     std::unique_ptr<BankWiring> bank_;
     std::unique_ptr<ScheduledTransferWiring> schedule_;
     std::unique_ptr<UpgradeWiring> upgrade_;
+    std::unique_ptr<ProfitWiring> profit_;
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;

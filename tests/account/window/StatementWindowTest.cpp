@@ -97,16 +97,7 @@ protected:
             sim->setQuote(bookAtSettlement(*inst));
         }
         main->activateWindow();
-        panel->cbbEntrustCode->setFocus();
-        panel->cbbEntrustCode->lineEdit()->selectAll();
-        QTest::keyClicks(panel->cbbEntrustCode, inst->code);
-        panel->edtEntrustPrice->setFocus();
-        panel->edtEntrustPrice->selectAll();
-        QTest::keyClicks(panel->edtEntrustPrice, QString::number(inst->preSettle + inst->tick, 'f', 0));
-        panel->edtEntrustAmount->setFocus();
-        panel->edtEntrustAmount->selectAll();
-        QTest::keyClicks(panel->edtEntrustAmount, QStringLiteral("1"));
-        QTest::mouseClick(panel->btnEntrust, Qt::LeftButton);
+        sendOrderAtPanel(*panel, inst->code, QString::number(inst->preSettle + inst->tick, 'f', 0), 1);
     }
 
     account::ui::TfrmQueryBill* window() { return wiring->Statements()->Window(); }

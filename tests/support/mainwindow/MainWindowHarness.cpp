@@ -1,12 +1,17 @@
 #include "support/mainwindow/MainWindowHarness.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QTest>
 #include <QTimer>
 
 #include "app/ui/ScriptedLoginDriver.h"
+#include "orders/ui/EntrustInputPanel.h"
 #include "login/LoginFakes.h"
 #include "session/login/EmbeddedSite.h"
 #include "session/login/ui/TPasswordEdit.h"
@@ -74,6 +79,32 @@ QByteArray stillCounterIni() {
     ini.replace("QuoteIntervalMs=500", "QuoteIntervalMs=0");
     return ini;
 }
+
+void sendOrderAtPanel(orders::ui::TEntrustInputPanel& panel, const QString& code, const QString& price, int volume) {
+    panel.cbbEntrustCode->setFocus();
+    panel.cbbEntrustCode->lineEdit()->selectAll();
+    QTest::keyClicks(panel.cbbEntrustCode, code);
+    panel.edtEntrustPrice->setFocus();  // leaving the code box loads the contract
+    panel.edtEntrustPrice->selectAll();
+    QTest::keyClicks(panel.edtEntrustPrice, price);
+    panel.edtEntrustAmount->setFocus();
+    panel.edtEntrustAmount->selectAll();
+    QTest::keyClicks(panel.edtEntrustAmount, QString::number(volume));
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+}
+
+MessageBoxCloser::MessageBoxCloser() : timer_(std::make_unique<QTimer>()) {
+    timer_->setInterval(100);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            box->close();
+        }
+    });
+    timer_->start();
+}
+
+MessageBoxCloser::~MessageBoxCloser() = default;
 
 void snapshot(QWidget& w, const char* name) {
     const QByteArray dir = qgetenv("PRAVEX_SCREENSHOT_DIR");

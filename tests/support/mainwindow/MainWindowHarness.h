@@ -21,6 +21,10 @@
 
 class QWidget;
 
+namespace pravex::orders::ui {
+class TEntrustInputPanel;
+}
+
 namespace pravex::test {
 
 // Counts the restarts and exits the shutdown routine asks for, doing neither.
@@ -90,6 +94,22 @@ private:
 // The sample counter.ini with the quote generator stopped, so that a test
 // sets the books itself; empty when the sample cannot be read.
 QByteArray stillCounterIni();
+
+// Closes every message box that comes up modally, keeping its text (polls
+// every 100 ms while it lives).
+class MessageBoxCloser {
+public:
+    MessageBoxCloser();
+    ~MessageBoxCloser();
+    QStringList texts;
+
+private:
+    std::unique_ptr<class QTimer> timer_;
+};
+
+// Types an order into the order panel (code, price, volume, leaving each box
+// as a user does) and clicks "下单".
+void sendOrderAtPanel(orders::ui::TEntrustInputPanel& panel, const QString& code, const QString& price, int volume);
 
 // Saves a picture of the widget when PRAVEX_SCREENSHOT_DIR is set (Xvfb runs).
 void snapshot(QWidget& w, const char* name);

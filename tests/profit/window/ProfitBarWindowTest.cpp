@@ -1,0 +1,197 @@
+// The real-time profit bar in the logged-in main window against the
+// local-simulation site: after a fill, quote pushes move floating profit,
+// equity and risk on the bar to exactly what the counter's books say, before
+// any fund answer; "刷新盈亏" then brings the counter's own answer, equal to
+// them; a push without a last price is valued at the previous settlement as
+// the counter does.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/ui/OrderPanel.h"
+#include "app/ui/ProfitWiring.h"
+#include "counter/SimulatedCounter.h"
+#include "data/toolkit/BusinessToolKit.h"
+#include "grid/GridSet.h"
+#include "data/toolkit/ToolKit.h"
+#include "login/LoginFakes.h"
+#include "orders/ui/EntrustInputPanel.h"
+#include "base/IniFile.h"
+#include "profit/ui/ufrmFrontFundConf.h"
+#include "profit/ui/ufrmRealPL.h"
+#include <QListWidget>
+#include "support/mainwindow/MainWindowHarness.h"
+
+namespace pravex::test {
+namespace {
+
+using login::test::WaitFor;
+using namespace pravex::profit;
+
+class ProfitBarWindow : public ::testing::Test, protected MainWindowHarness {
+protected:
+    void SetUp() override {
+        const QByteArray counterIni = stillCounterIni();
+        ASSERT_FALSE(counterIni.isEmpty());
+        options.size = {1400, 900};
+        options.files = {{QStringLiteral("counter/counter.ini"), counterIni},
+                         {kAccount + QStringLiteral("/MyTrade.ini"), "[Param]\nConfirmEntrust=0\n"}};
+        open();
+        boxes = std::make_unique<MessageBoxCloser>();
+        ASSERT_TRUE(logIn());
+        sim = wiring->Sessions().Embedded().Counter();
+        ASSERT_NE(sim, nullptr);
+        ASSERT_NE(bar(), nullptr);
+    }
+    void TearDown() override {
+        boxes.reset();
+        close();
+    }
+
+    profit::ui::TfrmRealPL* bar() { return wiring->Profit().Bar(); }
+    QString shown(int tag) { return bar()->FigureText(tag); }
+    counter::Funds books() { return sim->engine().funds(kAccount); }
+    QString money(double v) { return TToolKit::FormatMoney(v); }
+
+    // Buys one lot of a Dalian future at its ask through the order panel.
+    void buyOne() {
+        for (const counter::Instrument* i : sim->engine().instruments().ofKind(counter::InstrumentKind::Future))
+            if (i->exchange == QLatin1String("F2") && (!inst || i->expireDate > inst->expireDate)) inst = i;
+        ASSERT_NE(inst, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return wiring->Orders()->Market().contract(inst->code).has_value(); }, 20000));
+        sim->setQuote(bookAtSettlement(*inst));
+        auto* panel = wiring->Orders()->Panel();
+        // Leaving the code box loads the contract, which needs the active window.
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        sendOrderAtPanel(*panel, inst->code, QString::number(inst->preSettle + inst->tick, 'f', 0), 1);
+    }
+
+    // The bar's equity, floating profit and risk equal the counter's books.
+    bool barMatchesBooks() {
+        const counter::Funds f = books();
+        return shown(CurRight) == money(f.balance()) && shown(HoldFloatPL) == money(f.positionProfit) &&
+               shown(ClientRisk) == TBusinessToolKit::RiskRatioText(false, f.balance(), f.margin);
+    }
+    std::string describe() {
+        const counter::Funds f = books();
+        return QStringLiteral("bar %1 / %2 / %3, books %4 / %5 / %6")
+            .arg(shown(CurRight), shown(HoldFloatPL), shown(ClientRisk), money(f.balance()), money(f.positionProfit),
+                 TBusinessToolKit::RiskRatioText(false, f.balance(), f.margin))
+            .toStdString();
+    }
+
+    counter::SimulatedCounter* sim = nullptr;
+    const counter::Instrument* inst = nullptr;
+    std::unique_ptr<MessageBoxCloser> boxes;
+};
+
+TEST_F(ProfitBarWindow, QuotePushesMoveTheBarToTheCountersBooks) {
+    QWidget* pnlPL = main->findChild<QWidget*>(QStringLiteral("pnlPL"));
+    ASSERT_NE(pnlPL, nullptr);
+    EXPECT_TRUE(pnlPL->isVisible());
+    EXPECT_EQ(pnlPL->height(), 40);
+    // Before any position the bar shows the counter's funds answer.
+    ASSERT_TRUE(WaitFor([&] { return shown(CurRight) == money(books().balance()); }, 10000)) << describe();
+
+    ASSERT_NO_FATAL_FAILURE(buyOne());
+    ASSERT_TRUE(WaitFor([&] { return wiring->Profit().Calculator().OpenPositions() == 1; }, 15000));
+    bar()->mniRefresh->trigger();
+    ASSERT_TRUE(WaitFor([&] { return barMatchesBooks(); }, 10000)) << describe();
+    const QString equityAtFill = shown(CurRight);
+    // The fill's order and trade pushes each ask for the funds; their answers
+    // carry the price of the fill. Let them all arrive before the market moves.
+    QTest::qWait(1000);
+    const double answeredEquity = store.Fund().CurrentBalance;
+    ASSERT_EQ(money(answeredEquity), equityAtFill);
+    // The bar has moved while the last fund answer still holds the old equity:
+    // the quote push alone moved it.
+    auto pushedOnly = [&] { return double(store.Fund().CurrentBalance) == answeredEquity; };
+
+    // Up ten ticks: a profit of 10 ticks × multiplier less the tick paid.
+    sim->movePrice(inst->code, inst->preSettle + 10 * inst->tick);
+    ASSERT_TRUE(WaitFor([&] { return shown(HoldFloatPL) == money(9 * inst->tick * inst->multiplier); }, 10000)) << describe();
+    EXPECT_TRUE(barMatchesBooks()) << describe();
+    EXPECT_TRUE(pushedOnly());
+    EXPECT_NE(shown(CurRight), equityAtFill);
+    EXPECT_EQ(bar()->FigureTextColour(HoldFloatPL), kRed);
+
+    // Down below the fill: a loss, shown in the loss colour.
+    sim->movePrice(inst->code, inst->preSettle - 5 * inst->tick);
+    ASSERT_TRUE(WaitFor([&] { return shown(HoldFloatPL) == money(-6 * inst->tick * inst->multiplier); }, 10000)) << describe();
+    EXPECT_TRUE(barMatchesBooks()) << describe();
+    EXPECT_TRUE(pushedOnly());
+    EXPECT_EQ(bar()->FigureTextColour(HoldFloatPL), kGreen);
+
+    // "刷新盈亏": the counter's answer says the same.
+    const QString equityBefore = shown(CurRight), floatingBefore = shown(HoldFloatPL);
+    bar()->mniRefresh->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !pushedOnly(); }, 10000));
+    EXPECT_EQ(money(store.Fund().CurrentBalance), equityBefore);
+    EXPECT_TRUE(barMatchesBooks()) << describe();
+    EXPECT_EQ(shown(CurRight), equityBefore);
+    EXPECT_EQ(shown(HoldFloatPL), floatingBefore);
+
+    // A push without last or settlement price: valued at the previous settlement, as the counter does.
+    counter::Quote q = *sim->engine().quote(inst->code);
+    q.last = 0;
+    q.settle = 0;
+    sim->setQuote(q);
+    ASSERT_TRUE(WaitFor([&] { return shown(HoldFloatPL) == money(-1 * inst->tick * inst->multiplier); }, 10000)) << describe();
+    EXPECT_TRUE(barMatchesBooks()) << describe();
+
+    // The fund grid carries the summary's equity.
+    EXPECT_EQ(wiring->Grids().Set()->QueryFund().cell(2, 1), shown(CurRight));
+    snapshot(*main, "profit-bar-main-window.png");
+    EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join(u',').toStdString();
+}
+
+TEST_F(ProfitBarWindow, ConfigurationWindowChangesFiguresSizesAndRealPLIni) {
+    QStringList warnings;
+    int runs = 0;
+    wiring->Profit().ExecConfig = [&](profit::ui::TfrmFrontFundConf& w) {
+        ++runs;
+        w.Warn = [&](const QString& text) { warnings << text; };
+        // "市值风险率" from the hidden list to the end, then up before "资金风险率".
+        const QList<QListWidgetItem*> found = w.lstAll->findItems(QStringLiteral("市值风险率"), Qt::MatchExactly);
+        if (found.size() != 1) return false;
+        w.lstAll->setCurrentItem(found.front());
+        w.btnAdd->click();
+        w.btnUp->click();
+        w.edtHeight->setText(QStringLiteral("50"));
+        w.edtWidth->setText(QStringLiteral("99"));
+        w.btnOk->click();  // refused
+        if (w.result() == QDialog::Accepted) return false;
+        w.edtWidth->setText(QStringLiteral("120"));
+        w.btnOk->click();
+        return w.result() == QDialog::Accepted;
+    };
+    bar()->mniConfig->trigger();
+    ASSERT_EQ(runs, 1);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("宽度应在100-200之间！")});
+
+    const std::vector<int> order = bar()->Layout().ShownInOrder();
+    ASSERT_EQ(order.size(), 9u);
+    EXPECT_EQ(order[7], MarketRisk);
+    EXPECT_EQ(order[8], ClientRisk);
+    EXPECT_EQ(bar()->Box(MarketRisk)->x(), 7 * 120);
+    EXPECT_TRUE(bar()->Box(MarketRisk)->isVisible());
+    EXPECT_EQ(main->findChild<QWidget*>(QStringLiteral("pnlPL"))->height(), 50);
+    const IniFile ini(main->Session.UserDir + QStringLiteral("/RealPL.ini"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MarketRisk"), QStringLiteral("Station"), -1), 7);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("ClientRisk"), QStringLiteral("Station"), -1), 8);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Width"), QStringLiteral("iWidths"), 0), 120);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Height"), QStringLiteral("iHeights"), 0), 50);
+}
+
+}  // namespace
+}  // namespace pravex::test
