@@ -102,6 +102,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     profit_ = std::make_unique<ProfitWiring>(ProfitWiring::Context{
         main_, store_, *sessions_, *grids_,
         [this] { return orders_ ? orders_->Ticket().preferences().ProfitPointDivPriceStep : true; }});
+    alarms_ = std::make_unique<AlarmWiring>(AlarmWiring::Context{main_, store_, *grids_, *profit_, ProgramLayout::current().dataDir});
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);
@@ -135,6 +136,7 @@ LoginWiring::~LoginWiring() {
     main_.OpenUpgrade = nullptr;
     main_.Links().SiteAddress = nullptr;
     statements_.reset();
+    alarms_.reset();
     profit_.reset();
     schedule_.reset();
     bank_.reset();
@@ -243,6 +245,7 @@ void LoginWiring::DoAfterLogin() {
                 main_, store_, sessions_->Md(), *grids_, *quotes_, [this] { return orders_.get(); }, main_.Session.UserDir});
         attachQueryWindows(english);
         bank_->Attach(main_.Session.UserDir);
+        alarms_->Attach(main_.Session.UserDir, english);
         if (bank_->Page()) schedule_->Attach(main_.Session.UserDir, english);
     }
     waitting2_ = std::make_unique<login::TfrmWaitting2>();

@@ -23,6 +23,7 @@
 #include "app/ui/PluginWiring.h"
 #include "app/ui/OptionChainWiring.h"
 #include "app/ui/ProfitWiring.h"
+#include "app/ui/AlarmWiring.h"
 #include "app/ui/QuoteArea.h"
 #include "app/ui/SecurityWiring.h"
 #include "app/ui/StatementWiring.h"
@@ -87,6 +88,8 @@ public:
     ScheduledTransferWiring& Schedule() { return *schedule_; }
     // The real-time profit bar in pnlPL (shown after login).
     ProfitWiring& Profit() { return *profit_; }
+    // The account alarms and the alarm sound (attached after login).
+    AlarmWiring& Alarms() { return *alarms_; }
     // The order sounds the sessions play.
     OrderSounds& Sounds() { return *sounds_; }
     // The password windows and the screen lock.
@@ -190,6 +193,7 @@ private:
     std::unique_ptr<ScheduledTransferWiring> schedule_;
     std::unique_ptr<UpgradeWiring> upgrade_;
     std::unique_ptr<ProfitWiring> profit_;
+    std::unique_ptr<AlarmWiring> alarms_;
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;

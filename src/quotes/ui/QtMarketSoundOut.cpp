@@ -43,6 +43,12 @@ void QtMarketSoundOut::PlayFile(const QString& path) {
 #endif
 }
 
+void QtMarketSoundOut::Stop() {
+#if defined(PRAVEX_HAVE_MULTIMEDIA)
+    if (d_->effect) d_->effect->stop();
+#endif
+}
+
 // The platform offers no tone of a given pitch; the system bell stands in.
 void QtMarketSoundOut::Beep(int, int) { QApplication::beep(); }
 

@@ -16,6 +16,8 @@ public:
     void Beep(int hz, int ms) override;
     // True when a file can actually be heard (Multimedia built in, device present).
     bool Audible() const;
+    // Stops a file that is playing.
+    void Stop();
 
 private:
     struct Impl;

@@ -40,11 +40,7 @@ using namespace pravex::profit;
 class ProfitBarWindow : public ::testing::Test, protected MainWindowHarness {
 protected:
     void SetUp() override {
-        const QByteArray counterIni = stillCounterIni();
-        ASSERT_FALSE(counterIni.isEmpty());
-        options.size = {1400, 900};
-        options.files = {{QStringLiteral("counter/counter.ini"), counterIni},
-                         {kAccount + QStringLiteral("/MyTrade.ini"), "[Param]\nConfirmEntrust=0\n"}};
+        useStillCounter();
         open();
         boxes = std::make_unique<MessageBoxCloser>();
         ASSERT_TRUE(logIn());
@@ -61,20 +57,6 @@ protected:
     QString shown(int tag) { return bar()->FigureText(tag); }
     counter::Funds books() { return sim->engine().funds(kAccount); }
     QString money(double v) { return TToolKit::FormatMoney(v); }
-
-    // Buys one lot of a Dalian future at its ask through the order panel.
-    void buyOne() {
-        for (const counter::Instrument* i : sim->engine().instruments().ofKind(counter::InstrumentKind::Future))
-            if (i->exchange == QLatin1String("F2") && (!inst || i->expireDate > inst->expireDate)) inst = i;
-        ASSERT_NE(inst, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return wiring->Orders()->Market().contract(inst->code).has_value(); }, 20000));
-        sim->setQuote(bookAtSettlement(*inst));
-        auto* panel = wiring->Orders()->Panel();
-        // Leaving the code box loads the contract, which needs the active window.
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        sendOrderAtPanel(*panel, inst->code, QString::number(inst->preSettle + inst->tick, 'f', 0), 1);
-    }
 
     // The bar's equity, floating profit and risk equal the counter's books.
     bool barMatchesBooks() {
@@ -103,7 +85,8 @@ TEST_F(ProfitBarWindow, QuotePushesMoveTheBarToTheCountersBooks) {
     // Before any position the bar shows the counter's funds answer.
     ASSERT_TRUE(WaitFor([&] { return shown(CurRight) == money(books().balance()); }, 10000)) << describe();
 
-    ASSERT_NO_FATAL_FAILURE(buyOne());
+    inst = buyOneLot();
+    ASSERT_NE(inst, nullptr);
     ASSERT_TRUE(WaitFor([&] { return wiring->Profit().Calculator().OpenPositions() == 1; }, 15000));
     bar()->mniRefresh->trigger();
     ASSERT_TRUE(WaitFor([&] { return barMatchesBooks(); }, 10000)) << describe();

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "app/ui/ScriptedLoginDriver.h"
+#include "app/ui/OrderPanel.h"
+#include "counter/SimulatedCounter.h"
 #include "orders/ui/EntrustInputPanel.h"
 #include "login/LoginFakes.h"
 #include "session/login/EmbeddedSite.h"
@@ -78,6 +80,30 @@ QByteArray stillCounterIni() {
     QByteArray ini = sample.readAll();
     ini.replace("QuoteIntervalMs=500", "QuoteIntervalMs=0");
     return ini;
+}
+
+void MainWindowHarness::useStillCounter() {
+    options.size = {1400, 900};
+    options.files = {{QStringLiteral("counter/counter.ini"), stillCounterIni()},
+                     {kAccount + QStringLiteral("/MyTrade.ini"), "[Param]\nConfirmEntrust=0\n"}};
+}
+
+const counter::Instrument* MainWindowHarness::buyOneLot() {
+    counter::SimulatedCounter* sim = wiring->Sessions().Embedded().Counter();
+    if (!sim || !wiring->Orders()) return nullptr;
+    const counter::Instrument* inst = nullptr;
+    for (const counter::Instrument* i : sim->engine().instruments().ofKind(counter::InstrumentKind::Future))
+        if (i->exchange == QLatin1String("F2") && (!inst || i->expireDate > inst->expireDate)) inst = i;
+    if (!inst || !login::test::WaitFor([&] { return wiring->Orders()->Market().contract(inst->code).has_value(); }, 20000))
+        return nullptr;
+    sim->setQuote(bookAtSettlement(*inst));
+    // Leaving the code box loads the contract, which needs the active window.
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get())) return nullptr;
+    const double marginBefore = sim->engine().funds(kAccount).margin;
+    sendOrderAtPanel(*wiring->Orders()->Panel(), inst->code, QString::number(inst->preSettle + inst->tick, 'f', 0), 1);
+    if (!login::test::WaitFor([&] { return sim->engine().funds(kAccount).margin > marginBefore; }, 15000)) return nullptr;
+    return inst;
 }
 
 void sendOrderAtPanel(orders::ui::TEntrustInputPanel& panel, const QString& code, const QString& price, int volume) {

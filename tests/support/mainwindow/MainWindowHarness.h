@@ -77,6 +77,12 @@ public:
     [[nodiscard]] bool logIn(int timeoutMs = 30000);
     // Destroys the wiring, then the window (closing saves the account's files).
     void close();
+    // Before open(): the still counter and the demo account's orders sent without confirmation.
+    void useStillCounter();
+    // Logged in: buys one lot of the Dalian future furthest from delivery at
+    // its ask (the book set at its previous settlement) through the order
+    // panel and waits for the fill; null when that fails.
+    const counter::Instrument* buyOneLot();
 
     MainWindowOptions options;  // set before open()
     TempHome home;
