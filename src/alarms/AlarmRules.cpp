@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstdlib>
 
 #include "data/toolkit/ToolKit.h"
 
@@ -69,12 +70,20 @@ bool ConditionHolds(int condition, double value, double threshold) {
     }
 }
 
-double FigureFromText(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(u',');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : 0;
+double FigureFromText(QStringView text) {
+    // Money texts are short and Latin-1: parsed from a stack buffer, no allocation.
+    char digits[64];
+    std::size_t n = 0;
+    for (QChar c : text.trimmed()) {
+        if (c == u',') continue;
+        if (c.unicode() > 0x7f || n + 1 >= sizeof digits) return 0;
+        digits[n++] = char(c.unicode());
+    }
+    digits[n] = '\0';
+    if (n == 0) return 0;
+    char* end = nullptr;
+    const double v = std::strtod(digits, &end);
+    return end == digits + n ? v : 0;
 }
 
 std::optional<double> FigureOf(int type, const data::TFundRecord& f) {
@@ -90,11 +99,13 @@ std::optional<double> FigureOf(int type, const data::TFundRecord& f) {
     return FigureFromText(TToolKit::FormatMoney(v));
 }
 
-std::optional<double> FigureOf(int type, const QStringList& fields) {
+std::optional<double> FigureOf(int type, QStringView summary) {
     if (type < 0 || type > 3) return std::nullopt;
-    const int field = kTypes[type].summaryField;
-    if (field >= fields.size()) return std::nullopt;
-    return FigureFromText(fields[field]);
+    int field = 0;
+    for (QStringView part : summary.tokenize(u'|')) {
+        if (field++ == kTypes[type].summaryField) return FigureFromText(part);
+    }
+    return std::nullopt;
 }
 
 QString ShortestText(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); }

@@ -39,12 +39,12 @@ bool ConditionHolds(int condition, double value, double threshold);
 
 // A shown figure as a number: thousands separators dropped, a leading "-"
 // kept, 0 when it does not parse.
-double FigureFromText(const QString& text);
+double FigureFromText(QStringView text);
 
 // The figure of a type from the fund record, as its text would show it.
 std::optional<double> FigureOf(int type, const data::TFundRecord& fund);
 // The figure of a type from the fund summary text (fields separated by "|").
-std::optional<double> FigureOf(int type, const QStringList& summaryFields);
+std::optional<double> FigureOf(int type, QStringView summary);
 
 // The shortest decimal text of a float (alarm.ini, the record lines).
 QString ShortestText(double v);

@@ -40,7 +40,7 @@ std::vector<AlarmRecord> TAlarmMng::check(FigureFn figure) {
         std::lock_guard lock(mutex_);
         if (!settings_.enable) return fired;
         hintType = settings_.hintType;
-        const QString time = clock_.now().time().toString(QStringLiteral("HH:mm:ss zzz"));
+        QString time;  // made only when something fires
         for (TAlarmItem& item : settings_.items) {
             const std::optional<double> value = figure(item.type);
             if (!value || !ConditionHolds(item.condition, *value, item.threshold)) {
@@ -49,6 +49,7 @@ std::vector<AlarmRecord> TAlarmMng::check(FigureFn figure) {
             }
             if (item.fired == 1) continue;
             item.fired = 1;
+            if (time.isEmpty()) time = clock_.now().time().toString(QStringLiteral("HH:mm:ss zzz"));
             fired.push_back({item.name, TypeText(item.type, language_), ConditionText(item.condition),
                              ShortestText(item.threshold), ShortestText(*value), time});
         }
@@ -63,8 +64,7 @@ std::vector<AlarmRecord> TAlarmMng::CheckFundRecord(const data::TFundRecord& fun
 }
 
 std::vector<AlarmRecord> TAlarmMng::CheckFundText(const QString& summary) {
-    const QStringList fields = summary.split(u'|');
-    return check([&](int type) { return FigureOf(type, fields); });
+    return check([&](int type) { return FigureOf(type, QStringView(summary)); });
 }
 
 TSoundManager::TSoundManager(IAlarmSoundOut& out, const IClock& clock, QString programDir)

@@ -79,9 +79,12 @@ TEST(Alarms, TextsBothWaysAndFiguresWithSeparators) {
     EXPECT_EQ(ConditionFromText(QStringLiteral("=>")), kNoCode);
     EXPECT_DOUBLE_EQ(FigureFromText(QStringLiteral("-1,234.50")), -1234.5);
     EXPECT_DOUBLE_EQ(FigureFromText(QStringLiteral("abc")), 0);
+    EXPECT_DOUBLE_EQ(FigureFromText(QStringLiteral("12.5x")), 0);
+    EXPECT_DOUBLE_EQ(FigureFromText(QStringLiteral(" 7 ")), 7);
+    EXPECT_EQ(FigureOf(Balance, QStringView(u"1|2")), std::nullopt);  // a short text has no such field
     // Summary fields: 0 floating, 1 mark-to-market, 4 equity, 8 available.
-    const QStringList fields =
-        QStringLiteral("-1,000.00|-900.00|-500.00|-400.00|1,001,500.00|10.00%|5.00%|1,001,500.00|901,500.00|10.00%|0.00|").split(u'|');
+    const QString fields =
+        QStringLiteral("-1,000.00|-900.00|-500.00|-400.00|1,001,500.00|10.00%|5.00%|1,001,500.00|901,500.00|10.00%|0.00|");
     EXPECT_EQ(FigureOf(FloatingPL, fields), -1000.0);
     EXPECT_EQ(FigureOf(MarkToMarketPL, fields), -900.0);
     EXPECT_EQ(FigureOf(CurrentEquity, fields), 1001500.0);

@@ -368,13 +368,14 @@ void LoginWiring::ShowMainWindow() {
     waitting2_.reset();
     main_.setWindowOpacity(1.0);
     main_.SetCaption(main_.Session.ClientName);
+    // The profit bar first: the window's kept size already includes it.
+    if (!main_.Session.UserDir.isEmpty())
+        profit_->ShowRealPL(main_.Session.UserDir, !orders_ || orders_->Ticket().preferences().bShowFundBar);
     restoreWindowState();
     main_.raise();
     if (menus_) menus_->LoadMenuHotKeys();
     main_.Session.SessionReady = true;
     upgrade_->ShowTipAfterLogin();
-    if (!main_.Session.UserDir.isEmpty())
-        profit_->ShowRealPL(main_.Session.UserDir, !orders_ || orders_->Ticket().preferences().bShowFundBar);
     if (plugins_) {
         const session::TradeSessionInfo info = sessions_->Trader().Info();
         const bool english = (config_.UserLType ? config_.UserLType : config_.ClientLType) == 1033;

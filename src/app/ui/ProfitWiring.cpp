@@ -37,12 +37,13 @@ void WriteFundSummary(grid::TGridModel& grid, const QString& summary) {
 }
 
 ProfitWiring::ProfitWiring(Context context) : ctx_(std::move(context)) {
-    // pnlPL sits between the quote and trade area and the two output lines.
+    // pnlPL sits below the trade pages, beside the order panel, so the
+    // window needs no more height for it.
     pnlPL = new QWidget(&ctx_.main);
     pnlPL->setObjectName(QStringLiteral("pnlPL"));
     (new QVBoxLayout(pnlPL))->setContentsMargins(0, 0, 0, 0);
     pnlPL->hide();
-    if (auto* central = qobject_cast<QBoxLayout*>(ctx_.main.centralWidget()->layout())) central->insertWidget(1, pnlPL);
+    if (auto* trade = qobject_cast<QBoxLayout*>(ctx_.main.pnlHold->layout())) trade->addWidget(pnlPL);
 
     calc_.SetContractLookup([this](const QByteArray& code, int& multiplier, double& tick) {
         const std::optional<data::TContractRecord> c = ctx_.store.GetFutuContract(code);

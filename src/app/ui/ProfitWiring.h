@@ -1,11 +1,12 @@
 #pragma once
 // Plugs the real-time profit bar into the main window: the panel pnlPL below
-// the trade pages, the bar TfrmRealPL in it after login, the calculator fed by
-// fund answers, position refreshes and quote pushes (all on the GUI thread,
-// where the refresh queue hands them over), the fund summary text written
-// into the fund grid and handed to its listeners (the alarms), the funds
-// asked for when the last position closes, and the bar's context menu
-// (configuration window, "刷新盈亏", "总在最前"). Lives with the login wiring.
+// the trade pages (beside the order panel), the bar TfrmRealPL in it after
+// login, the calculator fed by fund answers, position refreshes and quote
+// pushes (all on the GUI thread, where the refresh queue hands them over),
+// the fund summary text written into the fund grid and handed to its
+// listeners (the alarms), the funds asked for when the last position closes,
+// and the bar's context menu (configuration window, "刷新盈亏", "总在最前").
+// Lives with the login wiring.
 #include <QObject>
 #include <QPointer>
 #include <QString>

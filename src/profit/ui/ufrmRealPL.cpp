@@ -108,6 +108,8 @@ void TfrmRealPL::ScrollRight() {
 void TfrmRealPL::ShowFigures(const ProfitCalculator& calc) {
     for (int tag = 0; tag < kFigureCount; ++tag) {
         if (layout_.figures[std::size_t(tag)].slot < 0) continue;  // hidden figures are not drawn
+        // Most figures do not move with a push: compare before making a text.
+        if (values_[std::size_t(tag)]->text() == calc.Text(tag).latin1()) continue;
         ShowFigure(tag, calc.Text(tag).toString());
     }
 }
