@@ -70,12 +70,16 @@ protected:
                 edit.cbbType->setCurrentText(QString::fromUtf8(type));
                 edit.cbbCondition->setCurrentText(QString::fromLatin1(condition));
                 edit.edtValue->setText(QString::number(value, 'f', 2));
+                edit.show();
+                snapshot(edit, "alarm-edit.png");
                 edit.btnOk->click();
                 return edit.result() == QDialog::Accepted;
             };
             w.btnAdd->click();
             w.chkEnable->setChecked(true);
             w.rbSound->setChecked(true);
+            w.show();
+            snapshot(w, "alarm-settings.png");
             w.btnOk->click();
             return w.result() == QDialog::Accepted;
         };
@@ -142,6 +146,8 @@ TEST_F(AlarmWindow, PriceAcrossTheLineGivesOneRecordAndOneSoundAndReArms) {
     ASSERT_EQ(recordFile().size(), 2u);
     EXPECT_EQ(recordFile().front().value.toDouble(), -5 * inst->tick * inst->multiplier);
     EXPECT_FALSE(wiring->Alarms().RecordWindow()->isVisible());  // announced by sound
+    wiring->Alarms().mniAlarmQueryClick();
+    snapshot(*wiring->Alarms().RecordWindow(), "alarm-records.png");
     EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join(u',').toStdString();
 }
 
@@ -160,7 +166,6 @@ TEST_F(AlarmWindow, ChecksFromAnotherThreadAnnounceOnTheGuiThread) {
     EXPECT_EQ(announcedOn, QThread::currentThread());
     EXPECT_TRUE(wiring->Alarms().RecordWindow()->isVisible());
     EXPECT_TRUE(sound->played.isEmpty());
-    snapshot(*wiring->Alarms().RecordWindow(), "alarm-records.png");
 }
 
 TEST_F(AlarmWindow, DeletingTheOnlyAlarmSavesCountZero) {

@@ -135,6 +135,7 @@ TEST_F(ProfitBarWindow, QuotePushesMoveTheBarToTheCountersBooks) {
     // The fund grid carries the summary's equity.
     EXPECT_EQ(wiring->Grids().Set()->QueryFund().cell(2, 1), shown(CurRight));
     snapshot(*main, "profit-bar-main-window.png");
+    snapshot(*bar(), "profit-bar.png");
     EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join(u',').toStdString();
 }
 
@@ -155,6 +156,9 @@ TEST_F(ProfitBarWindow, ConfigurationWindowChangesFiguresSizesAndRealPLIni) {
         w.btnOk->click();  // refused
         if (w.result() == QDialog::Accepted) return false;
         w.edtWidth->setText(QStringLiteral("120"));
+        w.lstShown->setCurrentRow(7);
+        w.show();
+        snapshot(w, "profit-bar-config.png");
         w.btnOk->click();
         return w.result() == QDialog::Accepted;
     };
