@@ -102,7 +102,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     profit_ = std::make_unique<ProfitWiring>(ProfitWiring::Context{
         main_, store_, *sessions_, *grids_,
         [this] { return orders_ ? orders_->Ticket().preferences().ProfitPointDivPriceStep : true; }});
-    alarms_ = std::make_unique<AlarmWiring>(AlarmWiring::Context{main_, store_, *grids_, *profit_, ProgramLayout::current().dataDir});
+    alarms_ = std::make_unique<AlarmWiring>(AlarmWiring::Context{main_, store_, *grids_, *profit_, layout.dataDir});
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);
