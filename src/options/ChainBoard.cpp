@@ -85,7 +85,8 @@ bool ChainBoard::ApplyQuote(const data::TQuoteRecord& q, bool flash, std::int64_
 
 bool ChainBoard::SetUnderlyingQuote(const data::TQuoteRecord& quote) {
     const int first = chain_.atmFirst, last = chain_.atmLast;
-    MarkBand(chain_, quote.PreSettlementPrice);
+    const double preSettlement = quote.PreSettlementPrice;  // a copy: the packed field is misaligned
+    MarkBand(chain_, preSettlement);
     return first != chain_.atmFirst || last != chain_.atmLast;
 }
 

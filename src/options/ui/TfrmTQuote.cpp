@@ -294,7 +294,7 @@ void TfrmTQuote::cbbCodeSeriesChange(bool userChoice) {
     if (series == board_.chain().series && !forceRebuild_) return;
     std::optional<double> pre;
     if (const std::optional<data::TQuoteRecord> q = ports_.quote ? ports_.quote(series) : std::nullopt)
-        pre = q->PreSettlementPrice;
+        pre = double(q->PreSettlementPrice);  // a copy: the packed field is misaligned
     board_.Load(BuildChain(index_, series, product(), kind(), pre));
     model_->reload();
     header_->viewport()->update();

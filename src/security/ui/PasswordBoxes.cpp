@@ -70,6 +70,10 @@ PasswordBoxes::PasswordBoxes(QWidget* parent) : QWidget(parent) {
     PaintStrength();
 }
 
+// The boxes wipe themselves when they are destroyed, after this object has
+// stopped being a PasswordBoxes: their last text change must not reach it.
+PasswordBoxes::~PasswordBoxes() { disconnect(edtNewPass, nullptr, this, nullptr); }
+
 void PasswordBoxes::ClearAll() {
     edtOldPass->Wipe();
     edtNewPass->Wipe();

@@ -20,6 +20,7 @@ public:
     static constexpr int kMaxNewLength = 8;
     static constexpr int kMaxOldLength = 16;
     explicit PasswordBoxes(QWidget* parent = nullptr);
+    ~PasswordBoxes() override;
 
     login::TPasswordEdit* edtOldPass = nullptr;
     login::TPasswordEdit* edtNewPass = nullptr;
