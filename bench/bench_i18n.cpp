@@ -11,34 +11,7 @@
 #include "i18n/Translation.h"
 #include "support/TempHome.h"
 
-// Qt allocates its texts with malloc, so allocations are counted there
-// (glibc's own entry points do the work).
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void __libc_free(void*);
-}
-
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-void free(void* p) { __libc_free(p); }
-}
+#include "CountingMalloc.h"
 
 namespace {
 
@@ -52,10 +25,10 @@ const Translator& english() {
 
 template <typename F>
 void run(benchmark::State& state, F&& lookup) {
-    const long before = g_allocs.load();
+    const long before = pravex::bench::allocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(lookup());
     state.counters["allocs"] =
-        benchmark::Counter(double(g_allocs.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(pravex::bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 // Grid cells hold the texts as QStrings already (store fields decoded once).

@@ -18,32 +18,7 @@
 #include "profit/ProfitCalculator.h"
 #include "profit/ui/ufrmRealPL.h"
 
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void __libc_free(void*);
-}
-
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-void free(void* p) { __libc_free(p); }
-}
+#include "CountingMalloc.h"
 
 namespace {
 
@@ -98,7 +73,7 @@ void QuotePushThroughBarAndAlarms(benchmark::State& state) {
     mng.SetSettings(s);
     std::string summary;
     int i = 0;
-    const long before = g_allocs.load();
+    const long before = pravex::bench::allocationCount();
     for (auto _ : state) {
         const QByteArray& code = codes()[std::size_t(i % kContracts)];
         const double price = 3400 + (i % 200);
@@ -109,7 +84,7 @@ void QuotePushThroughBarAndAlarms(benchmark::State& state) {
             mng.CheckFundText(QString::fromLatin1(summary.data(), qsizetype(summary.size())));
         }
     }
-    state.counters["allocs"] = benchmark::Counter(double(g_allocs.load() - before) / double(state.iterations()));
+    state.counters["allocs"] = benchmark::Counter(double(pravex::bench::allocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(QuotePushThroughBarAndAlarms)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -118,12 +93,12 @@ void QuotePushCalculatorOnly(benchmark::State& state) {
     profit::ProfitCalculator calc;
     calc.SetPositions(positions(int(state.range(0))));
     int i = 0;
-    const long before = g_allocs.load();
+    const long before = pravex::bench::allocationCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(calc.RecalcForQuote(codes()[std::size_t(i % kContracts)], 3400 + (i % 200), 0, 3500));
         ++i;
     }
-    state.counters["allocs"] = benchmark::Counter(double(g_allocs.load() - before) / double(state.iterations()));
+    state.counters["allocs"] = benchmark::Counter(double(pravex::bench::allocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(QuotePushCalculatorOnly)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 

@@ -13,29 +13,7 @@
 #include "data/toolkit/NetUnpack.h"
 #include "data/toolkit/ToolKit.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* malloc(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-}
-#endif
+#include "CountingMalloc.h"
 
 namespace {
 
@@ -45,12 +23,12 @@ using namespace pravex;
 template <typename F>
 void run(benchmark::State& state, F&& f) {
     long i = 0;
-    const long before = g_allocations.load();
+    const long before = pravex::bench::allocationCount();
     for (auto _ : state) {
         f(i);
         ++i;
     }
-    state.counters["allocs"] = benchmark::Counter(double(g_allocations.load() - before) / double(i ? i : 1));
+    state.counters["allocs"] = benchmark::Counter(double(pravex::bench::allocationCount() - before) / double(i ? i : 1));
 }
 
 const double kMoney[] = {-1234567.891, 0.0, 98765.4321, 12.5, 1e9 + 0.37, -0.004, 350000.0, 7.125};
