@@ -194,7 +194,9 @@ public:
     int FutuProxyAccountGroupDel(int groupNo, const QString& fundAccount);
     int FutuProxyClientCheck(const QString& fundAccount, const QByteArray& password);
 
-    // Any request of the table by its record (plug-ins, later windows).
+    // Any request of the table by its record (plug-ins, later windows); a
+    // record that begins with the request head gets it completed when its
+    // account is empty (RequestHead.h).
     int SendFuncRequest(int functionId, const void* record, int length, int requestId);
     // A typed request built by the caller, sent like the operations above:
     //   trader.Call("QrySettlementinfo", [&](IKestrinTraderApi& api) {

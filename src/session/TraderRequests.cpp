@@ -9,6 +9,7 @@
 #include "data/BasicInfoImpl.h"
 #include "logsys/AppLog.h"
 #include "session/CTraderMode.h"
+#include "session/RequestHead.h"
 #include "session/SecureZero.h"
 #include "session/TraderSend.h"
 #include "vendor/ErrorCodes.h"
@@ -31,7 +32,7 @@ int CTraderMode::SendFuncRequest(int functionId, const void* record, int length,
             if (api) api->AddRef();
         }
         if (!api) return KestrinResult::NotConnected;
-        const int rc = api->SendFuncRequest(functionId, record, requestId, length);
+        const int rc = SendWithHead(*api, functionId, record, length, requestId);
         api->Release();
         ++requests_;
         return rc;

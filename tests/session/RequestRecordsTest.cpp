@@ -47,7 +47,11 @@ public:
     int Init(const TProxyInfo*, const CSafeLevelInfo*) override { return 0; }
     const char* GetErrorText(int) override { return "link lost"; }
     void Disconnect(int) override {}
-    int SendFuncRequest(int, const void*, int, int) override { return 0; }
+    int SendFuncRequest(int functionId, const void* data, int requestId, int length) override {
+        sent.push_back({QStringLiteral("func:%1").arg(functionId),
+                        data ? QByteArray(static_cast<const char*>(data), length) : QByteArray(), requestId});
+        return 0;
+    }
     int SendSync(int functionId, const void* data, int length, int) override {
         sent.push_back({QStringLiteral("sync:%1").arg(functionId), QByteArray(static_cast<const char*>(data), length), 0});
         return syncResult;
@@ -253,6 +257,59 @@ TEST_F(RequestRecords, CallerBuiltRequestsGoThroughTheSession) {
     EXPECT_EQ(api.sent[0].name, QStringLiteral("ReqFuncSettlementinfoQry"));
     EXPECT_EQ(api.sent[1].name, QStringLiteral("ReqFuncCombPositionQry"));
     EXPECT_EQ(api.refs, 1) << "every counted reference is given back";
+}
+
+// Plug-ins send records as bytes and cannot know the encoded password: the
+// head of a record whose typed request has one is completed from the
+// connection, unless the sender chose an account; other records go as they are.
+TEST_F(RequestRecords, RecordsGivenAsBytesGetTheConnectionsHead) {
+    session->ConnectTrade();
+    setField(api.params.FundAccount, QStringLiteral("10001"));
+    const EncodedPassword encoded = encodePassword("secret-pw");
+    std::memcpy(api.params.Password, encoded.data(), 16);
+    api.params.EntrustWay = '7';
+    api.params.SessionNo = 4321;
+    setField(api.params.ClientInfo, QStringLiteral("PC;MAC"));
+
+    COrderinsertReqField order{};
+    setField(order.ContractCode, QStringLiteral("cu2601"));
+    COrderinsertReqField chosen = order;
+    setField(chosen.Head.FundAccount, QStringLiteral("20002"));
+    const char forwardOnly[16] = "proxy-order";
+    struct Case {
+        const char* what;
+        int functionId;
+        QByteArray record;
+        bool completed;
+    };
+    const Case cases[] = {
+        {"order insert, empty head", 338202, QByteArray(reinterpret_cast<const char*>(&order), sizeof order), true},
+        {"order insert, account chosen", 338202, QByteArray(reinterpret_cast<const char*>(&chosen), sizeof chosen),
+         false},
+        {"shorter than a head", 338202, QByteArray(reinterpret_cast<const char*>(&order), 100), false},
+        {"no typed request", 338207, QByteArray(forwardOnly, sizeof forwardOnly), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.sent.clear();
+        EXPECT_EQ(session->SendFuncRequest(c.functionId, c.record.constData(), int(c.record.size()), -1000000), 0);
+        ASSERT_EQ(api.sent.size(), 1u);
+        const QByteArray& out = api.sent[0].record;
+        EXPECT_EQ(api.sent[0].name, QStringLiteral("func:%1").arg(c.functionId));
+        EXPECT_EQ(api.sent[0].requestId, -1000000);
+        ASSERT_EQ(out.size(), c.record.size());
+        if (!c.completed) {
+            EXPECT_EQ(out, c.record);
+            continue;
+        }
+        const auto r = api.sent[0].as<COrderinsertReqField>();
+        EXPECT_EQ(getField(r.Head.FundAccount), QStringLiteral("10001"));
+        EXPECT_EQ(QByteArray(r.Head.Password, 16), QByteArray(encoded.data(), 16));
+        EXPECT_EQ(r.Head.EntrustWay, '7');
+        EXPECT_EQ(unpacked(r.Head.SessionNo), 4321);
+        EXPECT_EQ(getField(r.Head.ClientInfo), QStringLiteral("PC;MAC"));
+        EXPECT_EQ(getField(r.ContractCode), QStringLiteral("cu2601"));  // the body as given
+    }
 }
 
 }  // namespace pravex::session::test
