@@ -10,7 +10,10 @@ namespace pravex::plugin {
 
 namespace {
 
-enum class DataForm { None, Text, SubKindText };
+// Where a request's data is: none, a text in record A, a sub-kind and a text
+// pointer in record A, record A itself taken as a number, or a 32-bit value
+// record A points to (both given on as the request's value).
+enum class DataForm { None, Text, SubKindText, AValue, APointee };
 
 struct RequestInfo {
     int message;
@@ -26,10 +29,10 @@ constexpr RequestInfo kWindowRequests[] = {
     {3009, DataForm::None},        {3010, DataForm::Text},        {3028, DataForm::Text},
     {3011, DataForm::None},        {3012, DataForm::None},        {3014, DataForm::SubKindText},
     {3015, DataForm::Text},        {3016, DataForm::SubKindText}, {4019, DataForm::SubKindText},
-    {3017, DataForm::SubKindText}, {3018, DataForm::None},        {3019, DataForm::None},
+    {3017, DataForm::SubKindText}, {3018, DataForm::AValue},        {3019, DataForm::None},
     {3021, DataForm::None},        {3023, DataForm::None},        {3024, DataForm::None},
-    {3025, DataForm::None},        {3037, DataForm::Text},        {4001, DataForm::None},
-    {4003, DataForm::None},        {4010, DataForm::None},        {4013, DataForm::None},
+    {3025, DataForm::AValue},        {3037, DataForm::Text},        {4001, DataForm::None},
+    {4003, DataForm::None},        {4010, DataForm::None},        {4013, DataForm::APointee},
     {4021, DataForm::None},        {5000, DataForm::None},
 };
 
@@ -92,7 +95,13 @@ int TDllServer::ProcessDllRequest(void* a, void* b, int /*reserved*/, std::uint8
             subKind = block->functionId;
             text = textOf(block->at40.data);
         }
-        const std::int64_t value = reinterpret_cast<std::intptr_t>(b);
+        std::int64_t value = reinterpret_cast<std::intptr_t>(b);
+        if (info->form == DataForm::AValue) value = reinterpret_cast<std::intptr_t>(a);
+        if (info->form == DataForm::APointee) {
+            std::int32_t pointee = 0;
+            if (a) std::memcpy(&pointee, a, sizeof pointee);
+            value = pointee;
+        }
         onGui([this, message, text, subKind, value] { services_.WindowRequest(message, text, subKind, value); });
         return 0;
     });

@@ -238,6 +238,22 @@ TEST(PluginHost, UnknownRequestsAreLoggedAndKnownOnesReachTheWindow) {
     EXPECT_EQ(t.services.lines, (std::vector<QString>{"request 3001 0 cu2601,rb2601"}));
 }
 
+// Some requests carry their number in record A itself (3018 stay-on-top,
+// 3025 a status character) or behind it (4013 a 32-bit value); 1002 in record B.
+TEST(PluginHost, RequestValuesAreTakenFromWhereEachRequestPutsThem) {
+    ProbeHost t;
+    t.install("c_condition");
+    ASSERT_TRUE(t.host->LoadPlugin(PluginKind::Condition, rights("3")));
+    const auto probe = t.probe("c_condition");
+    const std::int32_t kept = 7;
+    probe->send(3018, 0, reinterpret_cast<const void*>(std::intptr_t(1)), 0);
+    probe->send(3025, 0, reinterpret_cast<const void*>(std::intptr_t('5')), 0);
+    probe->send(4013, 0, &kept, 0);
+    probe->send(1002, 0, "cu2601|F3||1|1|1|71230", '1');
+    EXPECT_EQ(t.services.values, (std::vector<std::int64_t>{1, '5', 7, '1'}));
+    EXPECT_EQ(t.services.lines.back(), QStringLiteral("request 1002 0 cu2601|F3||1|1|1|71230"));
+}
+
 TEST(PluginHost, ShutdownStopsDeliveryThenDestroysInLoadOrder) {
     ProbeHost t;
     for (const char* name : {"c_condition", "c_batchorder"}) t.install(name);

@@ -46,8 +46,9 @@ public:
     }
     void OrderLog(const QString& text, int level) override { lines.push_back(QStringLiteral("order log ") + text); }
     void UnionAccessDone() override { ++unionDone; }
-    void WindowRequest(int message, const QByteArray& text, int subKind, std::int64_t) override {
+    void WindowRequest(int message, const QByteArray& text, int subKind, std::int64_t value) override {
         lines.push_back(QStringLiteral("request %1 %2 %3").arg(message).arg(subKind).arg(QString::fromLatin1(text)));
+        values.push_back(value);
     }
 
     int record(const QString& account, int functionId, const void* data, int length, int requestId) {
@@ -57,6 +58,7 @@ public:
         return sendResult;
     }
 
+    std::vector<std::int64_t> values;  // the value of each window request
     std::mutex mutex;
     std::vector<SentRequest> sent;
     int sendResult = 0;

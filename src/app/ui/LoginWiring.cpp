@@ -20,6 +20,7 @@
 #include "app/ShutdownRoutine.h"
 #include "app/ui/UpgradeWiring.h"
 #include "app/ui/LinkIndicators.h"
+#include "app/ui/PluginWindow.h"
 #include "app/ui/ufrmMain.h"
 #include "config/LoadIniFile_Impl.h"
 #include "data/BasicInfoImpl.h"
@@ -54,6 +55,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     grids_ = std::make_unique<TradeGrids>(store_);
     grids_->AddGridListener([this](session::Grid grid) {
         if (grid == session::Grid::Positions) subscribeHoldCodes();
+        if (grid == session::Grid::Orders && pluginWindow_) pluginWindow_->TextOrders().OrdersChanged();
         if (queries_) queries_->GridRefreshed(grid);
     });
     sessions_ = std::make_unique<login::LoginSessions>(config_, store_, home_, static_cast<login::ILoginSessionsView*>(this),
@@ -157,10 +159,16 @@ void LoginWiring::UnloadPlugins() {
     if (plugins_) plugins_->Shutdown();
 }
 
+void LoginWiring::RefreshTradePages() { refreshTradingData(); }
+
 bool LoginWiring::RunLogin() {
-    if (!plugins_)
+    if (!plugins_) {
         plugins_ = std::make_unique<PluginWiring>(main_, *sessions_, PluginFolder, config_.ConditionAdress,
                                                   [this] { AfterLoginMessage(); });
+        pluginWindow_ = std::make_unique<PluginWindow>(main_, *this);
+        pluginWindow_->OnConditionValue = [this](std::int32_t value) { plugins_->KeepConditionValue(value); };
+        plugins_->SetWindow(pluginWindow_.get());
+    }
     login::LoginDialogOptions options;
     options.translate = [](const QString& text) { return GetTransInfo(text); };
     login::TfrmLogin dialog(config_, *sessions_, options, &main_);
@@ -379,7 +387,8 @@ void LoginWiring::ShowMainWindow() {
     if (plugins_) {
         const session::TradeSessionInfo info = sessions_->Trader().Info();
         const bool english = (config_.UserLType ? config_.UserLType : config_.ClientLType) == 1033;
-        plugins_->SetupPlugins(main_.Session.FundAccount, info.Rights, info.IsCounter20(), english);
+        plugins_->SetupPlugins(main_.Session.FundAccount, info.Rights, info.IsCounter20(), english, main_.Session.UserDir,
+                               main_.Session.TradeDate.toInt());
     }
 }
 
@@ -442,6 +451,8 @@ void LoginWiring::NewTradeDay(int tradeDate) {
 void LoginWiring::tmrRefreshTimer() {
     tmrRefresh->stop();
     refresh_.Tick(*this);
+    // A plug-in's close that waits for its cancels gives up after a while even without order reports.
+    if (pluginWindow_) pluginWindow_->TextOrders().OrdersChanged();
     tmrRefresh->start();
 }
 

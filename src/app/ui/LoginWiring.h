@@ -48,6 +48,7 @@ namespace pravex::app {
 class IShutdown;
 class TfrmMain;
 class UpgradeWiring;
+class PluginWindow;
 
 class LoginWiring final : public QObject,
                           private login::ILoginSessionsView,
@@ -100,6 +101,10 @@ public:
     QString PluginFolder;
     // The shell's unload step: the host's worker stops, the plug-ins are destroyed.
     void UnloadPlugins();
+    // The main window as the plug-ins see it (made with the host; null before).
+    PluginWindow* PluginSide() const { return pluginWindow_.get(); }
+    // The trade pages refreshed as the menu "刷新" does, without its rate check.
+    void RefreshTradePages();
     // Interval of the reconnect attempts after the first (tests shorten it).
     int ReconnectRetryMs = login::TReconnectTimerLogic::kRetryIntervalMs;
     QTimer* tmrRefresh = nullptr;
@@ -180,6 +185,7 @@ private:
     std::unique_ptr<OrderSounds> sounds_;  // the sessions' sound player
     std::unique_ptr<login::LoginSessions> sessions_;
     std::unique_ptr<PluginWiring> plugins_;  // after the sessions, which forward to it
+    std::unique_ptr<PluginWindow> pluginWindow_;  // the plug-ins' window requests
     std::unique_ptr<SecurityWiring> security_;  // password windows and the screen lock
     std::unique_ptr<OrderPanel> orders_;
     std::unique_ptr<ActionWiring> actions_;  // over the grids, the panel and the sessions

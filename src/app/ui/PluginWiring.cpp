@@ -2,6 +2,8 @@
 
 #include "app/ConditionFuncIds.h"
 #include "app/ui/ufrmMain.h"
+#include "base/Gbk.h"
+#include "session/CMdMode.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 #include "session/CTraderMode.h"
@@ -24,20 +26,38 @@ PluginWiring::PluginWiring(TfrmMain& main, login::LoginSessions& sessions, QStri
 
 PluginWiring::~PluginWiring() { Shutdown(); }
 
-void PluginWiring::SetupPlugins(const QString& fundAccount, const QString& rights, bool counter20, bool english) {
+void PluginWiring::SetupPlugins(const QString& fundAccount, const QString& rights, bool counter20, bool english,
+                                const QString& userDir, int tradeDate) {
     {
         std::lock_guard l(accountMutex_);
         fundAccount_ = fundAccount;
     }
+    rights_ = rights;
     plugin::LoadFacts facts;
     facts.rights = rights;
     facts.counter20 = counter20;
     facts.english = english;
     facts.connected = sessions_.Trader().IsConnected();
+    // The local condition orders are read before their plug-in loads, which reads them.
+    if (rights.contains(QLatin1Char('3')) && !rights.contains(QLatin1Char('2')) && !userDir.isEmpty()) {
+        conditionPath_ = userDir + QLatin1Char('/') + QString::fromUtf8(plugin::kConditionFileName);
+        tradeDate_ = tradeDate;
+        if (auto items = plugin::GetCondition(conditionPath_, tradeDate)) {
+            conditions_ = std::move(*items);
+            for (const plugin::TConditionItem& item : conditions_)
+                sessions_.Md().ReqMySubMarketData(fieldTrimmed(item.ContractCode, sizeof item.ContractCode));
+        } else {
+            conditionPath_.clear();  // held by another process: not written over at exit either
+        }
+    }
     host_->SetupPlugins(facts);
 }
 
-void PluginWiring::Shutdown() { host_->Shutdown(); }
+void PluginWiring::Shutdown() {
+    host_->Shutdown();
+    if (!conditionPath_.isEmpty()) plugin::SaveCondition(conditionPath_, conditions_, tradeDate_);
+    conditionPath_.clear();
+}
 
 int PluginWiring::SendFuncRequest(int functionId, const void* data, int length, int requestId) {
     return sessions_.Trader().SendFuncRequest(functionId, data, length, requestId);
@@ -60,6 +80,33 @@ void PluginWiring::OrderLog(const QString& text, int level) {
 
 void PluginWiring::UnionAccessDone() {
     if (unionDone_) unionDone_();
+}
+
+void PluginWiring::WindowRequest(int message, const QByteArray& text, int subKind, std::int64_t value) {
+    if (window_ && plugin::ServeWindowRequest(*window_, message, text, subKind, value)) return;
+    logsys::logLine(QStringLiteral("PluginWiring WindowRequest: %1 not served").arg(message).toUtf8().constData(), 4);
+}
+
+bool PluginWiring::SendStopText(int command, const QString& text) {
+    using plugin::PluginKind;
+    const QString condition = QString::fromLatin1(plugin::libraryName(PluginKind::Condition));
+    QString target;
+    for (PluginKind kind : {PluginKind::StpServer, PluginKind::ConditionLossProfit}) {
+        const QString name = QString::fromLatin1(plugin::libraryName(kind));
+        if (host_->IsDllActivate(name)) target = name;
+    }
+    if (command == 2015 && host_->IsDllActivate(condition)) target = condition;
+    if (target.isEmpty()) return false;
+    QByteArray bytes = text.toLocal8Bit();  // zero-terminated for the plug-in
+    host_->processExeRequest(bytes.data(), bytes.size(), target, command);
+    return true;
+}
+
+void PluginWiring::KeepConditionValue(std::int32_t value) {
+    conditionValue_ = value;
+    if (rights_.contains(QLatin1Char('3')))
+        host_->processExeRequest(&conditionValue_, 0, QString::fromLatin1(plugin::libraryName(plugin::PluginKind::Condition)),
+                                 4013);
 }
 
 }  // namespace pravex::app

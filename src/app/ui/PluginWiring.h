@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 
+#include "plugin/ConditionFile.h"
+#include "plugin/HostRequests.h"
 #include "plugin/TDllServer.h"
 
 namespace pravex::login {
@@ -29,9 +31,26 @@ public:
     plugin::TDllServer& Host() { return *host_; }
     // After the login: the account's plug-ins as its rights, the counter
     // version and the language say.
-    void SetupPlugins(const QString& fundAccount, const QString& rights, bool counter20, bool english);
-    // The host's worker stops, then every plug-in is destroyed in load order.
+    // With right "3" (and not "2") the account's 条件单.csv in `userDir` is
+    // read first: the orders of `tradeDate` and later, their contracts subscribed.
+    void SetupPlugins(const QString& fundAccount, const QString& rights, bool counter20, bool english,
+                      const QString& userDir = {}, int tradeDate = 0);
+    // The host's worker stops, then every plug-in is destroyed in load order;
+    // the condition orders read at the login are written back.
     void Shutdown();
+    // The local condition orders (the condition plug-in's list). GUI thread.
+    std::vector<plugin::TConditionItem>& Conditions() { return conditions_; }
+    // The window the plug-ins' window requests go to (null: none, logged). GUI thread.
+    void SetWindow(plugin::IPluginWindow* window) { window_ = window; }
+    // Hands a position or condition text to the stop and condition plug-ins:
+    // 2015 to the local condition plug-in when it is active, else to the
+    // active server-condition plug-in; 3034 and 3035 to the active
+    // server-condition plug-in. False when no plug-in took it. GUI thread.
+    bool SendStopText(int command, const QString& text);
+    // Request 4013: the value is kept and, with right "3", handed to the
+    // condition plug-in as command 4013.
+    void KeepConditionValue(std::int32_t value);
+    std::int32_t ConditionValue() const { return conditionValue_; }
 
     // IPluginHostServices
     int SendFuncRequest(int functionId, const void* data, int length, int requestId) override;
@@ -40,6 +59,7 @@ public:
     void ShowReturnMsg(const QString& text, bool ok) override;
     void OrderLog(const QString& text, int level) override;
     void UnionAccessDone() override;
+    void WindowRequest(int message, const QByteArray& text, int subKind, std::int64_t value) override;
 
 private:
     TfrmMain& main_;
@@ -48,6 +68,12 @@ private:
     std::function<void()> unionDone_;
     mutable std::mutex accountMutex_;
     QString fundAccount_;
+    QString rights_;
+    plugin::IPluginWindow* window_ = nullptr;
+    std::int32_t conditionValue_ = 0;  // handed to the condition plug-in by address
+    std::vector<plugin::TConditionItem> conditions_;
+    QString conditionPath_;  // empty: nothing to write back
+    int tradeDate_ = 0;
     std::unique_ptr<plugin::TDllServer> host_;
 };
 

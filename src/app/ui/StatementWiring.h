@@ -60,11 +60,12 @@ public:
     void QueryCfmmcBill();
     // Opens the monitoring centre's page in the system browser (tests replace it).
     std::function<bool(const QUrl& url)> OpenUrl;
+    // The statement needs no confirmation any more (confirmed here, or a plug-in says so).
+    void statementConfirmed();
 
 private:
     bool confirmationPending() const;
     void statementArrived();
-    void statementConfirmed();
     void monitorKeyArrived(const QByteArray& record);
     void openCfmmcSite(account::CfmmcKey& key);
 

@@ -5,11 +5,15 @@
 #include <dlfcn.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QTabWidget>
 
 #include "base/Gbk.h"
 #include "counter/SimulatedCounter.h"
 #include "login/LoginFakes.h"
 #include "plugin/ProbeHost.h"
+#include "app/ui/PluginWindow.h"
+#include "app/ui/TradePages.h"
 #include "support/mainwindow/MainWindowHarness.h"
 #include "vendor/records/Orders.h"
 
@@ -125,6 +129,87 @@ TEST_F(PluginWindow, FunctionsOnlyPluginsAskForAreAnsweredAsTheCounterScriptsThe
     EXPECT_EQ(answers(cancel)[0].errorId, 0);
     EXPECT_EQ(answers(cancel)[0].last, 1);
     EXPECT_EQ(host.RouteCount(), 0u);
+}
+
+// The plug-in's window requests in the real main window: a status line, a
+// page switch, an order by text, and a close that first cancels the working
+// close order holding the position and goes out once that cancel is done.
+class PluginWindowRequests : public ::testing::Test, public test::MainWindowHarness {
+protected:
+    void SetUp() override {
+        useStillCounter();  // orders go out without confirmation
+        open();
+        const QString folder = home.file(QStringLiteral("plugins"));
+        home.write(QStringLiteral("plugins/.keep"), {});
+        probePath = folder + QStringLiteral("/c_tradecard.so");
+        QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), probePath);
+        wiring->PluginFolder = folder;
+    }
+    void TearDown() override { close(); }
+
+    QString probePath;
+};
+
+TEST_F(PluginWindowRequests, TheProbeDrivesLinesPagesAndOrdersByText) {
+    ASSERT_TRUE(logIn());
+    test::Probe probe(probePath);
+    ASSERT_TRUE(probe.mapped());
+
+    probe.send(1000, 0, "条件单已触发", 0);
+    EXPECT_EQ(main->pnlReturnMsg->text(), QStringLiteral("条件单已触发"));
+    main->pcTrade->setCurrentIndex(app::kPageTrades);
+    probe.send(3006, 0, nullptr, 0);
+    EXPECT_EQ(main->pcTrade->currentIndex(), app::kPageOrders);
+
+    counter::SimulatedCounter* sim = wiring->Sessions().Embedded().Counter();
+    const counter::Instrument* inst = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const counter::Instrument* i : sim->engine().instruments().ofKind(counter::InstrumentKind::Future))
+            if (i->exchange == QLatin1String("F2") && wiring->Orders()->Market().contract(i->code)) inst = i;
+        return inst != nullptr;
+    }, 30000));
+    sim->setQuote(test::bookAtSettlement(*inst));
+    const QString code = inst->code;
+    auto price = [&](int ticks) { return QString::number(inst->preSettle + ticks * inst->tick, 'f', 0); };
+    auto longToday = [&] {
+        for (const counter::Position& p : sim->engine().positions(test::MainWindowHarness::kAccount))
+            if (p.code == code && p.direction == '1') return p.today;
+        return 0;
+    };
+    auto orders = [&] { return sim->engine().ordersAfter(test::MainWindowHarness::kAccount, 0, 1000); };
+
+    // "1": buy two lots at the ask, which fill.
+    probe.send(1002, 0, (code + "|F2||1|1|2|" + price(1)).toUtf8().constData(), '1');
+    ASSERT_TRUE(WaitFor([&] { return longToday() == 2; }, 15000)) << longToday();
+
+    // A sell close of one lot far above the book keeps working and holds one lot.
+    probe.send(1002, 0, (code + "|F2||2|2|1|" + price(10)).toUtf8().constData(), '1');
+    int working = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const counter::Order& o : orders())
+            if (o.direction == '2' && o.status == '2') working = o.orderNo;
+        const auto rec = store.GetOrderInfo(working);
+        return rec && rec->Status == '2';
+    }, 15000));
+
+    // "2": close the one free lot (T 0, H 1) of the two held: the working
+    // close is cancelled first, then one lot is sold at the bid.
+    probe.send(1002, 0, (code + "|F2||2|||" + price(0) + "|||0|1|2").toUtf8().constData(), '2');
+    ASSERT_TRUE(WaitFor([&] { return longToday() == 1; }, 15000)) << longToday();
+    const std::optional<counter::Order> cancelled = sim->engine().order(working);
+    ASSERT_TRUE(cancelled.has_value());
+    EXPECT_EQ(cancelled->status, '6');
+    int closes = 0;
+    for (const counter::Order& o : orders()) {
+        if (o.direction != '2' || o.orderNo == working) continue;
+        ++closes;
+        EXPECT_GT(o.orderNo, working);
+        EXPECT_EQ(o.offsetFlag, '2');
+        EXPECT_EQ(o.volume, 1);
+        EXPECT_EQ(o.status, '8');
+    }
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(wiring->PluginSide()->TextOrders().Waiting());
 }
 
 }  // namespace

@@ -1,0 +1,228 @@
+#include "app/ui/PluginWindow.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QTabWidget>
+
+#include "app/ShutdownRoutine.h"
+#include "app/ui/ActionWiring.h"
+#include "app/ui/LoginWiring.h"
+#include "app/ui/OrderPanel.h"
+#include "app/ui/QuoteArea.h"
+#include "app/ui/StatementWiring.h"
+#include "app/ui/TradePages.h"
+#include "app/ui/ufrmMain.h"
+#include "base/Clock.h"
+#include "base/Gbk.h"
+#include "base/ProgramLayout.h"
+#include "i18n/Translation.h"
+#include "logsys/AppLog.h"
+#include "orders/EntrustTicket.h"
+#include "quotes/ui/QuoteBoardsWidget.h"
+#include "session/CMdMode.h"
+#include "session/CTraderMode.h"
+#include "session/login/LoginSessions.h"
+
+namespace pravex::app {
+
+namespace {
+
+plugin::TextSendOutcome outcomeOf(const orders::SendResult& r) {
+    if (r.outcome == orders::SendOutcome::Sent) return plugin::TextSendOutcome::Sent;
+    if (r.outcome == orders::SendOutcome::Declined) return plugin::TextSendOutcome::Declined;
+    return plugin::TextSendOutcome::Failed;
+}
+
+}  // namespace
+
+PluginWindow::PluginWindow(TfrmMain& main, LoginWiring& wiring)
+    : main_(main), wiring_(wiring) {
+    textOrders_ = std::make_unique<plugin::OrderByText>(static_cast<plugin::IOrderByTextPort&>(*this),
+                                                        SystemClock::instance());
+}
+
+PluginWindow::~PluginWindow() = default;
+
+// ---- lines and logs
+
+void PluginWindow::ShowReturnMsg(const QString& text, bool ok) { main_.ShowReturnMsg(GetTransInfo(text), ok); }
+
+void PluginWindow::ShowEntrustHint(int kind, const QString& text) {
+    if (OrderPanel* orders = wiring_.Orders())
+        orders->Lines().ShowEntrustHint(kind, text);
+    else
+        main_.ShowEntrustHint(text, kind == 0);
+}
+
+void PluginWindow::OrderLog(const QString& text, int level) {
+    if (main_.Session.OrderLog) main_.Session.OrderLog->WriteLog(text.toUtf8().constData(), level);
+}
+
+void PluginWindow::AppLog(const QString& text, int level) { logsys::logLine(text.toUtf8().constData(), level); }
+
+void PluginWindow::OpenHelp(const QString& topic) {
+    // No help viewer on this platform: the topic asked for is logged.
+    logsys::logLine(("help: " + topic).toUtf8().constData(), 2);
+}
+
+// ---- quotes
+
+void PluginWindow::Subscribe(const QString& codes) {
+    if (!codes.trimmed().isEmpty()) wiring_.Sessions().Md().ReqMySubMarketData(codes);
+}
+
+void PluginWindow::SubscribeTradeCard(const QString& codes) { wiring_.Sessions().Md().ReqTradeCardHq(codes, false); }
+
+void PluginWindow::ShowCombinationQuotes() {
+    if (QuoteArea* quotes = wiring_.Quotes()) {
+        if (QTabWidget* boards = quotes->Boards()) {
+            const QString name = GetTransInfo(QStringLiteral("组合行情"));
+            for (int i = 0; i < boards->count(); ++i)
+                if (boards->tabText(i) == name) boards->setCurrentIndex(i);
+        }
+    }
+}
+
+void PluginWindow::SelectContract(const QString& code, bool) {
+    // The boards select a contract by their own click; here the order panel takes it.
+    if (OrderPanel* orders = wiring_.Orders()) orders->Ticket().cbbEntrustCodeSelect(code.trimmed());
+}
+
+// ---- pages and the window
+
+bool PluginWindow::showTab(const QString& chineseName) {
+    if (!main_.pcTrade) return false;
+    const QString name = GetTransInfo(chineseName);
+    for (int i = 0; i < main_.pcTrade->count(); ++i) {
+        if (main_.pcTrade->tabText(i).trimmed() != name.trimmed()) continue;
+        main_.pcTrade->setCurrentIndex(i);
+        return true;
+    }
+    return false;
+}
+
+void PluginWindow::ShowTradePage(plugin::PluginTradePage page) {
+    switch (page) {
+    case plugin::PluginTradePage::Orders:
+        if (main_.pcTrade && main_.pcTrade->count() > kPageOrders) main_.pcTrade->setCurrentIndex(kPageOrders);
+        break;
+    case plugin::PluginTradePage::Parked: showTab(QStringLiteral("预埋挂单")); break;
+    case plugin::PluginTradePage::Condition: showTab(QStringLiteral("条件/止损(盈)单")); break;
+    }
+}
+
+void PluginWindow::ReloadParkedOrders() {
+    if (OnReloadParked) OnReloadParked();
+}
+
+void PluginWindow::SetStayOnTop(bool on) {
+    stayOnTop_ = on;
+    const bool visible = main_.isVisible();
+    main_.setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible) main_.show();  // changing the flag hides the window
+}
+
+void PluginWindow::ToggleStayOnTop() { SetStayOnTop(!stayOnTop_); }
+
+void PluginWindow::RestoreLevelPrice() {
+    // "行情盘口" is only changed by the order-entry plug-ins' panels, which
+    // remember nothing to restore until one of them is opened.
+}
+
+void PluginWindow::RestoreHedge() {}
+
+void PluginWindow::HideOrderPanel() {
+    if (main_.pnlEntrustInput) main_.pnlEntrustInput->setVisible(false);
+    ShowTradePage(plugin::PluginTradePage::Condition);
+}
+
+void PluginWindow::EnterProgramDirectory() { QDir::setCurrent(ProgramLayout::current().dataDir); }
+
+void PluginWindow::StatementConfirmed() {
+    if (StatementWiring* statements = wiring_.Statements()) statements->statementConfirmed();
+}
+
+void PluginWindow::PlayStatusSound(char status) { wiring_.Sounds().PlayEntrustSound(status); }
+
+void PluginWindow::RefreshTradePages() { wiring_.RefreshTradePages(); }
+
+void PluginWindow::ArrangeTradePage() {
+    if (main_.RefreshGrids) main_.RefreshGrids();
+}
+
+void PluginWindow::KeepConditionValue(std::int32_t value) {
+    if (OnConditionValue) OnConditionValue(value);
+}
+
+void PluginWindow::PositionProfits(const QString&) {
+    // The position grids compute their profits from every quote themselves.
+    if (main_.RefreshGrids) main_.RefreshGrids();
+}
+
+void PluginWindow::FundFigures(const QString&) {}
+
+void PluginWindow::OrderByText(std::int64_t value, const QString& text) { textOrders_->Request(value, text); }
+
+void PluginWindow::EndApplication() { main_.EndProgram(ShutdownReason::WindowClose); }
+
+// ---- orders by text
+
+bool PluginWindow::TradeConnected() const { return wiring_.Sessions().Trader().IsConnected(); }
+
+void PluginWindow::FillPanel(const plugin::TextOrderFill& fill) {
+    OrderPanel* orders = wiring_.Orders();
+    if (!orders) return;
+    orders::TEntrustTicket& t = orders->Ticket();
+    t.cbbEntrustCodeSelect(fill.code);
+    t.RefreshCodeInfo(fill.code, false, t.panel().hedgeChecked ? '1' : '0');
+    if (fill.direction == QLatin1String("1")) t.cbbEntrustBSChange(GetTransInfo(QStringLiteral("1 买入")));
+    if (fill.direction == QLatin1String("2")) t.cbbEntrustBSChange(GetTransInfo(QStringLiteral("2 卖出")));
+    const int offsetIndex = fill.offset == QLatin1String("1") ? 0 : fill.offset == QLatin1String("2") ? 1
+                          : fill.offset == QLatin1String("4") ? 2 : -1;
+    if (offsetIndex >= 0 && offsetIndex < t.panel().offsetItems.size())
+        t.cbbEntrustKPChange(t.panel().offsetItems[offsetIndex]);
+    t.edtEntrustPriceChange(fill.price, false);
+    t.edtEntrustAmountChange(fill.volume == QLatin1String("0") ? QString() : fill.volume);
+    t.QueryMaxEntrustAmount();
+}
+
+plugin::TextSendOutcome PluginWindow::SendEntrust(const TEntrustOrderReq& req, bool noConfirm) {
+    OrderPanel* orders = wiring_.Orders();
+    if (!orders) return plugin::TextSendOutcome::Failed;
+    return outcomeOf(orders->Ticket().sender().SendEntrust(req, noConfirm, orders::EntrustSender::NoSplit));
+}
+
+plugin::TextSendOutcome PluginWindow::SendDropTodayAndHis(const TEntrustOrderReq& req) {
+    OrderPanel* orders = wiring_.Orders();
+    if (!orders) return plugin::TextSendOutcome::Failed;
+    return outcomeOf(orders->Ticket().sender().SendDropTodayAndHis(req));
+}
+
+std::vector<plugin::TextOrderRow> PluginWindow::Orders() const {
+    std::vector<plugin::TextOrderRow> rows;
+    ActionWiring* actions = wiring_.Actions();
+    if (!actions) return rows;
+    for (const actions::OrderRow& o : actions->StoreOrders())
+        rows.push_back({o.EntrustNo, o.ContractCode, o.EntrustBS, o.EntrustKP, o.Status});
+    return rows;
+}
+
+bool PluginWindow::CancelEntrust(int entrustNo) {
+    ActionWiring* actions = wiring_.Actions();
+    return actions && actions->Actions().CancelEntrust(entrustNo);
+}
+
+void PluginWindow::ClearStatus() { main_.ShowReturnMsg(QString(), true); }
+
+void PluginWindow::Warn(const QString& text) {
+    const QString translated = GetTransInfo(text);
+    if (Warning) {
+        Warning(translated);
+        return;
+    }
+    if (OrderPanel* orders = wiring_.Orders()) orders->Prompts().warn(GetTransInfo(QStringLiteral("操作提示")), translated);
+}
+
+void PluginWindow::HintFailure(const QString& text) { ShowEntrustHint(-1, text); }
+
+}  // namespace pravex::app
