@@ -138,6 +138,13 @@ PROBE_EXPORT int32_t FuncDllProcess(void* a, void* b, int32_t message, int32_t r
             memcpy(e.data, block->at40.data, (size_t)n);
         }
     }
+    /* commands that carry a text in place of record A */
+    const int textMessage = message == 15 || message == 2015 || message == 3005 || message == 3034 ||
+                            message == 3035 || message == 4002 || message == 4004 || message == 4020;
+    if (a && textMessage) {
+        size_t n = strnlen((const char*)a, sizeof e.data - 1);
+        memcpy(e.data, a, n);
+    }
     if (message == PRAVEX_MSG_ANSWER && b) {
         const PravexPluginBlock* info = (const PravexPluginBlock*)b;
         if (info->at40.data) memcpy(&e.errorId, info->at40.data, sizeof e.errorId);

@@ -161,10 +161,18 @@ void LoginWiring::UnloadPlugins() {
 
 void LoginWiring::RefreshTradePages() { refreshTradingData(); }
 
+bool LoginWiring::quoteToPlugins(const QString& code, quotes::FillSide side) {
+    if (!plugins_) return false;
+    const std::optional<data::TQuoteRecord> quote = store_.GetMarketDataInfo(toGbk(code), false);
+    const char clicked = side == quotes::FillSide::Sell ? 'B' : side == quotes::FillSide::Buy ? 'A' : 0;
+    return plugins_->QuoteDoubleClick(code, clicked, quote ? &*quote : nullptr);
+}
+
 bool LoginWiring::RunLogin() {
     if (!plugins_) {
         plugins_ = std::make_unique<PluginWiring>(main_, *sessions_, PluginFolder, config_.ConditionAdress,
                                                   [this] { AfterLoginMessage(); });
+        plugins_->QuoteTabs = [this]() -> QTabWidget* { return quotes_ ? quotes_->Boards() : nullptr; };
         pluginWindow_ = std::make_unique<PluginWindow>(main_, *this);
         pluginWindow_->OnConditionValue = [this](std::int32_t value) { plugins_->KeepConditionValue(value); };
         plugins_->SetWindow(pluginWindow_.get());
@@ -242,6 +250,9 @@ void LoginWiring::DoAfterLogin() {
                                                                  main_.Session.UserDir, config_.programDir(), english,
                                                                  [this](const QString& exchange) {
                                                                      return int(sessions_->Host().ExchangeMillisOfDay(exchange));
+                                                                 },
+                                                                 [this](const QString& code, quotes::FillSide side) {
+                                                                     return quoteToPlugins(code, side);
                                                                  }});
         attachAccountMenus(english);
         delete menus_.data();

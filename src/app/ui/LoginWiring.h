@@ -163,6 +163,8 @@ private:
     // grows, as the sessions' own.
     void subscribeHoldCodes();
     void subscribeCode(const QString& code);
+    // A board double click offered to the plug-ins first (true: they took it).
+    bool quoteToPlugins(const QString& code, quotes::FillSide side);
     void openEntrustConfig(bool english);
     // "F5刷新": the first page of orders and trades again, and every trading query.
     void refreshTradingData();

@@ -1,13 +1,19 @@
 #include "app/ui/PluginWiring.h"
 
+#include <QTabWidget>
+#include <QWidget>
+#include <optional>
+
 #include "app/ConditionFuncIds.h"
 #include "app/ui/ufrmMain.h"
 #include "base/Gbk.h"
-#include "session/CMdMode.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
+#include "plugin/QuoteClickRouting.h"
+#include "session/CMdMode.h"
 #include "session/CTraderMode.h"
 #include "session/login/LoginSessions.h"
+#include "vendor/records/Quotes.h"
 
 namespace pravex::app {
 
@@ -85,6 +91,71 @@ void PluginWiring::UnionAccessDone() {
 void PluginWiring::WindowRequest(int message, const QByteArray& text, int subKind, std::int64_t value) {
     if (window_ && plugin::ServeWindowRequest(*window_, message, text, subKind, value)) return;
     logsys::logLine(QStringLiteral("PluginWiring WindowRequest: %1 not served").arg(message).toUtf8().constData(), 4);
+}
+
+namespace {
+// The trade pages the plug-ins build, by the Chinese names the routing knows.
+const QString kPluginPages[] = {QStringLiteral("条件/止损(盈)单"), QStringLiteral("条件单 "), QStringLiteral("止损盈单"),
+                                QStringLiteral("批量下单")};
+}  // namespace
+
+QWidget* PluginWiring::page(QTabWidget* tabs, const QString& name) {
+    if (!tabs) return nullptr;
+    QPointer<QWidget>& p = pages_[name];
+    for (int i = 0; !p && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == GetTransInfo(name)) p = tabs->widget(i);  // a page kept for the plug-in
+    if (!p) {
+        p = new QWidget;
+        p->setObjectName(QStringLiteral("pluginPage"));
+        tabs->addTab(p, GetTransInfo(name));
+    }
+    return p;
+}
+
+void* PluginWiring::PanelFor(plugin::Panel panel) {
+    using plugin::Panel;
+    switch (panel) {
+    case Panel::Condition: return page(main_.pcTrade, kPluginPages[0]);
+    case Panel::ServerCon: return page(main_.pcTrade, kPluginPages[1]);
+    case Panel::LoseGet: return page(main_.pcTrade, kPluginPages[2]);
+    case Panel::BatchOrder: return page(main_.pcTrade, kPluginPages[3]);
+    case Panel::TradeCard: return page(QuoteTabs ? QuoteTabs() : nullptr, QStringLiteral("交易卡"));
+    case Panel::Entrust: return main_.pnlEntrustInput;
+    case Panel::Center: return main_.centralWidget();
+    case Panel::None: break;
+    }
+    return nullptr;
+}
+
+QString PluginWiring::frontPluginPage() const {
+    if (!main_.pcTrade || main_.pcTrade->currentIndex() < 0) return {};
+    QWidget* front = main_.pcTrade->currentWidget();
+    for (const auto& [name, p] : pages_)
+        if (p && p == front) return name;
+    return {};
+}
+
+bool PluginWiring::QuoteDoubleClick(const QString& code, char side, const CQuoteField* quote) {
+    using plugin::PluginKind;
+    auto active = [&](PluginKind kind) { return host_->IsDllActivate(QString::fromLatin1(plugin::libraryName(kind))); };
+    plugin::QuoteClickFacts f;
+    f.stpActive = active(PluginKind::StpServer);
+    f.lossProfitActive = active(PluginKind::ConditionLossProfit);
+    f.conditionActive = active(PluginKind::Condition);
+    f.agentTrading = active(PluginKind::CombineTrade);
+    f.commLoaded = host_->GetDllObjIndex(QString::fromLatin1(plugin::libraryName(PluginKind::CommTrade))) >= 0;
+    f.frontPage = frontPluginPage();
+    auto value = [&](double v) { return quote && v != 0 ? std::optional<double>(v) : std::nullopt; };
+    const QString text = plugin::QuoteClickText(code, side, value(quote ? quote->BidPrice1 : 0),
+                                                value(quote ? quote->AskPrice1 : 0), value(quote ? quote->LastPrice : 0),
+                                                value(quote ? quote->UpLimitPrice : 0),
+                                                value(quote ? quote->DownLimitPrice : 0));
+    const plugin::QuoteClickRoute route = plugin::RouteQuoteDoubleClick(f, text);
+    for (const plugin::PluginSend& send : route.sends) {
+        QByteArray bytes = send.text.toLocal8Bit();  // zero-terminated for the plug-in
+        host_->processExeRequest(bytes.data(), bytes.size(), send.library, send.message);
+    }
+    return !route.fillPanel;
 }
 
 bool PluginWiring::SendStopText(int command, const QString& text) {

@@ -5,7 +5,9 @@
 // the unified-account plug-in is done. Lives on the GUI thread, inside the
 // login wiring; the sessions forward to the host until they are released,
 // so they go before it (after Shutdown()).
+#include <QPointer>
 #include <QString>
+#include <map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,6 +16,11 @@
 #include "plugin/HostRequests.h"
 #include "plugin/TDllServer.h"
 
+class QTabWidget;
+class QWidget;
+namespace pravex {
+struct CQuoteField;
+}
 namespace pravex::login {
 class LoginSessions;
 }
@@ -47,6 +54,12 @@ public:
     // active server-condition plug-in; 3034 and 3035 to the active
     // server-condition plug-in. False when no plug-in took it. GUI thread.
     bool SendStopText(int command, const QString& text);
+    // A double click on a quote board: true when the plug-ins took it and the
+    // order panel stays as it is. `side`: 'B' the bid was clicked, 'A' the
+    // ask, 0 another column; `quote`: the contract's quote, if any. GUI thread.
+    bool QuoteDoubleClick(const QString& code, char side, const CQuoteField* quote);
+    // The quote boards, where the trade-card plug-in gets its page (null: none yet).
+    std::function<QTabWidget*()> QuoteTabs;
     // Request 4013: the value is kept and, with right "3", handed to the
     // condition plug-in as command 4013.
     void KeepConditionValue(std::int32_t value);
@@ -56,12 +69,18 @@ public:
     int SendFuncRequest(int functionId, const void* data, int length, int requestId) override;
     QString OwnFundAccount() const override;
     bool IsConditionFuncId(int functionId) const override;
+    void* PanelFor(plugin::Panel panel) override;
     void ShowReturnMsg(const QString& text, bool ok) override;
     void OrderLog(const QString& text, int level) override;
     void UnionAccessDone() override;
     void WindowRequest(int message, const QByteArray& text, int subKind, std::int64_t value) override;
 
 private:
+    // The page named `name` of `tabs`, made on first use.
+    QWidget* page(QTabWidget* tabs, const QString& name);
+    // The Chinese name of the trade page in front, when it is a plug-in's.
+    QString frontPluginPage() const;
+
     TfrmMain& main_;
     login::LoginSessions& sessions_;
     const QString conditionAddress_;  // set once: read from any thread
@@ -74,6 +93,7 @@ private:
     std::vector<plugin::TConditionItem> conditions_;
     QString conditionPath_;  // empty: nothing to write back
     int tradeDate_ = 0;
+    std::map<QString, QPointer<QWidget>> pages_;  // the plug-ins' pages by name
     std::unique_ptr<plugin::TDllServer> host_;
 };
 

@@ -374,6 +374,7 @@ void QuoteArea::onQuote(const QString& code) {
 }
 
 void QuoteArea::onBoardDoubleClick(const QString& code, const quotes::FillResult& fill) {
+    if (ctx_.pluginsFirst && ctx_.pluginsFirst(code, fill.side)) return;
     orders::TEntrustTicket* t = ticket();
     if (!t) return;
     if (ctx_.main.pcTrade && ctx_.main.pcTrade->currentIndex() > 6) ctx_.main.pcTrade->setCurrentIndex(0);

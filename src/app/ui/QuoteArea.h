@@ -78,6 +78,9 @@ public:
         bool english = false;
         // The exchange's time of day in ms ("F1".."F4"); empty: local time.
         std::function<int(const QString& exchange)> exchangeMillisOfDay;
+        // Offered a board double click first: true when the plug-ins took it
+        // and the order panel stays as it is (empty: no plug-ins).
+        std::function<bool(const QString& code, quotes::FillSide side)> pluginsFirst;
     };
 
     explicit QuoteArea(Context context);

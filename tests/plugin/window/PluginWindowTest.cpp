@@ -5,15 +5,20 @@
 #include <dlfcn.h>
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "base/Gbk.h"
 #include "counter/SimulatedCounter.h"
 #include "login/LoginFakes.h"
 #include "plugin/ProbeHost.h"
 #include "app/ui/PluginWindow.h"
+#include "app/ui/QuoteArea.h"
+#include "session/CMdMode.h"
 #include "app/ui/TradePages.h"
+#include "quotes/ui/QuoteBoardsWidget.h"
 #include "support/mainwindow/MainWindowHarness.h"
 #include "vendor/records/Orders.h"
 
@@ -210,6 +215,124 @@ TEST_F(PluginWindowRequests, TheProbeDrivesLinesPagesAndOrdersByText) {
     }
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(wiring->PluginSide()->TextOrders().Waiting());
+}
+
+}  // namespace
+
+namespace {
+
+// An account with right "3" gets the local condition plug-in (the probe under
+// its name): its page, its condition orders, the order events handed to it,
+// board double clicks while its page is in front, and its requests.
+class ConditionPluginWindow : public ::testing::Test, public test::MainWindowHarness {
+protected:
+    void SetUp() override {
+        useStillCounter();
+        QByteArray ini = test::stillCounterIni();
+        ini.replace("Rights=785-", "Rights=7853-");
+        options.files[0].second = ini;
+        // One order of a past day (dropped) and one kept until a later day.
+        options.files.push_back({kAccount + QStringLiteral("/条件单.csv"),
+                                 QByteArray("1,2,,,3,4,old2601,1,2,5,,0,,,,;,,,6,7,8,0,9,10,0,0,0,11,20000101\r\n"
+                                            "1,2,,,3,4,new2601,1,2,5,,0,,,,;,,,6,7,8,0,9,10,0,0,0,11,29991231\r\n")});
+        open();
+        const QString folder = home.file(QStringLiteral("plugins"));
+        home.write(QStringLiteral("plugins/.keep"), {});
+        probePath = folder + QStringLiteral("/c_condition.so");
+        QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), probePath);
+        wiring->PluginFolder = folder;
+    }
+    void TearDown() override { close(); }
+
+    QString probePath;
+};
+
+TEST_F(ConditionPluginWindow, PageOrdersHandOffsDoubleClicksAndRequests) {
+    ASSERT_TRUE(logIn());
+    plugin::TDllServer& host = wiring->Plugins()->Host();
+    ASSERT_TRUE(host.IsDllActivate(QStringLiteral("c_condition")));
+    test::Probe probe(probePath);
+    ASSERT_TRUE(probe.mapped());
+
+    // The page it built its form in, shown among the trade pages.
+    const std::vector<ProbeEvent> forms = [&] {
+        std::vector<ProbeEvent> out;
+        for (const ProbeEvent& e : probe.events())
+            if (e.kind == PROBE_LOAD_FORM) out.push_back(e);
+        return out;
+    }();
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_TRUE(forms[0].hasData) << "a parent panel";
+    int conditionPage = -1;
+    for (int i = 0; i < main->pcTrade->count(); ++i)
+        if (main->pcTrade->tabText(i) == QStringLiteral("条件/止损(盈)单")) conditionPage = i;
+    ASSERT_GE(conditionPage, 0);
+    EXPECT_EQ(probe.messages(8).size(), 1u);
+
+    // The condition orders of past days were dropped on reading.
+    ASSERT_EQ(wiring->Plugins()->Conditions().size(), 1u);
+    EXPECT_EQ(fieldTrimmed(wiring->Plugins()->Conditions()[0].ContractCode, 129), QStringLiteral("new2601"));
+
+    // 3019: the order panel makes way for the condition page.
+    main->pcTrade->setCurrentIndex(app::kPageOrders);
+    probe.send(3019, 0, nullptr, 0);
+    EXPECT_EQ(main->pcTrade->currentIndex(), conditionPage);
+    EXPECT_FALSE(main->pnlEntrustInput->isVisible());
+
+    // A double click on a board's ask with the condition page in front goes
+    // to the plug-in, and the order panel keeps its contract.
+    counter::SimulatedCounter* sim = wiring->Sessions().Embedded().Counter();
+    const counter::Instrument* inst = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const counter::Instrument* i : sim->engine().instruments().ofKind(counter::InstrumentKind::Future))
+            if (i->exchange == QLatin1String("F2") && wiring->Orders()->Market().contract(i->code)) inst = i;
+        return inst != nullptr;
+    }, 30000));
+    sim->setQuote(test::bookAtSettlement(*inst));
+    wiring->Sessions().Md().ReqMySubMarketData(inst->code);
+    ASSERT_TRUE(WaitFor([&] { return store.GetMarketDataInfo(toGbk(inst->code), false).has_value(); }, 15000));
+    quotes::ui::QuoteBoardsWidget* boards = wiring->Quotes()->Boards();
+    quotes::QuotePage& page = wiring->Quotes()->Page();
+    bool clicked = false;
+    for (int b = 0; b < 9 && !clicked; ++b) {
+        QTableView* view = boards->view(b);
+        if (!view) continue;
+        for (int r = 0; r < view->model()->rowCount() && !clicked; ++r) {
+            if (page.grid().board(b).codeOfRow(r + 1) != inst->code) continue;
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                if (boards->model(b)->column(c).name != QLatin1String("SellPrice1")) continue;
+                emit view->doubleClicked(view->model()->index(r, c));
+                clicked = true;
+            }
+        }
+    }
+    ASSERT_TRUE(clicked) << "the contract is on a board";
+    const auto quotes = probe.messages(4002);
+    ASSERT_EQ(quotes.size(), 1u);
+    const QString ask = QString::number(inst->preSettle + inst->tick, 'g', 15);
+    EXPECT_TRUE(QString::fromLatin1(quotes[0].data).startsWith(inst->code + ";1;" + ask + ";")) << quotes[0].data;
+    EXPECT_NE(wiring->Orders()->Ticket().panel().code, inst->code);
+
+    // An order by text; its insert answer, order and trade reports are handed over (command 10).
+    main->pnlEntrustInput->setVisible(true);
+    probe.send(1002, 0, (inst->code + "|F2||1|1|1|" + ask).toUtf8().constData(), '1');
+    auto events = [&](int kind) {
+        int n = 0;
+        for (const ProbeEvent& e : probe.messages(10))
+            if (e.functionId == kind) ++n;
+        return n;
+    };
+    ASSERT_TRUE(WaitFor([&] { return events(4) > 0 && events(2) > 0 && events(3) > 0; }, 15000))
+        << events(4) << " " << events(2) << " " << events(3);
+
+    // At exit the kept order is written back, quoted, with today's trade date.
+    const QString tradeDate = main->Session.TradeDate;
+    close();
+    const QStringList lines = QString::fromLatin1(home.read(kAccount + QStringLiteral("/条件单.csv")))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("\"new2601\"")));
+    EXPECT_TRUE(lines[0].endsWith(QLatin1Char('"') + tradeDate + QLatin1Char('"')));
 }
 
 }  // namespace
