@@ -227,6 +227,16 @@ void TDllServer::processExeRequest(void* data, std::intptr_t length, const QStri
     });
 }
 
+bool TDllServer::LoadForm(const QString& library, void* panel, int formKind) {
+    return logsys::guarded("TDllServer", "LoadForm", [&]() -> bool {
+        std::lock_guard l(sendLock_);
+        Entry* e = find(library);
+        if (!e || !e->active) return false;
+        e->library->exports().FuncLoadForm(panel, formKind);
+        return true;
+    });
+}
+
 void TDllServer::SendToTradeModule(void* data, std::intptr_t length, int message) {
     logsys::guarded("TDllServer", "processExeRequest", [&] {
         std::lock_guard l(sendLock_);

@@ -87,6 +87,9 @@ public:
     // ---- commands (GUI thread)
     // One command to one plug-in, when it is loaded and active.
     void processExeRequest(void* data, std::intptr_t length, const QString& library, int message);
+    // Lets an active plug-in build one more form in `panel` (the settings
+    // form, kind 1); false when it is not active.
+    bool LoadForm(const QString& library, void* panel, int formKind);
     // One command to the order-entry plug-in in use (generic, else proxy), active or not.
     void SendToTradeModule(void* data, std::intptr_t length, int message);
 

@@ -303,7 +303,16 @@ void LoginWiring::openEntrustConfig(bool english) {
     dialog.SetEnglish(english);
     dialog.SetReverseAllowed(sessions_->Site().Values().Options.ReverseAllowed);
     dialog.FormShow();
-    if (dialog.exec() != QDialog::Accepted || !orders_) return;
+    if (plugins_) {
+        dialog.ShowStopConfigPage(plugins_->BuildSettingsForm(dialog.StopConfigPanel()));
+        dialog.OnStopConfigSelected = [this] {
+            if (plugins_) plugins_->SettingsPageSelected();
+        };
+    }
+    if (OnEntrustConfig) OnEntrustConfig(dialog);
+    const bool accepted = OnEntrustConfig ? dialog.result() == QDialog::Accepted : dialog.exec() == QDialog::Accepted;
+    if (!accepted || !orders_) return;
+    if (plugins_) plugins_->PreferencesChanged();
     orders_->LoadPreferences();  // also the price links and their switch
     security_->ApplyIdlePreferences(orders_->Ticket().preferences());
     if (orders_->Panel()) orders_->Panel()->SetEntrustOrder();

@@ -38,6 +38,9 @@ class TLoadIniFile_Impl;
 namespace pravex::data {
 class TBasicInfo_Impl;
 }
+namespace pravex::orders::ui {
+class TfrmEntrustConfig;
+}
 namespace pravex::login {
 class TfrmLogin;
 class TfrmWaitting2;
@@ -63,6 +66,9 @@ public:
     std::function<void(login::TfrmLogin&)> OnLoginDialog;
     // Every answer-line text the sessions report (observers, tests).
     std::function<void(const QString& text, bool success)> OnAnswerLine;
+    // Called with the trading-preferences window instead of running it
+    // modally (tests); its result() then stands for the user's answer.
+    std::function<void(orders::ui::TfrmEntrustConfig&)> OnEntrustConfig;
     // Called once the chain has finished.
     std::function<void()> OnReady;
 

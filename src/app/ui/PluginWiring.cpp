@@ -158,6 +158,39 @@ bool PluginWiring::QuoteDoubleClick(const QString& code, char side, const CQuote
     return !route.fillPanel;
 }
 
+namespace {
+QString nameOf(plugin::PluginKind kind) { return QString::fromLatin1(plugin::libraryName(kind)); }
+}  // namespace
+
+bool PluginWiring::BuildSettingsForm(QWidget* panel) {
+    using plugin::PluginKind;
+    for (PluginKind kind : {PluginKind::Condition, PluginKind::StpServer}) {
+        if (!host_->LoadForm(nameOf(kind), panel, PRAVEX_FORM_SETTINGS)) continue;
+        host_->processExeRequest(nullptr, 0, nameOf(kind), PRAVEX_MSG_SERVER_LOADED);
+        return kind == PluginKind::Condition;
+    }
+    return false;
+}
+
+void PluginWiring::SettingsPageSelected() {
+    if (host_->IsDllActivate(nameOf(plugin::PluginKind::StpServer)))
+        host_->processExeRequest(nullptr, 0, nameOf(plugin::PluginKind::StpServer), 3031);
+}
+
+void PluginWiring::PreferencesChanged() {
+    using plugin::PluginKind;
+    const QString condition = nameOf(PluginKind::Condition);
+    const QString stop = nameOf(PluginKind::StpServer);
+    if (host_->IsDllActivate(condition))
+        host_->processExeRequest(nullptr, 0, condition, 7);
+    else if (host_->IsDllActivate(stop))
+        host_->processExeRequest(nullptr, 0, stop, 7);
+    if (host_->IsDllActivate(nameOf(PluginKind::BatchOrder)))
+        host_->processExeRequest(nullptr, 0, nameOf(PluginKind::BatchOrder), 3);
+    if (sessions_.Trader().IsConnected()) host_->SendToTradeModule(nullptr, 0, 3);
+    host_->SendToTradeModule(nullptr, 0, 2004);
+}
+
 bool PluginWiring::SendStopText(int command, const QString& text) {
     using plugin::PluginKind;
     const QString condition = QString::fromLatin1(plugin::libraryName(PluginKind::Condition));

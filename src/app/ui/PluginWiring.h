@@ -54,6 +54,17 @@ public:
     // active server-condition plug-in; 3034 and 3035 to the active
     // server-condition plug-in. False when no plug-in took it. GUI thread.
     bool SendStopText(int command, const QString& text);
+    // The trading-preferences window shows: the local condition plug-in (when
+    // active) builds its settings form in `panel` and the page is to be
+    // shown; else the server stop plug-in builds it there and the page stays
+    // hidden. Either gets command 4008. True: show the page.
+    bool BuildSettingsForm(QWidget* panel);
+    // The page "止损/盈设置" came to the front: command 3031 to the server stop plug-in.
+    void SettingsPageSelected();
+    // The trading-preferences window closed with OK: command 7 to the condition
+    // (else server stop) plug-in, 3 to batch orders and, while connected, to
+    // the order-entry plug-in in use.
+    void PreferencesChanged();
     // A double click on a quote board: true when the plug-ins took it and the
     // order panel stays as it is. `side`: 'B' the bid was clicked, 'A' the
     // ask, 0 another column; `quote`: the contract's quote, if any. GUI thread.

@@ -118,6 +118,27 @@ TfrmEntrustConfig::TfrmEntrustConfig(QWidget* parent) : QDialog(parent) {
     build();
 }
 
+QWidget* TfrmEntrustConfig::StopConfigPanel() {
+    if (!pnlStopConfig_) {
+        pnlStopConfig_ = new QWidget(pages_);
+        pnlStopConfig_->setObjectName(QStringLiteral("pnlStopConfig"));
+        const int index = pages_->addTab(pnlStopConfig_, tx(QStringLiteral("止损/盈设置")));
+        pages_->setTabVisible(index, false);
+        connect(pages_, &QTabWidget::currentChanged, this, [this](int i) {
+            if (pnlStopConfig_ && pages_->widget(i) == pnlStopConfig_ && OnStopConfigSelected) OnStopConfigSelected();
+        });
+    }
+    return pnlStopConfig_;
+}
+
+void TfrmEntrustConfig::ShowStopConfigPage(bool show) {
+    pages_->setTabVisible(pages_->indexOf(StopConfigPanel()), show);
+}
+
+bool TfrmEntrustConfig::StopConfigPageShown() const {
+    return pnlStopConfig_ && pages_->isTabVisible(pages_->indexOf(pnlStopConfig_));
+}
+
 void TfrmEntrustConfig::build() {
     auto* root = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);

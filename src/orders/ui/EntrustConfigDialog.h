@@ -57,6 +57,13 @@ public:
     QCheckBox* quoteSoundSwitch() const { return chkUseQuoSound_; }
     QLineEdit* quoteSoundFile(int which) const { return quoteSounds_[std::size_t(which)]; }
     QComboBox* dropOpenType() const { return cbbDropOpenType_; }
+    // Page "止损/盈设置": the panel a stop or condition plug-in builds its
+    // settings form in (pnlStopConfig). The page is hidden until shown.
+    QWidget* StopConfigPanel();
+    void ShowStopConfigPage(bool show);
+    bool StopConfigPageShown() const;
+    // The page "止损/盈设置" came to the front.
+    std::function<void()> OnStopConfigSelected;
 
 private:
     struct BoolControl {
@@ -81,6 +88,7 @@ private:
     ISoundOutput* sound_ = nullptr;
     bool english_ = false;
     QTabWidget* pages_ = nullptr;
+    QWidget* pnlStopConfig_ = nullptr;
     std::vector<BoolControl> bools_;
     std::vector<IntControl> ints_;
     QCheckBox* quickCode_ = nullptr;

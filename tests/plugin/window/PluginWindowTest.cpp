@@ -18,6 +18,7 @@
 #include "app/ui/QuoteArea.h"
 #include "session/CMdMode.h"
 #include "app/ui/TradePages.h"
+#include "orders/ui/EntrustConfigDialog.h"
 #include "quotes/ui/QuoteBoardsWidget.h"
 #include "support/mainwindow/MainWindowHarness.h"
 #include "vendor/records/Orders.h"
@@ -324,6 +325,22 @@ TEST_F(ConditionPluginWindow, PageOrdersHandOffsDoubleClicksAndRequests) {
     };
     ASSERT_TRUE(WaitFor([&] { return events(4) > 0 && events(2) > 0 && events(3) > 0; }, 15000))
         << events(4) << " " << events(2) << " " << events(3);
+
+    // The trading-preferences window: the plug-in builds its settings form
+    // (kind 1) in the page "止损/盈设置", which shows; OK sends it command 7.
+    bool pageShown = false;
+    wiring->OnEntrustConfig = [&](orders::ui::TfrmEntrustConfig& dialog) {
+        pageShown = dialog.StopConfigPageShown();
+        dialog.setResult(QDialog::Accepted);
+    };
+    main->OpenEntrustConfig();
+    EXPECT_TRUE(pageShown);
+    int settingsForms = 0;
+    for (const ProbeEvent& e : probe.events())
+        if (e.kind == PROBE_LOAD_FORM && e.functionId == PRAVEX_FORM_SETTINGS && e.hasData) ++settingsForms;
+    EXPECT_EQ(settingsForms, 1);
+    EXPECT_EQ(probe.messages(PRAVEX_MSG_SERVER_LOADED).size(), 1u);
+    EXPECT_EQ(probe.messages(7).size(), 1u);
 
     // At exit the kept order is written back, quoted, with today's trade date.
     const QString tradeDate = main->Session.TradeDate;
