@@ -546,7 +546,7 @@ bool TEntrustTicket::CheckEntrustInput(TEntrustOrderReq& req) {
     EntrustCheckResult r = ValidateEntrust(in);
     if (!r.ok) {
         ports_.lines.ShowReturnMsg(0, tr(r.message));
-        ports_.log.write(1, r.logMessage + PanelDescription(in));
+        if (!miniWindow_) ports_.log.write(1, r.logMessage + PanelDescription(in));
         emit focusRequested(r.focus);
         return false;
     }
@@ -603,7 +603,7 @@ SendResult TEntrustTicket::btnEntrustClick() {
     TEntrustOrderReq req{};
     if (!CheckEntrustInput(req)) return result;
     const QString code = getField(req.ContractCode);
-    if (!CheckDeliveryPrompt(code)) {
+    if (!miniWindow_ && !CheckDeliveryPrompt(code)) {
         result.outcome = SendOutcome::Declined;
         return result;
     }
@@ -617,7 +617,7 @@ SendResult TEntrustTicket::btnEntrustClick() {
         if (result.outcome == SendOutcome::Insufficient) return result;
     } else {
         result = sender_.SendEntrust(req, false, EntrustSender::Normal);
-        if (result.ok() && prefs_.AutoJumpToQuery) emit jumpToQuery();
+        if (result.ok() && prefs_.AutoJumpToQuery && !miniWindow_) emit jumpToQuery();
     }
     // A failed send keeps the panel so the order can be checked and sent again.
     if (result.outcome == SendOutcome::Failed) {
@@ -629,11 +629,12 @@ SendResult TEntrustTicket::btnEntrustClick() {
         panel_.volume.clear();
         panel_.protectPrice.clear();
     }
-    applyNormalDefaultKp(offset);
+    if (!miniWindow_) applyNormalDefaultKp(offset);
     // Everything the send does to the panel is done now; what the trader
     // changes from here on is his next order.
     resetTouched();
-    focusAfterSend();
+    if (miniWindow_) focusFirstField();
+    else focusAfterSend();
     emit changed();
     return result;
 }
@@ -652,10 +653,26 @@ void TEntrustTicket::btnCancelClick() {
     panel_.protectPrice.clear();
     clearInfo();
     UpdateProductPriceState();
+    focusFirstField();
+    emit changed();
+}
+
+void TEntrustTicket::focusFirstField() {
     const std::array<int, 5> order = EntrustFieldOrder(prefs_.EntrustOrder);
     static const EntrustField kFields[] = {EntrustField::Code, EntrustField::Direction, EntrustField::Offset,
                                            EntrustField::Price, EntrustField::Volume};
     emit focusRequested(kFields[order[0] - 1]);
+}
+
+void TEntrustTicket::setMiniWindow(bool on) {
+    miniWindow_ = on;
+    // Typing ends with the window that had the keyboard.
+    editing_ = false;
+    priceFocused_ = false;
+    if (on) {
+        UpdateProductPriceState();
+        focusFirstField();
+    }
     emit changed();
 }
 

@@ -106,6 +106,15 @@ public:
     void setPriceFocused(bool on) { priceFocused_ = on; }
     bool editing() const { return editing_; }
 
+    // The mini order window has taken the ticket over (on) or given it back
+    // (off); the order under composition stays as it is both ways. While it
+    // has it, a failed check is not written to the order log, no delivery
+    // prompt is asked, a sent order neither jumps to the order page nor
+    // changes the offset, and the first field of the entry order takes the
+    // focus after sending.
+    void setMiniWindow(bool on);
+    bool miniWindow() const { return miniWindow_; }
+
     // ---- user actions (the panel's handlers)
     void cbbEntrustCodeChange(const QString& text);
     void cbbEntrustCodeSelect(const QString& item);
@@ -169,6 +178,7 @@ private:
     void selectOffset(const QString& item);
     void applyNormalDefaultKp(QChar sentOffset);
     void focusAfterSend();
+    void focusFirstField();
     void refreshHoldings();
     char currentHedge() const;
     QString tr(const QString& text) const;
@@ -190,6 +200,7 @@ private:
     unsigned touched_ = 0;        // bit per EntrustField changed by hand since the last reset
     bool editing_ = false;
     bool priceFocused_ = false;
+    bool miniWindow_ = false;
 };
 
 }  // namespace pravex::orders

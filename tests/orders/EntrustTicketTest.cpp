@@ -14,14 +14,7 @@ using namespace pravex::orders::test;
 
 namespace {
 
-struct TicketFixture : ::testing::Test {
-    FakeMarket market = standardMarket();
-    FakeSession session;
-    FakeLog log;
-    FakePrompts prompts;
-    FakeLines lines;
-    FakeClock clock;
-    TEntrustTicket ticket{{market, session, log, prompts, lines, clock}};
+struct TicketFixture : ::testing::Test, FakeTicket {
     std::map<QString, QString> written;
 
     void SetUp() override {

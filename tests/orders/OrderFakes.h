@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "base/Clock.h"
+#include "orders/EntrustTicket.h"
 #include "orders/OrderPorts.h"
 
 namespace pravex::orders::test {
@@ -127,5 +129,16 @@ inline FakeMarket standardMarket() {
     m.codes["F4"] = {{"ZJ001", "1"}, {"ZJ002", "2"}};
     return m;
 }
+
+// The order ticket over the fakes of its ports, with the standard market.
+struct FakeTicket {
+    FakeMarket market = standardMarket();
+    FakeSession session;
+    FakeLog log;
+    FakePrompts prompts;
+    FakeLines lines;
+    FakeClock clock;
+    TEntrustTicket ticket{{market, session, log, prompts, lines, clock}};
+};
 
 }  // namespace pravex::orders::test

@@ -22,14 +22,7 @@ using namespace pravex::orders::test;
 
 namespace {
 
-struct PanelFixture : ::testing::Test {
-    FakeMarket market = standardMarket();
-    FakeSession session;
-    FakeLog log;
-    FakePrompts prompts;
-    FakeLines lines;
-    FakeClock clock;
-    TEntrustTicket ticket{{market, session, log, prompts, lines, clock}};
+struct PanelFixture : ::testing::Test, FakeTicket {
     ui::TEntrustInputPanel panel{ticket};
 };
 

@@ -20,12 +20,12 @@ namespace {
 constexpr const char* kClass = "TfrmMain";
 
 // Menu items and tool buttons of windows this program does not have yet.
-constexpr const char* kNotBuilt[] = {"mniMiniEntrust", "btnMiniEntrust",  "mniCommEntrust",
-                                     "btnCommEntrust", "mniCombineEntrust", "btnCombineEntrust", "mniPreEntrust",
-                                     "mniGridStyle"};
+constexpr const char* kNotBuilt[] = {"mniCommEntrust", "btnCommEntrust", "mniCombineEntrust",
+                                     "btnCombineEntrust", "mniPreEntrust", "mniGridStyle"};
 
-// Every item of the menu bar's drop-down menus and their submenus.
-QList<QAction*> menuItems(QMenuBar* bar) {
+}  // namespace
+
+QList<QAction*> MenuBarItems(QMenuBar* bar) {
     QList<QAction*> items;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* a : menu->actions()) {
@@ -37,7 +37,6 @@ QList<QAction*> menuItems(QMenuBar* bar) {
         if (top->menu()) walk(top->menu());
     return items;
 }
-}  // namespace
 
 AccountMenus::AccountMenus(TfrmMain& main, QString userDir, Hooks hooks)
     : QObject(&main), main_(main), userDir_(std::move(userDir)), hooks_(std::move(hooks)) {
@@ -77,6 +76,10 @@ void AccountMenus::markEntries() {
     };
     enable("mniNormalEntrust", "mniNNormalEntrustClick", normal);
     enable("btnNormalEntrust", "mniNNormalEntrustClick", normal);
+    if (hooks_.miniEntrust) {
+        enable("mniMiniEntrust", "mniMiniEntrustClick", hooks_.miniEntrust);
+        enable("btnMiniEntrust", "mniMiniEntrustClick", hooks_.miniEntrust);
+    }
     if (auto* lockBar = main_.findChild<QAction*>(QStringLiteral("mniLockToolBar"))) {
         lockBar->setCheckable(true);
         lockBar->setChecked(!main_.tbMain->isMovable());
@@ -115,7 +118,7 @@ bool AccountMenus::LoadMenuHotKeys() {
     const std::optional<MenuHotKeyTable> table =
         menuhotkeys::load(QDir(userDir_).filePath(QStringLiteral("menuhotkeycfg.xml")));
     if (!table) return false;
-    const QList<QAction*> actions = menuItems(main_.menuBar());
+    const QList<QAction*> actions = MenuBarItems(main_.menuBar());
     QList<MenuHotKeyItem> items;
     for (QAction* a : actions)
         items << MenuHotKeyItem{a->isSeparator() ? QStringLiteral("-") : a->text(),

@@ -5,16 +5,21 @@
 // "F5刷新" re-queries the trading data (a second click within 100 ms is
 // refused); "行情盘口" follows the quote area's box; the menu hot keys of the
 // account's "menuhotkeycfg.xml" are applied to the menu items. GUI thread.
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 
 class QAction;
 class QCheckBox;
+class QMenuBar;
 
 namespace pravex::app {
 
 class TfrmMain;
+
+// Every item of the menu bar's drop-down menus and their submenus.
+QList<QAction*> MenuBarItems(QMenuBar* bar);
 
 class AccountMenus final : public QObject {
 public:
@@ -22,6 +27,7 @@ public:
         std::function<void()> refresh;            // the re-query of "F5刷新"
         std::function<void()> normalEntrust;      // "普通委托": the order panel to the front
         std::function<qint64()> monotonicMs;      // clock of the repeat guard
+        std::function<void()> miniEntrust;        // "迷你委托": the mini order window
     };
     static constexpr qint64 kRefreshGuardMs = 100;
     // The tool tip of the entries of windows still to come.

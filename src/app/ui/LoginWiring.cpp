@@ -145,6 +145,8 @@ LoginWiring::~LoginWiring() {
     optionChain_.reset();
     quotes_.reset();
     actions_.reset();
+    main_.RestoreMiniWindow = nullptr;
+    mini_.reset();
     orders_.reset();
     chain_.reset();
     steps_.reset();
@@ -234,6 +236,7 @@ void LoginWiring::DoAfterLogin() {
     if (!main_.Session.UserDir.isEmpty()) {
         grids_->Attach(main_.Session.UserDir, main_.pcTrade, english, main_.chkShowHold);
         actions_.reset();  // holds the panel's ticket
+        mini_.reset();     // so does the mini order window
         orders_ = std::make_unique<OrderPanel>(main_, store_, sessions_->Trader(), main_.Session.OrderLog);
         orders_->Attach(main_.Session.UserDir, config_.programDir(), english, main_.Session.TradeDate.toInt());
         if (TradePages* pages = grids_->Pages()) {
@@ -257,11 +260,13 @@ void LoginWiring::DoAfterLogin() {
         attachAccountMenus(english);
         delete menus_.data();
         menus_ = new AccountMenus(main_, main_.Session.UserDir,
-                                  AccountMenus::Hooks{[this] { refreshTradingData(); }, [this] { showNormalEntrust(); }, {}});
+                                  AccountMenus::Hooks{[this] { refreshTradingData(); }, [this] { showNormalEntrust(); }, {},
+                                                      [this] { if (mini_) mini_->mniMiniEntrustClick(); }});
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
         if (quotes_)
             optionChain_ = std::make_unique<OptionChainWiring>(OptionChainWiring::Context{
                 main_, store_, sessions_->Md(), *grids_, *quotes_, [this] { return orders_.get(); }, main_.Session.UserDir});
+        attachMiniEntrust();
         attachQueryWindows(english);
         bank_->Attach(main_.Session.UserDir);
         alarms_->Attach(main_.Session.UserDir, english);
@@ -318,6 +323,20 @@ void LoginWiring::openEntrustConfig(bool english) {
     if (orders_->Panel()) orders_->Panel()->SetEntrustOrder();
     if (quotes_) quotes_->ApplyPreferences(orders_->Ticket().preferences());
     if (optionChain_) optionChain_->ApplyFlash();
+}
+
+void LoginWiring::attachMiniEntrust() {
+    mini_ = std::make_unique<MiniEntrustWiring>(MiniEntrustWiring::Context{
+        main_, *orders_, main_.Session.UserDir, [this] { refreshTradingData(); },
+        [this] {
+            if (menus_) menus_->LoadMenuHotKeys();
+        },
+        [this]() -> QWidget* {
+            QDockWidget* dock = optionChain_ ? optionChain_->Dock() : nullptr;
+            return dock && dock->isFloating() && dock->isVisible() ? dock : nullptr;
+        }});
+    // The tray's left click brings the mini window back while it is open.
+    main_.RestoreMiniWindow = [this] { return mini_ && mini_->RestoreFromTray(); };
 }
 
 void LoginWiring::refreshTradingData() {
@@ -433,6 +452,9 @@ void LoginWiring::ShowReturnMsg(const QString& text, bool success) {
     if (OnAnswerLine) OnAnswerLine(text, success);
 }
 void LoginWiring::ShowEntrustHint(const QString& text, bool success) { main_.ShowEntrustHint(text, success); }
+void LoginWiring::ShowMiniEntrustLine(const QString& text, bool success) {
+    if (mini_) mini_->ShowInsertAnswer(text, success);
+}
 // Order and trade events go to the message page and the order log; an order
 // turned down after its acceptance also shows in red on the answer line.
 void LoginWiring::OrderEvent(const QString& text, bool error) {

@@ -18,6 +18,7 @@
 #include "app/ui/BankWiring.h"
 #include "app/ui/ScheduledTransferWiring.h"
 #include "app/ui/ActionWiring.h"
+#include "app/ui/MiniEntrustWiring.h"
 #include "app/ui/OrderPanel.h"
 #include "app/ui/OrderSounds.h"
 #include "app/ui/PluginWiring.h"
@@ -77,6 +78,8 @@ public:
     TradeGrids& Grids() { return *grids_; }
     // The order panel, null before the first after-login step.
     OrderPanel* Orders() const { return orders_.get(); }
+    // "迷你委托" (after login, with the order panel).
+    MiniEntrustWiring* MiniEntrust() const { return mini_.get(); }
     // The order actions of the grids, null before the first after-login step.
     ActionWiring* Actions() const { return actions_.get(); }
     // The quote area, null before the first after-login step.
@@ -127,6 +130,7 @@ private:
     // ILoginSessionsView
     void ShowReturnMsg(const QString& text, bool success) override;
     void ShowEntrustHint(const QString& text, bool success) override;
+    void ShowMiniEntrustLine(const QString& text, bool success) override;
     void OrderEvent(const QString& text, bool error) override;
     void ShowLinkState(bool trading, bool connected) override;
     void EnableReconnectTimer() override;
@@ -172,6 +176,8 @@ private:
     // A board double click offered to the plug-ins first (true: they took it).
     bool quoteToPlugins(const QString& code, quotes::FillSide side);
     void openEntrustConfig(bool english);
+    // "迷你委托" over the new order panel; the tray brings its window back.
+    void attachMiniEntrust();
     // "F5刷新": the first page of orders and trades again, and every trading query.
     void refreshTradingData();
     // "普通委托": the order page and the panel's contract box to the front.
@@ -196,6 +202,7 @@ private:
     std::unique_ptr<PluginWindow> pluginWindow_;  // the plug-ins' window requests
     std::unique_ptr<SecurityWiring> security_;  // password windows and the screen lock
     std::unique_ptr<OrderPanel> orders_;
+    std::unique_ptr<MiniEntrustWiring> mini_;  // over the panel's ticket: goes first
     std::unique_ptr<ActionWiring> actions_;  // over the grids, the panel and the sessions
     // The quote boards and the depth frame (after the order panel, whose ticket they fill).
     std::unique_ptr<QuoteArea> quotes_;

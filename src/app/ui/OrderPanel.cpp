@@ -115,7 +115,16 @@ void OrderPanel::RefillOrder(const actions::RefillOrder& order) {
     ticket_->RefillOrder(order.ContractCode, order.Direction, order.Offset, order.Volume);
 }
 
-void OrderPanel::ShowReturnMsg(int kind, const QString& text) { main_.ShowReturnMsg(text, kind == 1); }
-void OrderPanel::ShowEntrustHint(int kind, const QString& text) { main_.ShowEntrustHint(text, kind == 0); }
+void OrderPanel::SetPromptParent(QWidget* parent) { prompts_.setParent(parent ? parent : &main_); }
+
+void OrderPanel::ShowReturnMsg(int kind, const QString& text) {
+    if (linesOverride_) linesOverride_->ShowReturnMsg(kind, text);
+    else main_.ShowReturnMsg(text, kind == 1);
+}
+
+void OrderPanel::ShowEntrustHint(int kind, const QString& text) {
+    if (linesOverride_) linesOverride_->ShowEntrustHint(kind, text);
+    else main_.ShowEntrustHint(text, kind == 0);
+}
 
 }  // namespace pravex::app

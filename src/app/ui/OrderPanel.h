@@ -55,6 +55,12 @@ public:
     orders::IOrderLog& Log() { return log_; }
     orders::IOrderPrompts& Prompts() { return prompts_; }
     orders::IOrderLines& Lines() { return *this; }
+    // While set, the ticket's answer and hint lines go there instead of the
+    // main window's (the mini order window's hint line); null: back to the
+    // main window.
+    void SetLinesOverride(orders::IOrderLines* lines) { linesOverride_ = lines; }
+    // The window the ticket's questions open over; null: the main window.
+    void SetPromptParent(QWidget* parent);
 
     // actions::IRefillPanel ("撤单填单")
     void RefillOrder(const actions::RefillOrder& order) override;
@@ -76,6 +82,7 @@ private:
     SystemClock clock_;
     std::unique_ptr<orders::TEntrustTicket> ticket_;
     QPointer<orders::ui::TEntrustInputPanel> panel_;  // owned by pnlEntrustInput
+    orders::IOrderLines* linesOverride_ = nullptr;
     // Listeners registered on the trade grids check it: they may outlive the panel.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

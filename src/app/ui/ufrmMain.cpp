@@ -560,6 +560,7 @@ void TfrmMain::EndProgram(ShutdownReason reason) {
 
 void TfrmMain::mniShowWindowClick() {
     if (IsLocked && IsLocked()) return;
+    if (RestoreMiniWindow && RestoreMiniWindow()) return;
     showNormal();
     raise();
     activateWindow();

@@ -125,6 +125,9 @@ public:
     std::function<void()> StartPendingUpdate;
     std::function<void()> PendingWindowChecks;
     std::function<void()> SavePreferences;  // window state of the account, at close
+    // The tray's left click and "显示窗口": true when the mini order window
+    // was open and came back (the main window then stays hidden).
+    std::function<bool()> RestoreMiniWindow;
 
     // ---- dialogs, replaceable in tests ----
     std::function<bool(const QString& title, const QString& text)> AskYesNo;

@@ -58,7 +58,8 @@ QLineEdit* TEntrustInputPanel::info(const QString& name) {
     return e;
 }
 
-TEntrustInputPanel::TEntrustInputPanel(TEntrustTicket& ticket, QWidget* parent) : QWidget(parent), ticket_(ticket) {
+TEntrustInputPanel::TEntrustInputPanel(TEntrustTicket& ticket, QWidget* parent, PanelRole role)
+    : QWidget(parent), ticket_(ticket), role_(role) {
     setObjectName(QStringLiteral("pnlEntrustInput"));
     cbbEntrustCode = new QComboBox(this);
     cbbEntrustCode->setObjectName(QStringLiteral("cbbEntrustCode"));
@@ -225,7 +226,8 @@ void TEntrustInputPanel::SetEntrustOrder() {
     delete fieldsHost_;
     delete infoHost_;
     delete buttonsHost_;
-    const bool vertical = prefs.EntrustStyle != 0;
+    const bool mini = role_ == PanelRole::Mini;
+    const bool vertical = mini || prefs.EntrustStyle != 0;
     auto* root = new QBoxLayout(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
     root->setContentsMargins(2, 2, 2, 2);
 
@@ -288,9 +290,9 @@ void TEntrustInputPanel::SetEntrustOrder() {
     buttons->addWidget(btnPreEntrust);
     buttons->addWidget(btnMarketOrder);
     buttons->addWidget(btnCancel);
-    btnPreEntrust->setVisible(prefs.UsePreEntrust);
+    btnPreEntrust->setVisible(prefs.UsePreEntrust && !mini);
     btnMarketOrder->setVisible(prefs.MarketOrder);
-    btnCancel->setVisible(prefs.UseCancel);
+    btnCancel->setVisible(prefs.UseCancel && !mini);
     // The buttons follow the last field: an order is entered and sent from the keyboard.
     for (QWidget* b : std::initializer_list<QWidget*>{btnEntrust, btnPreEntrust, btnMarketOrder, btnCancel}) chain(b);
     root->addWidget(buttonsHost_);

@@ -18,10 +18,14 @@ class QBoxLayout;
 
 namespace pravex::orders::ui {
 
+// Main: the panel of the main window. Mini: the mini order window's copy,
+// always laid out top to bottom, with "下单" and "市价下单" only.
+enum class PanelRole { Main, Mini };
+
 class TEntrustInputPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TEntrustInputPanel(TEntrustTicket& ticket, QWidget* parent = nullptr);
+    explicit TEntrustInputPanel(TEntrustTicket& ticket, QWidget* parent = nullptr, PanelRole role = PanelRole::Main);
 
     // Lays the fields out in the stored order and style and shows the buttons the preferences ask for.
     void SetEntrustOrder();
@@ -74,6 +78,7 @@ private:
     void send(bool market);
 
     TEntrustTicket& ticket_;
+    PanelRole role_;
     QWidget* fieldsHost_ = nullptr;
     QWidget* infoHost_ = nullptr;
     QWidget* buttonsHost_ = nullptr;

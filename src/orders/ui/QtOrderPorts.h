@@ -12,6 +12,8 @@ namespace pravex::orders::ui {
 class QtOrderPrompts final : public IOrderPrompts {
 public:
     explicit QtOrderPrompts(QWidget* parent) : parent_(parent) {}
+    // The window the boxes open over (the mini order window while it is open).
+    void setParent(QWidget* parent) { parent_ = parent; }
     bool confirm(const QString& title, const QString& text) override;
     bool deliveryPrompt(const QString& text, bool& dontAskAgain) override;
     void warn(const QString& title, const QString& text) override;

@@ -283,7 +283,7 @@ void LoginSessions::ShowLine(session::Line line, const QString& text, bool ok) {
     switch (line) {
     case session::Line::Answer: view_->ShowReturnMsg(text, ok); return;
     case session::Line::EntrustHint: view_->ShowEntrustHint(text, ok); return;
-    case session::Line::MiniEntrust: return;  // the mini order window's own line; the hint line has its version
+    case session::Line::MiniEntrust: view_->ShowMiniEntrustLine(text, ok); return;
     }
 }
 

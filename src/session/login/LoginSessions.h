@@ -43,6 +43,8 @@ public:
     virtual ~ILoginSessionsView() = default;
     virtual void ShowReturnMsg(const QString& text, bool success) {}
     virtual void ShowEntrustHint(const QString& text, bool success) {}
+    // The line an order insert answer leaves for the mini order window.
+    virtual void ShowMiniEntrustLine(const QString& text, bool success) {}
     // An order or trade event line (error: an order turned down).
     virtual void OrderEvent(const QString& text, bool error) {}
     virtual void ShowLinkState(bool trading, bool connected) {}

@@ -34,6 +34,7 @@
 #include "login/LoginFakes.h"
 #include "orders/actions/ui/ActionDialogWidgets.h"
 #include "orders/ui/EntrustInputPanel.h"
+#include "orders/ui/MiniEntrustWindow.h"
 #include "session/CMdMode.h"
 #include "session/CTraderMode.h"
 #include "session/login/EmbeddedSite.h"
@@ -64,7 +65,8 @@ protected:
         boxWatch.setInterval(100);
         QObject::connect(&boxWatch, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && !qobject_cast<login::TfrmLogin*>(modal) &&
+            // The mini order window is modal too; the tests drive it themselves.
+            if (modal && !qobject_cast<login::TfrmLogin*>(modal) && !qobject_cast<orders::ui::TfrmMiniEntrust*>(modal) &&
                 !(answeringRepriceDialog && qobject_cast<actions::ui::TfrmModiPrice*>(modal))) {
                 const auto* box = qobject_cast<QMessageBox*>(modal);
                 boxes << modal->windowTitle() + QLatin1Char(':') + (box ? box->text() : QString());
