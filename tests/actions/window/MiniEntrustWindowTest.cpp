@@ -6,6 +6,8 @@
 // hands the order back to the main panel, keeps its place in MyTrade.ini and
 // the order grid shows what was sent from it.
 #include <QAction>
+#include <QCheckBox>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -88,6 +90,9 @@ TEST_F(MainWindowActions, MiniOrderWindowSendsAndHandsTheOrderBack) {
     EXPECT_EQ(held->volume, 3);
     EXPECT_DOUBLE_EQ(held->price, inst->preSettle - 5 * inst->tick);
     EXPECT_TRUE(p->edtEntrustAmount->text().isEmpty());  // cleared for the next order
+    typeInto(p->edtEntrustPrice, working);
+    typeInto(p->edtEntrustAmount, QStringLiteral("1"));
+    pravex::test::snapshot(*window, "mini-order-window.png");
 
     // Refused by the counter: a short red line, the counter's reason in its tool tip.
     typeInto(p->edtEntrustPrice, working);
@@ -135,4 +140,36 @@ TEST_F(MainWindowActions, MiniOrderWindowSendsAndHandsTheOrderBack) {
     mini->Window()->close();
     ASSERT_TRUE(WaitFor([&] { return main->isVisible(); }, 5000));
     EXPECT_EQ(store.Orders().size(), before + 1);
+}
+
+// A floating option chain steps aside with the main window; "窗体置顶" as
+// left in the mini window is the main window's stay-on-top state afterwards.
+TEST_F(MainWindowActions, MiniOrderWindowHidesAFloatingChainAndLeavesStayOnTopAsTicked) {
+    app::MiniEntrustWiring* mini = wiring->MiniEntrust();
+    app::OptionChainWiring* chains = wiring->OptionChain();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_NE(chains, nullptr);
+    chains->btnTPriceFormClick(true);
+    chains->SetFloating(true);
+    QDockWidget* dock = chains->Dock();
+    ASSERT_TRUE(dock->isVisible() && dock->isFloating());
+    QAction* open = main->findChild<QAction*>(QStringLiteral("mniMiniEntrust"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_FALSE(main->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    for (const bool onTop : {true, false}) {
+        SCOPED_TRACE(onTop ? "ticked" : "unticked");
+        open->trigger();
+        orders::ui::TfrmMiniEntrust* window = mini->Window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(dock->isVisible());
+        // The box starts from the main window's state.
+        EXPECT_EQ(window->chkTopShow->isChecked(), !onTop);
+        window->chkTopShow->click();
+        EXPECT_EQ(bool(window->windowFlags() & Qt::WindowStaysOnTopHint), onTop);
+        window->close();
+        ASSERT_TRUE(WaitFor([&] { return mini->Window() == nullptr && main->isVisible(); }, 5000));
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_EQ(bool(main->windowFlags() & Qt::WindowStaysOnTopHint), onTop);
+    }
 }
