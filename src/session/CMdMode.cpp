@@ -33,8 +33,7 @@ CMdMode::~CMdMode() {
 }
 
 void CMdMode::ui(std::function<void()> work) {
-    QMetaObject::invokeMethod(
-        &guiContext_, [work = std::move(work)] { logsys::guarded("CMdMode", "ui", work); }, Qt::QueuedConnection);
+    guiContext_.post("CMdMode", "ui", std::move(work));
 }
 
 void CMdMode::SetFrontAddress(const QString& address) {

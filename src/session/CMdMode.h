@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 
+#include "session/GuiHandOff.h"
 #include "session/SessionPorts.h"
 #include "session/SubscriptionBook.h"
 #include "vendor/KestrinMdApi.h"
@@ -88,7 +89,7 @@ private:
     SessionPorts ports_;
     CRefreshThd* queue_;
     Options options_;
-    QObject guiContext_;
+    GuiHandOff guiContext_;
 
     mutable std::recursive_mutex mutex_;
     IKestrinMdApi* api_ = nullptr;

@@ -11,7 +11,7 @@
 
 namespace pravex::session {
 
-CRefreshThd::CRefreshThd(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler)) {}
+CRefreshThd::CRefreshThd(Handler handler, QObject* parent) : GuiHandOff(parent), handler_(std::move(handler)) {}
 
 CRefreshThd::~CRefreshThd() { Stop(); }
 
@@ -41,7 +41,7 @@ bool CRefreshThd::AddBuffer(int kind, const void* record, bool isLast, int avail
                 schedule = true;
             }
         }
-        if (schedule) QMetaObject::invokeMethod(this, [this] { scheduledDrain(); }, Qt::QueuedConnection);
+        if (schedule) post("CRefreshThd", "Execute", [this] { scheduledDrain(); });
         return true;
     });
 }
@@ -58,7 +58,7 @@ void CRefreshThd::scheduledDrain() {
             else
                 again = true;  // the flag stays set: this call owns the next drain
         }
-        if (again) QMetaObject::invokeMethod(this, [this] { scheduledDrain(); }, Qt::QueuedConnection);
+        if (again) post("CRefreshThd", "Execute", [this] { scheduledDrain(); });
     });
 }
 

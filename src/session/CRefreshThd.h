@@ -11,11 +11,12 @@
 // always gets a drain of its own. A batch is bounded so the GUI thread stays
 // responsive; the rest is drained by the next queued call.
 #include <QByteArray>
-#include <QObject>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+
+#include "session/GuiHandOff.h"
 
 namespace pravex::session {
 
@@ -30,7 +31,7 @@ struct RefreshItem {
 constexpr bool kLiveQuote = true;
 constexpr bool kQuoteSnapshot = false;
 
-class CRefreshThd : public QObject {
+class CRefreshThd : public GuiHandOff {
 public:
     using Handler = std::function<void(const RefreshItem& item)>;
 

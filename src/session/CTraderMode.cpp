@@ -60,8 +60,7 @@ void CTraderMode::SetOrderFlow(IOrderFlow* flow) {
 // ---- helpers -------------------------------------------------------------------
 
 void CTraderMode::ui(std::function<void()> work) {
-    QMetaObject::invokeMethod(
-        &guiContext_, [work = std::move(work)] { logsys::guarded("CTraderMode", "ui", work); }, Qt::QueuedConnection);
+    guiContext_.post("CTraderMode", "ui", std::move(work));
 }
 
 void CTraderMode::showLine(Line line, const QString& text, bool ok) {

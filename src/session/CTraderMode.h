@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "session/GuiHandOff.h"
 #include "session/QueryPaging.h"
 #include "session/SessionPorts.h"
 #include "vendor/FunctionTable.h"
@@ -281,7 +282,7 @@ private:
     IOrderFlow* orderFlow_ = nullptr;       // GUI thread
     Options options_;
     const IClock& clock_;
-    QObject guiContext_;
+    GuiHandOff guiContext_;
 
     mutable std::mutex apiMutex_;
     IKestrinTraderApi* api_ = nullptr;

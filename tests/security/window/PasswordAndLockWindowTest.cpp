@@ -238,7 +238,9 @@ TEST_F(PasswordAndLock, ThreeWrongTriesOrLeavingEndTheProgramThroughTheShutdownR
         EXPECT_EQ(shutdown->PendingReason(), app::ShutdownReason::LockExit);
         EXPECT_EQ(process->exits, 1);
         EXPECT_FALSE(boxSaid(QStringLiteral("程序还在运行"))) << "no close question after the lock";
-        if (c.box) EXPECT_TRUE(boxSaid(QString::fromUtf8(c.box))) << boxes.join(QLatin1Char('|')).toStdString();
+        if (c.box) {
+            EXPECT_TRUE(boxSaid(QString::fromUtf8(c.box))) << boxes.join(QLatin1Char('|')).toStdString();
+        }
         EXPECT_EQ(boxes.count(QStringLiteral("密码错误！")), c.box ? 2 : 0);
     }
 }
