@@ -184,8 +184,11 @@ void TGridSet::Notify(session::WindowEvent event, const QByteArray& data) {
             renderer_.FillBusinessGrid(*busin_);
         } else if (event == session::WindowEvent::QuoteUpdated) {
             const QString code = fromGbk(data);
-            renderer_.UpdateHoldQuote(*hold_, code);
-            renderer_.UpdateHoldQuote(*holdF_, code);
+            for (TGridModel* grid : {hold_.get(), holdF_.get()}) {
+                renderer_.UpdateHoldLastPrice(*grid, code);
+                // With the profit calculator the profits follow its revaluation instead.
+                if (!renderer_.HasProfits()) renderer_.UpdateHoldProfits(*grid, code);
+            }
         } else if (event == session::WindowEvent::MarginDetail && data.size() >= 2) {
             const QString name = MarginGridOfKind(static_cast<unsigned char>(data[0]), marginExchange_);
             for (MarginGrid& m : margins_) {
@@ -200,6 +203,11 @@ void TGridSet::Notify(session::WindowEvent event, const QByteArray& data) {
 OtherGridOptions TGridSet::otherOptions() const {
     return OtherGridOptions{english_, renderer_.options.showOpenRealAvg, renderer_.options.showBusinessPrice,
                             renderer_.ticks()};
+}
+
+void TGridSet::UpdateHoldProfits(const QString& code) {
+    renderer_.UpdateHoldProfits(*hold_, code);
+    renderer_.UpdateHoldProfits(*holdF_, code);
 }
 
 void TGridSet::RefreshOrderRow(std::int32_t entrustNo) {

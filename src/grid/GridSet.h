@@ -67,6 +67,8 @@ public:
 
     // In-place update of both order grids from the store's copy of the order.
     void RefreshOrderRow(std::int32_t entrustNo);
+    // Both position grids show the profit calculator's new profits of `code`.
+    void UpdateHoldProfits(const QString& code);
 
 private:
     data::TBasicInfo_Impl& store_;

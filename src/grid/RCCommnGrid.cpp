@@ -12,6 +12,7 @@
 #include "grid/GridStyleFile.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
+#include "profit/ProfitCalculator.h"
 
 namespace pravex::grid {
 
@@ -64,9 +65,22 @@ QString clockTime(int hhmmss) {
         .arg(hhmmss % 100, 2, 10, QLatin1Char('0'));
 }
 
-// The counter priced the position at its last price of the moment; from the
-// open and holding averages of the answer both profits follow any later price.
-// Options carry no mark-to-market profit of their own.
+// The price a position row shows and values at: the last price, or the
+// settlement or previous settlement while a quote carries no last price;
+// nothing before the contract has traded.
+std::optional<double> rowPrice(const std::optional<data::TQuoteRecord>& q) {
+    if (!q || q->Volume == 0) return std::nullopt;
+    // Copies: the packed fields must not be bound to references.
+    const double last = q->LastPrice, settlement = q->SettlementPrice, preSettlement = q->PreSettlementPrice;
+    const double price = profit::QuotePrice(last, settlement, preSettlement);
+    if (price <= 0) return std::nullopt;
+    return price;
+}
+
+// Without the profit calculator: the counter priced the position at its last
+// price of the moment; from the open and holding averages of the answer both
+// profits follow any later price. Options carry no mark-to-market profit of
+// their own.
 void priceHoldAt(THoldRecord& h, double last, std::int32_t multiplier) {
     if (last == 0 || multiplier <= 0) return;
     const double units = double(h.TotalHold) * double(multiplier) * (h.EntrustBS == '1' ? 1.0 : -1.0);
@@ -309,6 +323,21 @@ TradeTotals TRCCommnGrid::tradeTotals(const TGridModel& grid) {
 
 // ---------------------------------------------------------------- positions
 
+TRCCommnGrid::HoldProfitTexts TRCCommnGrid::holdProfitTexts(const QString& contract,
+                                                            const std::optional<data::TContractRecord>& c,
+                                                            double floating, double markToMarket, bool option,
+                                                            int volume) const {
+    HoldProfitTexts t;
+    t.markToMarket = option ? fixed(0, 2) : TToolKit::FormatMoney(markToMarket);
+    t.floating = TToolKit::FormatMoney(floating);
+    // A contract without a multiplier or tick has no points.
+    const std::optional<double> points =
+        c ? profit::ProfitPoints(floating, volume, c->Multiplier, c->PriceTick, options.profitPointDivPriceStep)
+          : std::nullopt;
+    t.points = options.profitPointDivPriceStep ? fixed(points.value_or(0), 0) : PriceText(contract, 0, points.value_or(0));
+    return t;
+}
+
 TGridModel::Row TRCCommnGrid::holdRow(const TGridModel& grid, const THoldRecord& answered) {
     THoldRecord h = answered;
     const TGridLayout& L = grid.layout();
@@ -316,8 +345,18 @@ TGridModel::Row TRCCommnGrid::holdRow(const TGridModel& grid, const THoldRecord&
     const QString contract = getField(h.ContractCode);
     const QByteArray code = data::fieldCode(h.ContractCode);
     const std::optional<data::TContractRecord> c = store_.GetFutuContract(code);
-    const std::optional<data::TQuoteRecord> q = store_.GetMarketDataInfo(code, false);
-    if (c && q && q->Volume != 0) priceHoldAt(h, q->LastPrice, c->Multiplier);
+    const std::optional<double> price = rowPrice(store_.GetMarketDataInfo(code, false));
+    if (profits_) {
+        // The calculator's figures as the last quote left them.
+        if (const profit::PositionState* p = profits_->Find(code, h.EntrustBS, h.HedgeType, data::fieldCode(h.FutuAccount))) {
+            h.HoldProfit_F = p->floating;
+            h.HoldProfit = p->MarkToMarket();
+        }
+    } else if (c && price) {
+        priceHoldAt(h, *price, c->Multiplier);
+    }
+    const HoldProfitTexts profits =
+        holdProfitTexts(contract, c, h.HoldProfit_F, h.HoldProfit, h.ProductKind == '2', h.TotalHold);
     put(row, L, 0, contract);
     put(row, L, 1, tr2(TBusinessToolKit::DirectionText(h.EntrustBS)));
     put(row, L, 2, QString::number(h.TodayOpen));
@@ -326,27 +365,14 @@ TGridModel::Row TRCCommnGrid::holdRow(const TGridModel& grid, const THoldRecord&
     put(row, L, 5, QString::number(h.TotalHold));
     put(row, L, 6, options.showOpenRealAvg ? PriceText(contract, 0, h.AvgPrice) : maxDecimals(h.AvgPrice, 4));
     put(row, L, 7, TToolKit::FormatMoney(h.BailFee));
-    put(row, L, 8, h.ProductKind == '2' ? fixed(h.HoldProfit, 2) : TToolKit::FormatMoney(h.HoldProfit));
-    put(row, L, 9, TToolKit::FormatMoney(h.HoldProfit_F));
+    put(row, L, 8, profits.markToMarket);
+    put(row, L, 9, profits.floating);
     put(row, L, 10, h.HedgeType ? tr2(TBusinessToolKit::HedgeText(h.HedgeType)) : QString());
     put(row, L, 11, getField(h.ExchType));
     put(row, L, 12, getField(h.FutuAccount));
-    double points = 0;
-    double tick = 0;
-    if (c) {
-        tick = c->PriceTick;
-        const double units = double(h.TotalHold) * double(c->Multiplier);
-        // A contract without a multiplier would divide by zero: no points then.
-        if (units != 0) points = h.HoldProfit_F / units;
-    }
-    if (options.profitPointDivPriceStep) {
-        if (tick > 0.0001) points /= tick;
-        put(row, L, 13, fixed(points, 0));
-    } else {
-        put(row, L, 13, PriceText(contract, 0, points));
-    }
+    put(row, L, 13, profits.points);
     put(row, L, 14, QString::number(h.tasAmount));
-    put(row, L, 15, q && q->Volume != 0 ? general(q->LastPrice) : QStringLiteral("-"));
+    put(row, L, 15, price ? general(*price) : QStringLiteral("-"));
     return row;
 }
 
@@ -362,29 +388,77 @@ void TRCCommnGrid::FillHoldGrid(TGridModel& grid) {
     });
 }
 
-void TRCCommnGrid::UpdateHoldQuote(TGridModel& grid, const QString& code) {
-    logsys::guarded(kClass, "UpdateHoldQuote", [&] {
+void TRCCommnGrid::UpdateHoldLastPrice(TGridModel& grid, const QString& code) {
+    logsys::guarded(kClass, "UpdateHoldLastPrice", [&] {
         const TGridLayout& L = grid.layout();
         const int codeCol = L.logicalByName(QStringLiteral("ContractCode"));
+        const int lastCol = L.logicalByTag(15);
+        if (codeCol < 0 || lastCol < 0) return;
+        QString text;
+        for (int r = grid.pinnedCount(); r < grid.rowCount(); ++r) {
+            if (grid.cell(r, codeCol) != code) continue;
+            // Every position of the contract shows the same price: the quote is read once.
+            if (text.isEmpty()) {
+                const std::optional<double> price = rowPrice(store_.GetMarketDataInfo(toGbk(code), false));
+                text = price ? general(*price) : QStringLiteral("-");
+            }
+            grid.setCell(r, lastCol, text);
+        }
+    });
+}
+
+void TRCCommnGrid::putHoldProfits(TGridModel& grid, const QString& code, char direction, char hedge,
+                                  const QString& tradingCode, const HoldProfitTexts& texts) {
+    const TGridLayout& L = grid.layout();
+    const int codeCol = L.logicalByName(QStringLiteral("ContractCode"));
+    // Rows are told apart by contract, direction, hedge and trading code.
+    const struct {
+        int column;
+        QString text;
+    } keys[] = {
+        {L.logicalByTag(1), tr2(TBusinessToolKit::DirectionText(direction))},
+        {L.logicalByTag(10), hedge ? tr2(TBusinessToolKit::HedgeText(hedge)) : QString()},
+        {L.logicalByTag(12), tradingCode},
+    };
+    const struct {
+        int tag;
+        const QString& text;
+    } cells[] = {{8, texts.markToMarket}, {9, texts.floating}, {13, texts.points}};
+    for (int r = grid.pinnedCount(); r < grid.rowCount(); ++r) {
+        if (grid.cell(r, codeCol) != code) continue;
+        bool same = true;
+        for (const auto& k : keys)
+            if (k.column >= 0 && grid.cell(r, k.column) != k.text) same = false;
+        if (!same) continue;
+        for (const auto& cell : cells) {
+            const int l = L.logicalByTag(cell.tag);
+            if (l >= 0) grid.setCell(r, l, cell.text);
+        }
+    }
+}
+
+void TRCCommnGrid::UpdateHoldProfits(TGridModel& grid, const QString& code) {
+    logsys::guarded(kClass, "UpdateHoldProfits", [&] {
+        const int codeCol = grid.layout().logicalByName(QStringLiteral("ContractCode"));
         bool shown = false;
         for (int r = grid.pinnedCount(); r < grid.rowCount() && !shown; ++r) shown = grid.cell(r, codeCol) == code;
         if (!shown) return;
-        // Rows are told apart by contract, direction, hedge and trading code.
-        const int keys[] = {L.logicalByTag(1), L.logicalByTag(10), L.logicalByTag(12)};
-        for (const THoldRecord& h : store_.GetHoldList()) {
+        const QByteArray gbk = toGbk(code);
+        const std::optional<data::TContractRecord> c = store_.GetFutuContract(gbk);
+        if (profits_) {
+            profits_->ForEachPositionOf(gbk, [&](const profit::PositionState& p) {
+                if (p.input.volume == 0) return;
+                putHoldProfits(grid, code, p.direction, p.hedge, fromGbk(p.tradingCode),
+                               holdProfitTexts(code, c, p.floating, p.MarkToMarket(), p.input.option, p.input.volume));
+            });
+            return;
+        }
+        const std::optional<double> price = rowPrice(store_.GetMarketDataInfo(gbk, false));
+        for (THoldRecord h : store_.GetHoldList()) {
             if (h.TotalHold == 0 || getField(h.ContractCode) != code) continue;
-            const TGridModel::Row fresh = holdRow(grid, h);
-            for (int r = grid.pinnedCount(); r < grid.rowCount(); ++r) {
-                if (grid.cell(r, codeCol) != code) continue;
-                bool same = true;
-                for (int k : keys)
-                    if (k >= 0 && grid.cell(r, k) != fresh.cells[std::size_t(k)]) same = false;
-                if (!same) continue;
-                for (int tag : {8, 9, 13, 15}) {
-                    const int l = L.logicalByTag(tag);
-                    if (l >= 0) grid.setCell(r, l, fresh.cells[std::size_t(l)]);
-                }
-            }
+            if (c && price) priceHoldAt(h, *price, c->Multiplier);
+            putHoldProfits(grid, code, h.EntrustBS, h.HedgeType, getField(h.FutuAccount),
+                           holdProfitTexts(code, c, h.HoldProfit_F, h.HoldProfit, h.ProductKind == '2', h.TotalHold));
         }
     });
 }

@@ -15,6 +15,10 @@
 #include "grid/GridRules.h"
 #include "grid/TradeAggregation.h"
 
+namespace pravex::profit {
+class ProfitCalculator;
+}
+
 namespace pravex::grid {
 
 // Display switches the main window and the trading preferences hand over.
@@ -86,10 +90,19 @@ public:
     static TradeTotals tradeTotals(const TGridModel& grid);
 
     // ---- positions
+    // The profit bar's calculator, whose floating and mark-to-market profits
+    // the position rows show so that grid and bar always agree; it outlives
+    // the grids. Without one (a grid on its own) the rows value the answered
+    // profits at the quote's price themselves.
+    void SetProfits(const profit::ProfitCalculator* profits) { profits_ = profits; }
+    bool HasProfits() const { return profits_ != nullptr; }
     void FillHoldGrid(TGridModel& grid);
-    // A quote of `code` arrived: the latest price and the profits of its
-    // position rows follow it (the rest of each row stays as answered).
-    void UpdateHoldQuote(TGridModel& grid, const QString& code);
+    // A quote of `code` arrived: the latest price of its position rows.
+    void UpdateHoldLastPrice(TGridModel& grid, const QString& code);
+    // The positions of `code` were revalued: their rows' profits and points
+    // (the rest of each row stays as answered). Only the rows of `code` are
+    // touched, and without a change of profit nothing calls this.
+    void UpdateHoldProfits(TGridModel& grid, const QString& code);
     void ShowHoldSubtotals(TGridModel& grid);
     void RemoveHoldSubtotals(TGridModel& grid);
 
@@ -103,10 +116,20 @@ private:
     void fillOrders(TGridModel& grid, OrderGrid kind, const std::function<bool(const data::TOrderRecord&)>& keep);
     TGridModel::Row orderRow(const TGridModel& grid, const data::TOrderRecord& o, OrderGrid kind) const;
     TGridModel::Row holdRow(const TGridModel& grid, const data::THoldRecord& h);
+    struct HoldProfitTexts {
+        QString markToMarket, floating, points;
+    };
+    // The profit cells of a position of `volume` lots (`option`: product kind "2").
+    HoldProfitTexts holdProfitTexts(const QString& contract, const std::optional<data::TContractRecord>& c,
+                                    double floating, double markToMarket, bool option, int volume) const;
+    // Writes the texts into the rows of `code` with this direction, hedge and trading code.
+    void putHoldProfits(TGridModel& grid, const QString& code, char direction, char hedge, const QString& tradingCode,
+                        const HoldProfitTexts& texts);
     int shownLimit(std::size_t count) const;
 
     data::TBasicInfo_Impl& store_;
     QString userDir_;
+    const profit::ProfitCalculator* profits_ = nullptr;
 };
 
 // The layout of the fund grid (8 label/value columns, 6 rows).

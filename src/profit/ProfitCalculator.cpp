@@ -29,11 +29,16 @@ PositionValue ValuePosition(const PositionInput& p, double price, bool pointsByT
     const int valued = std::max(0, p.volume - std::max(0, p.tasVolume));
     v.floating = (price - cost) * valued * p.multiplier * sign;
     if (p.option) v.optionValue = double(p.volume) * p.multiplier * price * sign;
-    if (p.tick > 0 && p.multiplier > 0 && p.volume > 0) {
-        v.points = pointsByTick ? v.floating / (p.volume * p.tick * p.multiplier) : v.floating / (p.volume * p.multiplier);
+    if (const std::optional<double> points = ProfitPoints(v.floating, p.volume, p.multiplier, p.tick, pointsByTick)) {
+        v.points = *points;
         v.hasPoints = true;
     }
     return v;
+}
+
+std::optional<double> ProfitPoints(double floating, int volume, int multiplier, double tick, bool pointsByTick) {
+    if (tick <= 0 || multiplier <= 0 || volume <= 0) return std::nullopt;
+    return pointsByTick ? floating / (volume * tick * multiplier) : floating / (double(volume) * multiplier);
 }
 
 void ProfitCalculator::set(int tag, double value) {
@@ -83,6 +88,8 @@ bool ProfitCalculator::ShowFundRecord(const data::TFundRecord& f) {
 
 bool ProfitCalculator::SetPositions(const std::vector<data::THoldRecord>& holds) {
     const int before = openPositions_;
+    const std::vector<PositionState> previous = std::move(positions_);
+    const QHash<QByteArray, std::vector<int>> previousByCode = std::move(byCode_);
     positions_.clear();
     byCode_.clear();
     openPositions_ = 0;
@@ -90,6 +97,9 @@ bool ProfitCalculator::SetPositions(const std::vector<data::THoldRecord>& holds)
     for (const data::THoldRecord& h : holds) {
         PositionState p;
         p.code = getFieldBytes(h.ContractCode).trimmed();
+        p.direction = h.EntrustBS;
+        p.hedge = h.HedgeType;
+        p.tradingCode = getFieldBytes(h.FutuAccount).trimmed();
         p.input.volume = h.TotalHold;
         p.input.avgPrice = h.AvgPrice;
         p.input.tasVolume = h.tasAmount;
@@ -102,11 +112,49 @@ bool ProfitCalculator::SetPositions(const std::vector<data::THoldRecord>& holds)
         p.mtmDifference = h.ProfitDifference;
         p.optionValue = h.OptionValue;
         p.points = h.ProfitPoints;
+        keepRevaluation(p, previous, previousByCode.value(p.code));
         if (p.input.volume > 0) ++openPositions_;
         byCode_[p.code].push_back(int(positions_.size()));
         positions_.push_back(std::move(p));
     }
     return before > 0 && openPositions_ == 0;
+}
+
+// A position the answer repeats unchanged keeps what the quotes made of it:
+// the answer's profit is as old as the counter's price of that moment, the
+// revalued one as new as the last quote, and the bar's totals are built on it.
+void ProfitCalculator::keepRevaluation(PositionState& p, const std::vector<PositionState>& previous,
+                                       const std::vector<int>& sameCode) {
+    for (int index : sameCode) {
+        const PositionState& old = previous[std::size_t(index)];
+        if (old.direction != p.direction || old.hedge != p.hedge || old.tradingCode != p.tradingCode) continue;
+        const PositionInput& a = old.input;
+        const PositionInput& b = p.input;
+        if (a.volume != b.volume || a.avgPrice != b.avgPrice || a.tasVolume != b.tasVolume || a.tasPrice != b.tasPrice ||
+            a.option != b.option)
+            return;
+        if (b.multiplier == 0) {
+            p.input.multiplier = a.multiplier;
+            p.input.tick = a.tick;
+        }
+        p.floating = old.floating;
+        p.optionValue = old.optionValue;
+        p.points = old.points;
+        if (b.option) p.mtmDifference = -p.floating;
+        return;
+    }
+}
+
+const PositionState* ProfitCalculator::Find(QByteArrayView code, char direction, char hedge,
+                                           QByteArrayView tradingCode) const {
+    const auto it = byCode_.constFind(QByteArray(code.data(), code.size()).trimmed());
+    if (it == byCode_.cend()) return nullptr;
+    const QByteArrayView trading = QByteArrayView(tradingCode).trimmed();
+    for (int index : *it) {
+        const PositionState& p = positions_[std::size_t(index)];
+        if (p.direction == direction && p.hedge == hedge && p.tradingCode == trading) return &p;
+    }
+    return nullptr;
 }
 
 bool ProfitCalculator::RecalcForQuote(QByteArrayView code, double last, double settlement, double preSettlement) {

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,14 +58,26 @@ struct PositionValue {
 // `pointsByTick`: profit points in ticks (the "ProfitPointDivPriceStep" preference), else in price.
 PositionValue ValuePosition(const PositionInput& p, double price, bool pointsByTick);
 
+// The profit points of a floating profit over the whole volume: in ticks
+// with `pointsByTick`, else in price; none without a positive tick and
+// multiplier. The position grid shows the same points as the calculator keeps.
+std::optional<double> ProfitPoints(double floating, int volume, int multiplier, double tick, bool pointsByTick);
+
 // One position as the calculator keeps it.
 struct PositionState {
-    QByteArray code;  // upper case
+    QByteArray code;  // as the position answer gives it
+    // With the code, what tells the positions of a contract apart.
+    char direction = 0;
+    char hedge = 0;
+    QByteArray tradingCode;
     PositionInput input;
     double floating = 0;
     double mtmDifference = 0;  // mark-to-market profit − floating profit, from the answer
     double optionValue = 0;
     double points = 0;
+
+    // The mark-to-market profit that goes with the floating one (none for options).
+    double MarkToMarket() const { return input.option ? 0 : floating + mtmDifference; }
 };
 
 class ProfitCalculator {
@@ -96,12 +109,24 @@ public:
     void SummaryTextTo(std::string& out) const;
     QString SummaryText() const;
     const std::vector<PositionState>& Positions() const { return positions_; }
+    // The position of `code` with this direction, hedge and
+    // trading code as the last position refresh gave it; null when unknown.
+    const PositionState* Find(QByteArrayView code, char direction, char hedge, QByteArrayView tradingCode) const;
+    // Calls `fn` with every position of `code`.
+    template <class Fn>
+    void ForEachPositionOf(QByteArrayView code, Fn&& fn) const {
+        const auto it = byCode_.constFind(QByteArray::fromRawData(code.data(), code.size()));
+        if (it == byCode_.cend()) return;
+        for (int index : *it) fn(positions_[std::size_t(index)]);
+    }
     int OpenPositions() const { return openPositions_; }
 
 private:
     void set(int tag, double value);
     void setRisk(int tag, double a, double b);
     void recomputeTotals();
+    static void keepRevaluation(PositionState& p, const std::vector<PositionState>& previous,
+                                const std::vector<int>& sameCode);
 
     bool riskMode_ = false;
     bool pointsByTick_ = true;

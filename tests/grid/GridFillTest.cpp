@@ -8,6 +8,7 @@
 #include "base/Gbk.h"
 #include "grid/CsvExport.h"
 #include "grid/GridSet.h"
+#include "profit/ProfitCalculator.h"
 #include "support/TempHome.h"
 
 using namespace pravex;
@@ -346,4 +347,78 @@ TEST_F(FillFixture, PositionPriceAndProfitsFollowTheQuotes) {
         EXPECT_EQ(cell(g, row, "HoldProfit"), QLatin1String(e.markToMarket));
         EXPECT_EQ(cell(g, row, "BailFee"), QLatin1String(e.margin));
     }
+}
+
+// With the profit bar's calculator the position rows show its figures, which
+// the rows alone would get wrong: a push without a last price is valued at the
+// settlement, TAS volume is valued at its own price, and the mark-to-market
+// profit keeps the answer's distance to the floating one. A quote alone moves
+// only the price; the profits move when the calculator has revalued them.
+TEST_F(FillFixture, PositionRowsShowTheProfitCalculatorsFigures) {
+    store.AddFutuContract(td::contract("rb2501", 1, 10));
+    data::THoldRecord longs = td::hold("rb2501", '1', 4, 4, 1000, 0);  // opened at 3500
+    longs.tasAmount = 1;
+    longs.TasPrice = 3490;
+    longs.HoldProfit = 50;
+    longs.ProfitDifference = 50;
+    data::THoldRecord shorts = td::hold("rb2501", '2', 2, 2, 600, 0);
+    store.AddHoldInfo(longs);
+    store.AddHoldInfo(shorts);
+    profit::ProfitCalculator calc;
+    calc.SetContractLookup([&](const QByteArray& code, int& multiplier, double& tick) {
+        const std::optional<data::TContractRecord> c = store.GetFutuContract(code);
+        if (!c) return false;
+        multiplier = c->Multiplier;
+        tick = c->PriceTick;
+        return true;
+    });
+    calc.SetPositions(store.GetHoldList());
+    r.SetProfits(&calc);
+    TGridModel& g = grids.QueryHold();
+    r.FillHoldGrid(g);
+    ASSERT_EQ(g.rowCount(), 2);
+    auto rowOf = [&](const char* side) {
+        for (int row = 0; row < g.rowCount(); ++row)
+            if (cell(g, row, "EntrustBS").trimmed() == QString::fromUtf8(side)) return row;
+        return -1;
+    };
+
+    data::TQuoteRecord q;
+    data::zeroFill(q);
+    data::putField(q.ContractCode, "rb2501");
+    q.LastPrice = 0;
+    q.SettlementPrice = 3510;
+    q.PreSettlementPrice = 3480;
+    q.Volume = 7;
+    store.UpdateMarketDataInfo(q, false);
+    grids.Notify(session::WindowEvent::QuoteUpdated, QByteArray("rb2501"));
+    EXPECT_EQ(cell(g, rowOf("买入"), "LastPrice"), QStringLiteral("3510"));
+    EXPECT_EQ(cell(g, rowOf("买入"), "HoldProfit_F"), QStringLiteral("0.00"));  // not yet revalued
+
+    ASSERT_TRUE(calc.RecalcForQuote("rb2501", 0, 3510, 3480));
+    grids.UpdateHoldProfits(QStringLiteral("rb2501"));
+    const struct {
+        const char* side;
+        const char* floating;
+        const char* markToMarket;
+        const char* points;
+    } rows[] = {
+        // Cost of the 3 lots outside TAS: (4 × 3500 − 3490) / 3 = 3503.33; (3510 − 3503.33) × 3 × 10.
+        {"买入", "200.00", "250.00", "5"},
+        {"卖出", "-200.00", "-200.00", "-10"},  // (3500 − 3510) × 2 × 10
+    };
+    for (const auto& e : rows) {
+        SCOPED_TRACE(e.side);
+        const int row = rowOf(e.side);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cell(g, row, "HoldProfit_F"), QLatin1String(e.floating));
+        EXPECT_EQ(cell(g, row, "HoldProfit"), QLatin1String(e.markToMarket));
+        EXPECT_EQ(cell(g, row, "ProfitPoint"), QLatin1String(e.points));
+        EXPECT_EQ(cell(g, row, "LastPrice"), QStringLiteral("3510"));
+    }
+    // A refill shows the same figures.
+    r.FillHoldGrid(g);
+    EXPECT_EQ(cell(g, rowOf("买入"), "HoldProfit_F"), QStringLiteral("200.00"));
+    EXPECT_EQ(cell(g, rowOf("卖出"), "HoldProfit"), QStringLiteral("-200.00"));
+    r.SetProfits(nullptr);
 }

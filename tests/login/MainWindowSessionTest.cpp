@@ -287,20 +287,9 @@ TEST_F(MainWindowSession, SetupAndLockItemsWorkAfterLogin) {
     // The preferences window opens over the account's MyTrade.ini; saving
     // hands the new values to the order panel.
     ASSERT_FALSE(wiring->Orders()->Ticket().preferences().DonotClearLastEntrustData);
-    bool opened = false;
-    QTimer::singleShot(50, main.get(), [&] {
-        auto* dialog = qobject_cast<orders::ui::TfrmEntrustConfig*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (QWidget* other = QApplication::activeModalWidget()) other->close();
-            return;
-        }
-        opened = true;
-        dialog->ask = [](const QString&) { return true; };
-        dialog->check(QStringLiteral("下单不清空上次委托数据"))->setChecked(true);
-        dialog->btnOkClick();
-    });
-    main->mniEntrustConfig->trigger();
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(editPreferences([](orders::ui::TfrmEntrustConfig& dialog) {
+        dialog.check(QStringLiteral("下单不清空上次委托数据"))->setChecked(true);
+    }));
     EXPECT_TRUE(wiring->Orders()->Ticket().preferences().DonotClearLastEntrustData);
     EXPECT_TRUE(IniFile(main->Session.UserDir + QStringLiteral("/MyTrade.ini"))
                     .readBool(QStringLiteral("Param"), QStringLiteral("DonotClearLastEntrustData"), false));

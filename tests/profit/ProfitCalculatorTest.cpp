@@ -218,6 +218,50 @@ TEST(ProfitCalculator, MissingMultiplierComesFromTheContractOrStopsTheRecalculat
     EXPECT_DOUBLE_EQ(calc.Positions().front().points, 10);
 }
 
+// The position grid shows the calculator's figures row by row: each position
+// is found by contract, direction, hedge and trading code, and a position the
+// next answer repeats unchanged keeps its revaluation, while a changed one
+// takes the answer's figures.
+TEST(ProfitCalculator, PositionsAreFoundByTheirKeysAndKeepTheirRevaluationWhenUnchanged) {
+    auto keyed = [](data::THoldRecord h, char hedge, const char* trading, double floating) {
+        h.HedgeType = hedge;
+        setField(h.FutuAccount, QString::fromLatin1(trading));
+        h.HoldProfit_F = floating;
+        h.ProfitDifference = 40;
+        return h;
+    };
+    const std::vector<data::THoldRecord> answer{
+        keyed(hold("rb2501", '1', 2, 3500, 10, 1), '0', "T1", 0), keyed(hold("rb2501", '2', 1, 3500, 10, 1), '0', "T1", 0),
+        keyed(hold("rb2501", '1', 3, 3500, 10, 1), '1', "T1", 0), keyed(hold("rb2501", '1', 4, 3500, 10, 1), '0', "T2", 0)};
+    ProfitCalculator calc;
+    ASSERT_FALSE(calc.SetPositions(answer));
+    ASSERT_TRUE(calc.RecalcForQuote("rb2501", 3510, 0, 0));
+    const struct {
+        char direction, hedge;
+        const char* trading;
+        double floating;
+    } cases[] = {{'1', '0', "T1", 200}, {'2', '0', "T1", -100}, {'1', '1', "T1", 300}, {'1', '0', "T2", 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.direction) + c.hedge + c.trading);
+        const PositionState* p = calc.Find("rb2501", c.direction, c.hedge, c.trading);
+        ASSERT_NE(p, nullptr);
+        EXPECT_DOUBLE_EQ(p->floating, c.floating);
+        EXPECT_DOUBLE_EQ(p->MarkToMarket(), c.floating + 40);
+    }
+    EXPECT_EQ(calc.Find("rb2501", '2', '1', "T1"), nullptr);
+    EXPECT_EQ(calc.Find("RB2501", '1', '0', "T1"), nullptr);
+
+    // The same answer again (a refill of the grid): the revaluation stays.
+    // One more lot on the first position: the answer's figure for that one.
+    std::vector<data::THoldRecord> again = answer;
+    again[0].TotalHold = 3;
+    again[0].HoldProfit_F = 77;
+    ASSERT_FALSE(calc.SetPositions(again));
+    EXPECT_DOUBLE_EQ(calc.Find("rb2501", '1', '0', "T1")->floating, 77);
+    EXPECT_DOUBLE_EQ(calc.Find("rb2501", '2', '0', "T1")->floating, -100);
+    EXPECT_DOUBLE_EQ(calc.Find("rb2501", '1', '0', "T2")->floating, 400);
+}
+
 TEST(ProfitCalculator, LastPositionClosedIsReportedOnce) {
     ProfitCalculator calc;
     EXPECT_FALSE(calc.SetPositions({}));

@@ -116,6 +116,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     connect(tmrReconn, &QTimer::timeout, this, [this] { logsys::guarded(kClass, "tmrReconnTimer", [&] { tmrReconnTimer(); }); });
 
     security_ = std::make_unique<SecurityWiring>(main_, *sessions_, store_, config_, [this] { return plugins_.get(); });
+    security_->ListenToAnswers(*grids_);
     main_.RunLogin = [this] { return RunLogin(); };
     main_.SavePreferences = [this] { saveWindowState(); };
     main_.OnAfterLogin = [this](std::intptr_t) {
@@ -246,6 +247,7 @@ void LoginWiring::DoAfterLogin() {
             };
         }
         orders_->Listen(*grids_);
+        profit_->SetPointsByTick(orders_->Ticket().preferences().ProfitPointDivPriceStep);
         orders_->StoreMarket().setQuoteWanted([this](const QString& code) { subscribeCode(code); });
         actions_ = std::make_unique<ActionWiring>(main_, store_, *sessions_, *orders_, *grids_);
         optionChain_.reset();  // over the quote area about to be replaced
@@ -320,6 +322,8 @@ void LoginWiring::openEntrustConfig(bool english) {
     if (plugins_) plugins_->PreferencesChanged();
     orders_->LoadPreferences();  // also the price links and their switch
     security_->ApplyIdlePreferences(orders_->Ticket().preferences());
+    profit_->ApplyPreferences(orders_->Ticket().preferences().bShowFundBar,
+                              orders_->Ticket().preferences().ProfitPointDivPriceStep);
     if (orders_->Panel()) orders_->Panel()->SetEntrustOrder();
     if (quotes_) quotes_->ApplyPreferences(orders_->Ticket().preferences());
     if (optionChain_) optionChain_->ApplyFlash();

@@ -1,5 +1,6 @@
 #include "app/ui/ProfitWiring.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -55,12 +56,15 @@ ProfitWiring::ProfitWiring(Context context) : ctx_(std::move(context)) {
     ctx_.grids.AddEventListener([this](session::WindowEvent e, const QByteArray& data) {
         logsys::guarded(kClass, "Notify", [&] { event(e, data); });
     });
-    ctx_.grids.AddGridListener([this](session::Grid grid) {
+    // The position rows show the calculator's profits, so it takes the new
+    // positions before the grids are filled from them.
+    ctx_.grids.SetProfits(&calc_);
+    ctx_.grids.AddStoreListener([this](session::Grid grid) {
         if (grid == session::Grid::Positions) logsys::guarded(kClass, "CheckPositionsEmpty", [&] { positionsChanged(); });
     });
 }
 
-ProfitWiring::~ProfitWiring() = default;
+ProfitWiring::~ProfitWiring() { ctx_.grids.SetProfits(nullptr); }
 
 void ProfitWiring::ShowRealPL(const QString& userDir, bool show) {
     userDir_ = userDir;
@@ -81,6 +85,28 @@ void ProfitWiring::ShowRealPL(const QString& userDir, bool show) {
     positionsChanged();
     bar_->ShowFigures(calc_);
     queryFunds();
+}
+
+void ProfitWiring::ApplyPreferences(bool showFundBar, bool pointsByTick) {
+    SetPointsByTick(pointsByTick);
+    ProcShowFundBar(showFundBar);
+}
+
+void ProfitWiring::SetPointsByTick(bool pointsByTick) {
+    calc_.SetPointsByTick(pointsByTick);
+    grid::TGridSet* set = ctx_.grids.Set();
+    if (!set || set->renderer().options.profitPointDivPriceStep == pointsByTick) return;
+    set->renderer().options.profitPointDivPriceStep = pointsByTick;
+    ctx_.grids.RefreshGrid(session::Grid::Positions);
+}
+
+void ProfitWiring::ProcShowFundBar(bool showFundBar) {
+    pnlPL->hide();
+    const bool agentTrading = ctx_.main.btnCombineEntrust && ctx_.main.btnCombineEntrust->isChecked();
+    if (!bar_ || !showFundBar || agentTrading) return;
+    pnlPL->show();
+    // The fund grid again from the store's funds, which also lets the alarms check them.
+    ctx_.grids.RefreshGrid(session::Grid::Funds);
 }
 
 void ProfitWiring::OpenConfig() {
@@ -123,6 +149,8 @@ void ProfitWiring::quotePushed(const QByteArray& code) {
     const double last = q->LastPrice, settlement = q->SettlementPrice, preSettlement = q->PreSettlementPrice;
     if (!calc_.RecalcForQuote(code, last, settlement, preSettlement)) return;
     if (bar_) bar_->ShowFigures(calc_);
+    // The position rows of the contract follow the same figures.
+    if (grid::TGridSet* set = ctx_.grids.Set()) set->UpdateHoldProfits(fromGbk(code));
     summary();
 }
 

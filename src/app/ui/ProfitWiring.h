@@ -52,6 +52,12 @@ public:
     // After login: the bar in pnlPL with the account's RealPL.ini, shown when
     // `show` ("bShowFundBar"), and the funds asked for once.
     void ShowRealPL(const QString& userDir, bool show);
+    // The trading preferences once read or changed: profit points in ticks
+    // ("ProfitPointDivPriceStep"; the positions are shown again when it
+    // changed) and the bar shown again by "bShowFundBar" unless agent trading
+    // ("代理委托") is on, with the fund grid filled from the store's funds.
+    void ApplyPreferences(bool showFundBar, bool pointsByTick);
+    void SetPointsByTick(bool pointsByTick);
     // Every fund summary text (fund grid, alarms); GUI thread.
     std::function<void(const QString& summary)> OnSummaryText;
     // Replaces the configuration window's modal run (tests).
@@ -69,6 +75,7 @@ private:
     void quotePushed(const QByteArray& code);
     void summary();
     void queryFunds();
+    void ProcShowFundBar(bool showFundBar);
 
     Context ctx_;
     QString userDir_;

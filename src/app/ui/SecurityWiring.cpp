@@ -1,6 +1,7 @@
 #include "app/ui/SecurityWiring.h"
 
 #include "app/ui/PluginWiring.h"
+#include "app/ui/TradeGrids.h"
 #include "app/ui/ufrmMain.h"
 #include "base/Gbk.h"
 #include "config/LoadIniFile_Impl.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace pravex::app {
 
@@ -38,6 +40,7 @@ SecurityWiring::SecurityWiring(TfrmMain& main, login::LoginSessions& sessions, d
         &main_, [this] { return sessions_.Trader().GetLoginPassword(); },
         [this] { main_.EndProgram(ShutdownReason::LockExit); });
     lock_->OnLockChanged = [this](bool locked) {
+        holdShortcuts(locked);
         // The tray brings nothing back and quits nothing while locked.
         if (main_.mniShowWindow) main_.mniShowWindow->setEnabled(!locked);
         if (main_.mniQuit) main_.mniQuit->setEnabled(!locked);
@@ -56,6 +59,47 @@ SecurityWiring::~SecurityWiring() {
 }
 
 security::ui::ScreenLock& SecurityWiring::Lock() { return *lock_; }
+
+void SecurityWiring::holdShortcuts(bool locked) {
+    if (locked) {
+        for (QAction* a : main_.findChildren<QAction*>()) {
+            if (a->shortcuts().isEmpty()) continue;
+            heldShortcuts_.emplace_back(a, a->shortcuts());
+            a->setShortcuts({});
+        }
+        for (QShortcut* key : main_.findChildren<QShortcut*>()) {
+            if (!key->isEnabled()) continue;
+            heldKeys_.emplace_back(key);
+            key->setEnabled(false);
+        }
+        return;
+    }
+    for (auto& [action, keys] : heldShortcuts_)
+        if (action) action->setShortcuts(keys);
+    for (const QPointer<QShortcut>& key : heldKeys_)
+        if (key) key->setEnabled(true);
+    heldShortcuts_.clear();
+    heldKeys_.clear();
+}
+
+void SecurityWiring::ListenToAnswers(TradeGrids& grids) {
+    // The grids may outlive this object.
+    grids.AddEventListener([self = QPointer<SecurityWiring>(this)](session::WindowEvent event, const QByteArray& data) {
+        if (!self) return;
+        const QPointer<security::ui::TfrmChangePass>& changePass_ = self->changePass_;
+        if (!changePass_) return;
+        if (event == session::WindowEvent::PasswordWindowClose) {
+            // The authorization code was accepted (the session shows the box).
+            changePass_->AnswerArrived(true);
+        } else if (event == session::WindowEvent::PasswordResult) {
+            const bool accepted = data == "1";
+            if (!accepted)
+                QMessageBox::critical(changePass_, security::ui::tr("错误信息"),
+                                      security::ui::tr("密码修改失败！") + QString::fromUtf8(data));
+            changePass_->AnswerArrived(accepted);
+        }
+    });
+}
 
 void SecurityWiring::AttachLoginWindow(login::TfrmLogin& dialog) {
     dialog.PasswordChange = [this, &dialog] {
@@ -96,6 +140,7 @@ security::ui::ChangePassPorts SecurityWiring::changePorts() {
 void SecurityWiring::OpenChangePass() {
     if (!main_.isVisible() || main_.windowOpacity() == 0) return;
     security::ui::TfrmChangePass dialog(store_.FundAccount().trimmed(), config_.bCheckCode, changePorts(), &main_);
+    changePass_ = &dialog;
     dialog.exec();
 }
 

@@ -24,6 +24,7 @@ TradeGrids::~TradeGrids() {
 void TradeGrids::Attach(const QString& userDir, QTabWidget* pcTrade, bool english, QCheckBox* showHold) {
     if (set_) return;
     set_ = std::make_unique<grid::TGridSet>(store_, userDir);
+    set_->renderer().SetProfits(profits_);
     grid::StyleOptions options;
     options.english = english;
     set_->ApplyStyles(options);
@@ -67,7 +68,14 @@ grid::TGridView* TradeGrids::ViewOf(const QString& gridName) const {
 
 bool TradeGrids::SaveLayouts() { return set_ ? set_->SaveStyles() : true; }
 
+void TradeGrids::SetProfits(const profit::ProfitCalculator* profits) {
+    profits_ = profits;
+    if (set_) set_->renderer().SetProfits(profits);
+}
+
 void TradeGrids::RefreshGrid(session::Grid grid) {
+    for (const auto& listener : storeListeners_)
+        logsys::guarded(kClass, "RefreshGrid", [&] { listener(grid); });
     if (set_) set_->RefreshGrid(grid);
     if (pages_ && grid == session::Grid::Positions)
         logsys::guarded(kClass, "ShowHold", [&] { pages_->HoldsRefreshed(); });

@@ -18,6 +18,9 @@ class QTabWidget;
 namespace pravex::data {
 class TBasicInfo_Impl;
 }
+namespace pravex::profit {
+class ProfitCalculator;
+}
 namespace pravex::grid {
 class TGridSet;
 class TGridView;
@@ -51,6 +54,12 @@ public:
     using GridListener = std::function<void(session::Grid grid)>;
     using EventListener = std::function<void(session::WindowEvent event, const QByteArray& data)>;
     void AddGridListener(GridListener listener) { gridListeners_.push_back(std::move(listener)); }
+    // Listeners that must see the store's new records before the grids show
+    // them (the profit calculator, whose figures the position rows take).
+    void AddStoreListener(GridListener listener) { storeListeners_.push_back(std::move(listener)); }
+    // The profit calculator the position rows take their profits from; it
+    // outlives this object. Kept for the grid set made at Attach.
+    void SetProfits(const profit::ProfitCalculator* profits);
     void AddEventListener(EventListener listener) { eventListeners_.push_back(std::move(listener)); }
 
     // ---- session::IGridView (GUI thread)
@@ -62,7 +71,9 @@ private:
     std::unique_ptr<grid::TGridSet> set_;
     std::vector<QPointer<grid::TGridView>> views_;
     std::unique_ptr<TradePages> pages_;
+    std::vector<GridListener> storeListeners_;
     std::vector<GridListener> gridListeners_;
+    const profit::ProfitCalculator* profits_ = nullptr;
     std::vector<EventListener> eventListeners_;
 };
 

@@ -72,8 +72,19 @@ void TfrmChangePass::btnOKClick() {
         ShowBox(tr("交易服务器断开连接，请稍候重试！"), tr("操作提示"), BoxIcon::Warning);
         return;
     }
-    succeeded_ = send();
-    if (!succeeded_) return;
+    const bool sent = send();
+    // A code that went out is not yet a changed code: its answer decides.
+    if (kind_ != PasswordKind::AuthorizationCode && sent) succeeded_ = true;
+    if (succeeded_) finish();
+}
+
+void TfrmChangePass::AnswerArrived(bool accepted) {
+    if (!accepted) return;
+    succeeded_ = true;
+    if (isVisible()) finish();
+}
+
+void TfrmChangePass::finish() {
     if (kind_ == PasswordKind::Trade && ports_.TellServerPlugin) ports_.TellServerPlugin();
     boxes->ClearAll();
     accept();

@@ -2,7 +2,9 @@
 // "修改密码" from the main menu: the trade password, the fund password or,
 // where the configuration offers it, the authorization code of the logged-in
 // account. The change waits for the counter off the GUI thread behind a
-// modal wait; the window closes with OK once the counter accepted it.
+// modal wait; the window closes with OK once the counter accepted it. The
+// authorization code goes out without waiting: the window stays open until
+// the session hands over the counter's answer (AnswerArrived).
 #include <functional>
 
 #include "security/ui/SecurityDialog.h"
@@ -23,6 +25,10 @@ public:
     bool Succeeded() const { return succeeded_; }
     void SelectKind(PasswordKind kind);  // rbTradeClick
     void btnOKClick();
+    // The counter's answer to a change sent without waiting: accepted marks
+    // the window done and closes it with OK; refused leaves it open (the
+    // session shows why). GUI thread.
+    void AnswerArrived(bool accepted);
 
     QRadioButton* rbTrade = nullptr;
     QRadioButton* rbFund = nullptr;
@@ -32,6 +38,7 @@ public:
 private:
     void refuse(const PassRefusal& r);
     bool send();
+    void finish();
 
     QString account_;
     ChangePassPorts ports_;

@@ -24,6 +24,8 @@
 #include "grid/GridSet.h"
 #include "data/toolkit/ToolKit.h"
 #include "login/LoginFakes.h"
+#include "orders/ui/EntrustConfigDialog.h"
+#include "session/CTraderMode.h"
 #include "orders/ui/EntrustInputPanel.h"
 #include "base/IniFile.h"
 #include "profit/ui/ufrmFrontFundConf.h"
@@ -136,6 +138,102 @@ TEST_F(ProfitBarWindow, QuotePushesMoveTheBarToTheCountersBooks) {
     EXPECT_EQ(wiring->Grids().Set()->QueryFund().cell(2, 1), shown(CurRight));
     snapshot(*main, "profit-bar-main-window.png");
     snapshot(*bar(), "profit-bar.png");
+    EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join(u',').toStdString();
+}
+
+// The position rows show the bar's own figures: floating and mark-to-market
+// profit, points and the price they are valued at move with every quote push,
+// on both position grids, equal to the bar and to the counter's books, also
+// when a push carries no last price; the counter's position answer after a
+// refresh says the same. The preferences then switch the points to price
+// units and hide and show the bar again.
+TEST_F(ProfitBarWindow, PositionRowsFollowTheQuotesWithTheBarsFigures) {
+    inst = buyOneLot();
+    ASSERT_NE(inst, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return wiring->Profit().Calculator().OpenPositions() == 1; }, 15000));
+    grid::TGridSet& set = *wiring->Grids().Set();
+    ASSERT_TRUE(WaitFor([&] { return set.QueryHold().rowCount() - set.QueryHold().pinnedCount() == 1; }, 10000));
+    auto rowOf = [&](grid::TGridModel& m) {
+        for (int r = m.pinnedCount(); r < m.rowCount(); ++r)
+            if (m.cellByName(r, QStringLiteral("ContractCode")) == inst->code) return r;
+        return -1;
+    };
+    auto cell = [&](grid::TGridModel& m, const char* name) {
+        const int r = rowOf(m);
+        return r < 0 ? QStringLiteral("(no row)") : m.cellByName(r, QLatin1String(name));
+    };
+    // What the counter's books say of the position at `price`.
+    auto booksAt = [&](double price) {
+        for (const counter::Position& p : sim->engine().positions(kAccount))
+            if (p.code == inst->code && p.total() > 0)
+                return std::pair{money((price * p.total() - p.openAmount) * inst->multiplier),
+                                 money((price * p.total() - p.holdAmountToday - p.holdAmountHistory) * inst->multiplier)};
+        return std::pair{QString(), QString()};
+    };
+    const struct {
+        const char* what;
+        double last, settle;
+        double valuedAt;  // the price the row shows and values at
+    } pushes[] = {
+        {"up ten ticks", inst->preSettle + 10 * inst->tick, 0, inst->preSettle + 10 * inst->tick},
+        {"down five ticks", inst->preSettle - 5 * inst->tick, 0, inst->preSettle - 5 * inst->tick},
+        {"no last price: the settlement", 0, inst->preSettle + 3 * inst->tick, inst->preSettle + 3 * inst->tick},
+        {"no last nor settlement price", 0, 0, inst->preSettle},
+    };
+    for (const auto& push : pushes) {
+        SCOPED_TRACE(push.what);
+        counter::Quote q = *sim->engine().quote(inst->code);
+        q.last = push.last;
+        q.settle = push.settle;
+        sim->setQuote(q);
+        const double ticks = (push.valuedAt - inst->preSettle - inst->tick) / inst->tick;  // bought one tick above
+        const QString floating = money(ticks * inst->tick * inst->multiplier);
+        ASSERT_TRUE(WaitFor([&] { return shown(HoldFloatPL) == floating && cell(set.QueryHold(), "HoldProfit_F") == floating; }, 10000))
+            << cell(set.QueryHold(), "HoldProfit_F").toStdString() << " / bar " << describe();
+        const auto [booksFloating, booksMtm] = booksAt(push.valuedAt);
+        EXPECT_EQ(floating, booksFloating);
+        for (grid::TGridModel* m : {&set.QueryHold(), &set.QueryHoldF()}) {
+            SCOPED_TRACE(m->layout().gridName().toStdString());
+            EXPECT_EQ(cell(*m, "HoldProfit_F"), shown(HoldFloatPL));
+            EXPECT_EQ(cell(*m, "HoldProfit"), booksMtm);
+            EXPECT_EQ(cell(*m, "ProfitPoint"), QString::number(ticks, 'f', 0));
+            EXPECT_EQ(cell(*m, "LastPrice"), QString::number(push.valuedAt));
+        }
+    }
+
+    // The counter's own position answer, asked for now, values the position
+    // as the row does.
+    const double answeredBefore = store.GetHoldList().front().HoldProfit_F;
+    ASSERT_GT(wiring->Sessions().Trader().QryInvestorposition(false), -1);
+    ASSERT_TRUE(WaitFor([&] { return double(store.GetHoldList().front().HoldProfit_F) != answeredBefore; }, 10000));
+    const QString answered = money(store.GetHoldList().front().HoldProfit_F);
+    EXPECT_EQ(answered, money(-1 * inst->tick * inst->multiplier));
+    ASSERT_TRUE(WaitFor([&] { return cell(set.QueryHold(), "HoldProfit_F") == answered; }, 5000));
+    EXPECT_EQ(shown(HoldFloatPL), answered);
+
+    // The preferences: points in price units, and the bar off, then on again.
+    QWidget* pnlPL = main->findChild<QWidget*>(QStringLiteral("pnlPL"));
+    ASSERT_NE(pnlPL, nullptr);
+    auto preferences = [&](bool pointsByTick, bool showBar) {
+        return editPreferences([&](orders::ui::TfrmEntrustConfig& dialog) {
+            dialog.check(QStringLiteral("盈亏点数是否除最小价差"))->setChecked(pointsByTick);
+            dialog.check(QStringLiteral("是否显示资金栏（默认显示）"))->setChecked(showBar);
+        });
+    };
+    ASSERT_TRUE(preferences(false, false));
+    EXPECT_FALSE(pnlPL->isVisible());
+    const QString inPrice = wiring->Grids().Set()->renderer().PriceText(inst->code, 0, -1 * inst->tick);
+    EXPECT_EQ(cell(set.QueryHold(), "ProfitPoint"), inPrice);
+    // A push keeps the points in price units.
+    sim->movePrice(inst->code, inst->preSettle + 2 * inst->tick);
+    ASSERT_TRUE(WaitFor([&] { return cell(set.QueryHold(), "HoldProfit_F") == money(inst->tick * inst->multiplier); }, 10000));
+    EXPECT_EQ(cell(set.QueryHold(), "ProfitPoint"), wiring->Grids().Set()->renderer().PriceText(inst->code, 0, inst->tick));
+
+    ASSERT_TRUE(preferences(true, true));
+    EXPECT_TRUE(pnlPL->isVisible());
+    EXPECT_EQ(cell(set.QueryHold(), "ProfitPoint"), QStringLiteral("1"));
+    // The fund grid was filled again from the store's funds.
+    EXPECT_EQ(set.QueryFund().cell(2, 1), money(store.Fund().CurrentBalance));
     EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join(u',').toStdString();
 }
 

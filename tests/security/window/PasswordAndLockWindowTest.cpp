@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 
@@ -146,6 +147,32 @@ TEST_F(PasswordAndLock, FundPasswordChangeNeedsTheRightOldPassword) {
         << "the trade password is another one";
 }
 
+// The authorization code goes out without waiting: the window stays open
+// until the counter's answer comes back through the session, which then
+// closes it with OK and shows the session's box; the counter holds the code.
+TEST_F(PasswordAndLock, AuthorizationCodeWindowClosesOnTheCountersAnswer) {
+    openAndLogIn();
+    config->bCheckCode = true;
+    bool offered = false, openAfterSending = false;
+    int result = -1;
+    whenModal<security::ui::TfrmChangePass>([&](security::ui::TfrmChangePass& w) {
+        QObject::connect(&w, &QDialog::finished, [&](int r) { result = r; });
+        QTimer::singleShot(15000, &w, [&w] { w.reject(); });  // no answer: the test fails, it does not hang
+        offered = w.rbAuthorization->isVisibleTo(&w);
+        w.SelectKind(security::PasswordKind::AuthorizationCode);
+        fill(*w.boxes, "", "20261214", "20261214");
+        w.btnOKClick();
+        openAfterSending = w.isVisible() && !w.Succeeded();
+    });
+    changePass()->trigger();  // returns when the window has closed
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(openAfterSending) << "sent is not yet changed";
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(sim().engine().authorizationCode(QStringLiteral("100001")), std::optional<std::int32_t>(20261214));
+    EXPECT_TRUE(WaitFor([&] { return boxSaid(QStringLiteral("授权码修改成功！请牢记新密码！")); }, 5000))
+        << boxes.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(PasswordAndLock, NewTradePasswordIsTheOneTheLockAsksFor) {
     openAndLogIn();
     whenModal<security::ui::TfrmChangePass>([&](security::ui::TfrmChangePass& w) {
@@ -178,10 +205,24 @@ TEST_F(PasswordAndLock, LockHidesEveryWindowHoldsTheTrayAndTheRightPasswordResto
     QWidget message;  // any other window of the program: plug-in, message, alarm ...
     message.setWindowTitle(QStringLiteral("系统消息"));
     message.show();
-    bool hidden = false, trayHeld = false;
+    bool hidden = false, trayHeld = false, keysOff = false;
+    // Every action that has a key now must have it back after the lock.
+    std::vector<std::pair<QAction*, QKeySequence>> keyed;
+    for (QAction* a : main->findChildren<QAction*>())
+        if (!a->shortcut().isEmpty()) keyed.emplace_back(a, a->shortcut());
+    ASSERT_FALSE(keyed.empty());
+    auto anyKeyOn = [&] {
+        for (QAction* a : main->findChildren<QAction*>())
+            if (!a->shortcut().isEmpty()) return true;
+        for (QShortcut* k : main->findChildren<QShortcut*>())
+            if (k->isEnabled()) return true;
+        return false;
+    };
+    ASSERT_TRUE(anyKeyOn());
     wiring->Security().Lock().OnLockWindow = [&](TfrmLock& lock) {
         QTimer::singleShot(0, &lock, [&] {
             hidden = !main->isVisible() && !message.isVisible();
+            keysOff = !anyKeyOn();
             snapshot(lock, "screen-lock.png");
             main->mniShowWindowClick();  // the tray's "显示窗口"
             trayHeld = !main->isVisible() && !main->mniShowWindow->isEnabled() && !main->mniQuit->isEnabled();
@@ -196,6 +237,8 @@ TEST_F(PasswordAndLock, LockHidesEveryWindowHoldsTheTrayAndTheRightPasswordResto
     };
     main->mniLock->trigger();
     EXPECT_TRUE(hidden);
+    EXPECT_TRUE(keysOff) << "no menu, toolbar or page key answers while locked";
+    for (const auto& [action, key] : keyed) EXPECT_EQ(action->shortcut(), key) << action->text().toStdString();
     EXPECT_TRUE(trayHeld);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(message.isVisible());
@@ -355,6 +398,14 @@ TEST(ChangePassWindow, BoxesTheMeterAndTheAuthorizationCode) {
     disconnected = false;
     w.btnOKClick();
     EXPECT_EQ(codeSent, 123456);
+    // Sent is not changed: the window waits for the counter's answer; a
+    // refusal leaves it open, the acceptance closes it with OK.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.Succeeded());
+    w.AnswerArrived(false);
+    EXPECT_TRUE(w.isVisible());
+    w.AnswerArrived(true);
+    EXPECT_TRUE(w.Succeeded());
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 

@@ -13,6 +13,7 @@
 #include "app/ui/ScriptedLoginDriver.h"
 #include "app/ui/OrderPanel.h"
 #include "counter/SimulatedCounter.h"
+#include "orders/ui/EntrustConfigDialog.h"
 #include "orders/ui/EntrustInputPanel.h"
 #include "login/LoginFakes.h"
 #include "session/login/EmbeddedSite.h"
@@ -104,6 +105,23 @@ const counter::Instrument* MainWindowHarness::buyOneLot() {
     sendOrderAtPanel(*wiring->Orders()->Panel(), inst->code, QString::number(inst->preSettle + inst->tick, 'f', 0), 1);
     if (!login::test::WaitFor([&] { return sim->engine().funds(kAccount).margin > marginBefore; }, 15000)) return nullptr;
     return inst;
+}
+
+bool MainWindowHarness::editPreferences(const std::function<void(orders::ui::TfrmEntrustConfig&)>& edit) {
+    bool opened = false;
+    QTimer::singleShot(50, main.get(), [&] {
+        auto* dialog = qobject_cast<orders::ui::TfrmEntrustConfig*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (QWidget* other = QApplication::activeModalWidget()) other->close();
+            return;
+        }
+        opened = true;
+        dialog->ask = [](const QString&) { return true; };
+        edit(*dialog);
+        dialog->btnOkClick();
+    });
+    main->mniEntrustConfig->trigger();
+    return opened;
 }
 
 void sendOrderAtPanel(orders::ui::TEntrustInputPanel& panel, const QString& code, const QString& price, int volume) {

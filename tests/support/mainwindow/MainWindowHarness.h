@@ -23,7 +23,8 @@ class QWidget;
 
 namespace pravex::orders::ui {
 class TEntrustInputPanel;
-}
+class TfrmEntrustConfig;
+}  // namespace pravex::orders::ui
 
 namespace pravex::test {
 
@@ -83,6 +84,9 @@ public:
     // its ask (the book set at its previous settlement) through the order
     // panel and waits for the fill; null when that fails.
     const counter::Instrument* buyOneLot();
+    // Logged in: opens "交易参数设置" from the menu, lets `edit` change it and
+    // confirms every question; false when the window did not come up.
+    bool editPreferences(const std::function<void(orders::ui::TfrmEntrustConfig&)>& edit);
 
     MainWindowOptions options;  // set before open()
     TempHome home;
