@@ -108,6 +108,20 @@ void TGridSet::ApplyStyles(const StyleOptions& options) {
     renderer_.InitFundGrid(*fund_);
 }
 
+bool TGridSet::ReapplyStyle(const QString& gridName) {
+    TGridModel* m = model(gridName);
+    if (!m) return false;
+    StyleOptions options;
+    options.commFlags = renderer_.options.commFlags;
+    options.english = english_;
+    const int sortColumn = m->sortState().column;
+    if (!ApplyGridStyle(m->layout(), renderer_.userDir(), options)) return false;
+    if (i18n::Translator::current().active()) TranslateHeaders(m->layout(), kMainForm);
+    m->layoutChangedExternally();
+    m->sortState().column = sortColumn;
+    return true;
+}
+
 bool TGridSet::SaveStyles() const {
     bool ok = true;
     for (TGridModel* m : styled())

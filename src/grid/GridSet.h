@@ -60,6 +60,10 @@ public:
     void ApplyStyles(const StyleOptions& options);
     // Writes every grid's layout file; false when one could not be written.
     bool SaveStyles() const;
+    // Reads one grid's layout file again (after the style window's OK); the
+    // grid keeps its sort column. False for a grid outside the set or a file
+    // that cannot be used.
+    bool ReapplyStyle(const QString& gridName);
     void SetColors(const ColorContext& colors);
     // ---- session::IGridView
     void RefreshGrid(session::Grid grid) override;

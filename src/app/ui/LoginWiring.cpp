@@ -143,6 +143,7 @@ LoginWiring::~LoginWiring() {
     profit_.reset();
     schedule_.reset();
     bank_.reset();
+    gridStyle_.reset();
     optionChain_.reset();
     quotes_.reset();
     actions_.reset();
@@ -250,6 +251,7 @@ void LoginWiring::DoAfterLogin() {
         profit_->SetPointsByTick(orders_->Ticket().preferences().ProfitPointDivPriceStep);
         orders_->StoreMarket().setQuoteWanted([this](const QString& code) { subscribeCode(code); });
         actions_ = std::make_unique<ActionWiring>(main_, store_, *sessions_, *orders_, *grids_);
+        gridStyle_.reset();
         optionChain_.reset();  // over the quote area about to be replaced
         quotes_ = std::make_unique<QuoteArea>(QuoteArea::Context{main_, store_, sessions_->Md(), *grids_, [this] { return orders_.get(); },
                                                                  main_.Session.UserDir, config_.programDir(), english,
@@ -269,6 +271,10 @@ void LoginWiring::DoAfterLogin() {
             optionChain_ = std::make_unique<OptionChainWiring>(OptionChainWiring::Context{
                 main_, store_, sessions_->Md(), *grids_, *quotes_, [this] { return orders_.get(); }, main_.Session.UserDir});
         attachMiniEntrust();
+        gridStyle_ = std::make_unique<GridStyleWiring>(GridStyleWiring::Context{
+            main_, config_, *grids_, main_.Session.UserDir, english, [this] { takeQuoteSwitches(); }});
+        gridStyle_->AttachMenus(quotes_.get());
+        gridStyle_->PushColors();
         attachQueryWindows(english);
         bank_->Attach(main_.Session.UserDir);
         alarms_->Attach(main_.Session.UserDir, english);
@@ -341,6 +347,15 @@ void LoginWiring::attachMiniEntrust() {
         }});
     // The tray's left click brings the mini window back while it is open.
     main_.RestoreMiniWindow = [this] { return mini_ && mini_->RestoreFromTray(); };
+}
+
+// The boards' "PriceLink" switches after the style window's OK: grid lines
+// and flashing from MyTrade.ini, the flash timer started or stopped.
+void LoginWiring::takeQuoteSwitches() {
+    if (!orders_) return;
+    orders_->LoadPreferences();
+    if (quotes_) quotes_->ApplyPreferences(orders_->Ticket().preferences());
+    if (optionChain_) optionChain_->ApplyFlash();
 }
 
 void LoginWiring::refreshTradingData() {

@@ -22,6 +22,7 @@
 #include "app/ui/OrderPanel.h"
 #include "app/ui/OrderSounds.h"
 #include "app/ui/PluginWiring.h"
+#include "app/ui/GridStyleWiring.h"
 #include "app/ui/OptionChainWiring.h"
 #include "app/ui/ProfitWiring.h"
 #include "app/ui/AlarmWiring.h"
@@ -85,6 +86,8 @@ public:
     // The quote area, null before the first after-login step.
     QuoteArea* Quotes() const { return quotes_.get(); }
     OptionChainWiring* OptionChain() const { return optionChain_.get(); }
+    // "外观自定义" of the grids' and boards' menus, null before the first after-login step.
+    GridStyleWiring* GridStyle() const { return gridStyle_.get(); }
     login::AfterLoginChain& Chain() { return *chain_; }
     // The account's menu entries, null before the first after-login step.
     AccountMenus* Menus() const { return menus_.data(); }
@@ -180,6 +183,7 @@ private:
     void attachMiniEntrust();
     // "F5刷新": the first page of orders and trades again, and every trading query.
     void refreshTradingData();
+    void takeQuoteSwitches();
     // "普通委托": the order page and the panel's contract box to the front.
     void showNormalEntrust();
     // The window's size and place, the quote panel's height, the board in
@@ -207,6 +211,7 @@ private:
     // The quote boards and the depth frame (after the order panel, whose ticket they fill).
     std::unique_ptr<QuoteArea> quotes_;
     std::unique_ptr<OptionChainWiring> optionChain_;  // over the quote area
+    std::unique_ptr<GridStyleWiring> gridStyle_;      // over the grids and the quote area
     QPointer<AccountMenus> menus_;  // child of the main window
     std::unique_ptr<StatementWiring> statements_;
     QPointer<query::ui::QueryWindows> queries_;  // child of the main window

@@ -10,8 +10,6 @@
 namespace pravex::grid {
 namespace {
 
-QColor qcolor(uint bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
-
 // Columns that name a contract.
 bool isCodeColumn(const QString& name) {
     static const QStringList kNames = {QStringLiteral("ContractCode"), QStringLiteral("ArbitCode"),
@@ -24,6 +22,12 @@ bool isCodeColumn(const QString& name) {
 constexpr int kFitSampleRows = 300;
 constexpr int kCellPadding = 12;
 
+}  // namespace
+
+QColor qcolor(uint bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+WinColor winColor(const QColor& c) { return WinColor(c.red()) | WinColor(c.green()) << 8 | WinColor(c.blue()) << 16; }
+
 QFont fontOf(const GridFont& font) {
     QFont f(font.name);
     f.setPointSize(font.size > 0 ? font.size : 9);
@@ -32,7 +36,15 @@ QFont fontOf(const GridFont& font) {
     return f;
 }
 
-}  // namespace
+GridFont gridFontOf(const QFont& font, const QString& color, int charSet) {
+    GridFont g;
+    g.name = font.family();
+    g.size = font.pointSize() > 0 ? font.pointSize() : 9;
+    g.style = (font.bold() ? 1 : 0) + (font.italic() ? 2 : 0);
+    g.color = color;
+    g.charSet = charSet;
+    return g;
+}
 
 void TGridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -139,11 +151,33 @@ void TGridView::applyLayout() {
             h->setFont(fontOf(first.HeaderFont));
             verticalHeader()->setDefaultSectionSize(L.common().RowHeight);
             h->setFixedHeight(L.common().HeaderRowHeight);
+            applyColors(L);
         }
         applying_ = false;
         updateSortIndicator();
     });
     fitAll();
+}
+
+// The layout file's colours: grid, cell text, selected row and header.
+void TGridView::applyColors(const TGridLayout& L) {
+    const TGridColumn& first = L.column(L.logicalAt(0));
+    const GridCommonStyle& common = L.common();
+    QPalette p = palette();
+    p.setColor(QPalette::Base, qcolor(colorFromText(common.BgColor, kWhite)));
+    p.setColor(QPalette::Text, qcolor(colorFromText(first.Font.color, kBlack)));
+    p.setColor(QPalette::Highlight, qcolor(colorFromText(common.SelRowBgColor, kGradientInactiveCaption)));
+    p.setColor(QPalette::HighlightedText, qcolor(colorFromText(first.Font.color, kBlack)));
+    setPalette(p);
+    QHeaderView* h = horizontalHeader();
+    QPalette hp = h->palette();
+    if (!common.HeaderBackGround.isEmpty()) {
+        const QColor header = qcolor(colorFromText(common.HeaderBackGround, kWhite));
+        hp.setColor(QPalette::Button, header);
+        hp.setColor(QPalette::Window, header);
+    }
+    hp.setColor(QPalette::ButtonText, qcolor(colorFromText(first.HeaderFont.color, kBlack)));
+    h->setPalette(hp);
 }
 
 int TGridView::selectedRow() const {

@@ -11,6 +11,13 @@
 
 namespace pravex::grid {
 
+// Colours and fonts of the layout files as the widgets take them.
+QColor qcolor(uint bgr);
+WinColor winColor(const QColor& color);
+QFont fontOf(const GridFont& font);
+// The font's name, size and style codes with the given colour text and character set.
+GridFont gridFontOf(const QFont& font, const QString& color, int charSet);
+
 // Paints the 0x00BBGGRR colours of the model's colour roles.
 class TGridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -51,6 +58,7 @@ private:
     void onSectionMoved(int logical, int oldVisual, int newVisual);
     void onSectionResized(int logical, int oldSize, int newSize);
     void updateSortIndicator();
+    void applyColors(const TGridLayout& layout);
     void fitAll();
 
     TGridModel* model_ = nullptr;

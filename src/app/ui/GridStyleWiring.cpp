@@ -1,0 +1,115 @@
+#include "app/ui/GridStyleWiring.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "app/ui/QuoteArea.h"
+#include "app/ui/TradeGrids.h"
+#include "app/ui/ufrmMain.h"
+#include "config/LoadIniFile_Impl.h"
+#include "grid/CellColorRules.h"
+#include "grid/GridSet.h"
+#include "grid/ui/GridView.h"
+#include "i18n/Translation.h"
+#include "logsys/AppLog.h"
+#include "quotes/QuoteColumns.h"
+
+namespace pravex::app {
+namespace {
+
+constexpr const char* kClass = "TfrmMain";
+
+// The trade grids whose pop-up menu offers the window (the fund grid is a
+// label/value table without columns of its own).
+const char* const kTradeGrids[] = {"AdvGridEntrust",    "AdvGridQueryEntrust", "AdvGridQueryBusin",
+                                   "AdvGridQueryHold",  "AdvGridQueryHoldF",   "AdvGridQueryCurrent"};
+
+}  // namespace
+
+GridStyleWiring::GridStyleWiring(Context context) : ctx_(std::move(context)) {}
+
+void GridStyleWiring::AttachMenus(QuoteArea* quotes) {
+    for (const char* name : kTradeGrids) {
+        grid::TGridView* view = ctx_.grids.ViewOf(QLatin1String(name));
+        if (!view) continue;
+        view->setContextMenuPolicy(Qt::ActionsContextMenu);
+        delete view->findChild<QAction*>(QStringLiteral("MenuStyleConfig"));  // a new login's wiring
+        auto* item = new QAction(GetTransInfo(QStringLiteral("外观自定义")), view);
+        item->setObjectName(QStringLiteral("MenuStyleConfig"));
+        QObject::connect(item, &QAction::triggered, &guard_, [this, gridName = QString::fromLatin1(name)] {
+            logsys::guarded(kClass, "MenuStyleConfigClick", [&] { OpenStyleConfig(gridName); });
+        });
+        view->addAction(item);
+    }
+    if (!quotes) return;
+    QMenu* menu = quotes->PriceConfigMenu(quotes->Page().frontBoard());
+    delete menu->findChild<QAction*>(QStringLiteral("NStyleConfig"));
+    auto* item = menu->addAction(GetTransInfo(QStringLiteral("外观自定义")));
+    item->setObjectName(QStringLiteral("NStyleConfig"));
+    QObject::connect(item, &QAction::triggered, &guard_, [this, quotes] {
+        logsys::guarded(kClass, "NStyleConfigClick",
+                        [&] { OpenStyleConfig(quotes::GridNameOfBoard(quotes->Page().frontBoard())); });
+    });
+}
+
+void GridStyleWiring::PushColors() {
+    grid::TGridSet* set = ctx_.grids.Set();
+    if (!set) return;
+    grid::ColorContext colors;
+    colors.statusColors = ctx_.config.EntrustStatusColors;
+    colors.profitColor = grid::WinColor(ctx_.config.HoldProfitColor);
+    colors.lossColor = grid::WinColor(ctx_.config.HoldLoseColor);
+    set->SetColors(colors);
+    for (const char* name : kTradeGrids)
+        if (grid::TGridView* view = ctx_.grids.ViewOf(QLatin1String(name))) view->viewport()->update();
+}
+
+bool GridStyleWiring::OpenStyleConfig(const QString& gridName) {
+    grid::TGridSet* set = ctx_.grids.Set();
+    const bool board = grid::isQuoteBoardGrid(gridName);
+    grid::TGridModel* model = set && !board ? set->model(gridName) : nullptr;
+    if (!board && !model) return false;
+    const grid::TGridLayout boardLayout(gridName, {});
+    grid::TGridStyleConfig::Context context;
+    context.userDir = ctx_.userDir;
+    context.english = ctx_.english;
+    context.statusColors = ctx_.config.EntrustStatusColors;
+    // Chosen colours show at once; Cancel leaves them in effect, OK stores them.
+    context.statusColorsChanged = [this](const StatusColors& colors) {
+        ctx_.config.EntrustStatusColors = colors;
+        PushColors();
+    };
+    grid::TGridStyleConfig logic(model ? model->layout() : boardLayout, std::move(context));
+    const QString failed = logic.Open();
+    if (!failed.isEmpty()) {
+        QMessageBox::critical(&ctx_.main, GetTransInfo(QStringLiteral("外观自定义")), failed);
+        return false;
+    }
+    grid::TfrmGridStyleConfig dialog(logic, Choosers, &ctx_.main);
+    dialog.Fill();
+    if (ctx_.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    bool accepted = false;
+    if (OnStyleDialog) {
+        OnStyleDialog(dialog);
+        accepted = dialog.result() == QDialog::Accepted;
+    } else {
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (accepted) afterOk(logic);
+    return accepted;
+}
+
+void GridStyleWiring::afterOk(const grid::TGridStyleConfig& logic) {
+    if (logic.quoteBoard()) {
+        if (ctx_.quoteSwitchesChanged) ctx_.quoteSwitchesChanged();
+    } else if (grid::TGridSet* set = ctx_.grids.Set()) {
+        set->ReapplyStyle(logic.gridName());
+        if (grid::TGridView* view = ctx_.grids.ViewOf(logic.gridName())) view->applyLayout();
+    }
+    ctx_.config.LoadEntrustStatusColor();
+    PushColors();
+}
+
+}  // namespace pravex::app

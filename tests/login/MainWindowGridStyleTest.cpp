@@ -1,0 +1,110 @@
+// "外观自定义" in the logged-in main window against the local-simulation
+// counter: colours change on screen at once, and only what OK stored comes
+// back after a restart.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QPushButton>
+
+#include "base/IniFile.h"
+#include "config/StatusColors.h"
+#include "grid/GridSet.h"
+#include "grid/ui/GridView.h"
+#include "grid/ui/TfrmGridStyleConfig.h"
+#include "i18n/Translation.h"
+#include "login/LoginFakes.h"
+#include "support/mainwindow/MainWindowHarness.h"
+
+using namespace pravex;
+using namespace pravex::login::test;
+
+namespace {
+
+const QColor kChosen(200, 30, 40);
+constexpr int kTraded = 9;  // "已成" among the status colours
+
+QColor baseOf(app::LoginWiring& wiring, const char* grid) {
+    return wiring.Grids().ViewOf(QLatin1String(grid))->palette().color(QPalette::Base);
+}
+
+// Picks the background colour (and the colour of traded orders on the order
+// grids), then presses OK or Cancel through the window's menu item.
+void restyle(app::LoginWiring& wiring, const char* grid, bool ok) {
+    app::GridStyleWiring* style = wiring.GridStyle();
+    ASSERT_NE(style, nullptr);
+    style->Choosers.color = [](const QColor&, QWidget*) { return std::optional<QColor>(kChosen); };
+    style->OnStyleDialog = [ok](grid::TfrmGridStyleConfig& d) {
+        d.btn2->click();
+        if (d.CbbEntrustStatusColor->count() > 0) {
+            d.CbbEntrustStatusColor->setCurrentIndex(kTraded);
+            d.pnlDemoStatusClick();
+        }
+        (ok ? d.btnOK : d.btnCancel)->click();
+    };
+    grid::TGridView* view = wiring.Grids().ViewOf(QLatin1String(grid));
+    ASSERT_NE(view, nullptr);
+    QAction* item = view->findChild<QAction*>(QStringLiteral("MenuStyleConfig"));
+    ASSERT_NE(item, nullptr) << grid;
+    item->trigger();
+}
+
+// The foreground of the status cell of a traded order, invalid when none shows.
+QVariant tradedStatusColor(grid::TGridModel& m) {
+    const int status = m.layout().logicalByName(QStringLiteral("Status"));
+    for (int r = 0; r < m.rowCount(); ++r)
+        if (m.cell(r, status) == GetTransInfo(QStringLiteral("已成")))
+            return m.data(m.index(r, status), grid::TGridModel::ForegroundColorRole);
+    return {};
+}
+
+}  // namespace
+
+TEST(MainWindowGridStyle, ColoursChangeLiveAndOnlyOkSurvivesARestart) {
+    test::MainWindowHarness h;
+    h.useStillCounter();
+    h.open();
+    ASSERT_TRUE(h.logIn());
+    ASSERT_NE(h.buyOneLot(), nullptr);
+    grid::TGridModel& orders = h.wiring->Grids().Set()->Entrust();
+    ASSERT_TRUE(WaitFor([&] { return tradedStatusColor(orders).isValid(); }, 10000));
+    const QColor before = baseOf(*h.wiring, "AdvGridQueryBusin");
+    ASSERT_NE(before, kChosen);
+
+    restyle(*h.wiring, "AdvGridQueryHold", true);
+    EXPECT_EQ(baseOf(*h.wiring, "AdvGridQueryHold"), kChosen);
+    restyle(*h.wiring, "AdvGridQueryBusin", false);
+    EXPECT_EQ(baseOf(*h.wiring, "AdvGridQueryBusin"), before);
+    // Cancel on the order grid: the traded colour shows until the program ends.
+    restyle(*h.wiring, "AdvGridEntrust", false);
+    EXPECT_EQ(tradedStatusColor(orders).toUInt(), grid::winColor(kChosen));
+    const QString myTrade = h.home.file(test::MainWindowHarness::kAccount + QStringLiteral("/MyTrade.ini"));
+    EXPECT_FALSE(IniFile(myTrade).sectionExists(QLatin1String(kStatusColorSection)));
+
+    // A restart over the account's files.
+    h.close();
+    test::MainWindowHarness again;
+    again.useStillCounter();
+    const QString account = h.home.file(test::MainWindowHarness::kAccount);
+    for (QDirIterator it(account, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        const QString relative = path.mid(h.home.path().size() + 1);
+        again.options.files.emplace_back(relative, h.home.read(relative));
+    }
+    again.open();
+    ASSERT_TRUE(again.logIn());
+    EXPECT_EQ(baseOf(*again.wiring, "AdvGridQueryHold"), kChosen);
+    EXPECT_EQ(baseOf(*again.wiring, "AdvGridQueryBusin"), before);
+
+    // OK on the order grid stores the colour.
+    ASSERT_NE(again.buyOneLot(), nullptr);
+    grid::TGridModel& orders2 = again.wiring->Grids().Set()->Entrust();
+    ASSERT_TRUE(WaitFor([&] { return tradedStatusColor(orders2).isValid(); }, 10000));
+    EXPECT_NE(tradedStatusColor(orders2).toUInt(), grid::winColor(kChosen));
+    restyle(*again.wiring, "AdvGridEntrust", true);
+    EXPECT_EQ(tradedStatusColor(orders2).toUInt(), grid::winColor(kChosen));
+    EXPECT_EQ(readStatusColors(IniFile(again.home.file(test::MainWindowHarness::kAccount + QStringLiteral("/MyTrade.ini"))))
+                  [kTraded],
+              std::int32_t(grid::winColor(kChosen)));
+}
