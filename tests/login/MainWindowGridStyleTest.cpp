@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "base/IniFile.h"
@@ -40,6 +41,12 @@ void restyle(app::LoginWiring& wiring, const char* grid, bool ok) {
         if (d.CbbEntrustStatusColor->count() > 0) {
             d.CbbEntrustStatusColor->setCurrentIndex(kTraded);
             d.pnlDemoStatusClick();
+            // The status box as the Status item shows it, for the pictures.
+            for (int i = 0; i < d.chklstFiledSelect->count(); ++i)
+                if (d.chklstFiledSelect->item(i)->text() == GetTransInfo(QStringLiteral("状态")))
+                    emit d.chklstFiledSelect->itemClicked(d.chklstFiledSelect->item(i));
+            d.show();
+            test::snapshot(d, "grid-style-window.png");
         }
         (ok ? d.btnOK : d.btnCancel)->click();
     };
