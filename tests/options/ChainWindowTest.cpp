@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -233,6 +234,36 @@ TEST_F(ChainWindow, ScrollingMovesTheCountersSubscriptions) {
     ASSERT_TRUE(WaitFor([&] { return md.subscriberCount(last) > 0 && md.subscriberCount(first) == 0; }, 10000));
     EXPECT_TRUE(wiring->Sessions().Md().ChainCodes().split(',').contains(last));
     EXPECT_GT(md.subscriberCount(series), 0) << "the series stays subscribed";
+}
+
+TEST_F(ChainWindow, SwitchingTheDepthPanelOnRepeatsTheDockedChainsClick) {
+    ASSERT_NO_FATAL_FAILURE(pickSeries());
+    ASSERT_TRUE(WaitFor([&] { return chain->Options().size() > 0; }, 10000));
+    chains->btnTPriceFormClick(true);
+    const int at = chain->seriesBox()->findText(series);
+    ASSERT_GE(at, 0);
+    chain->seriesBox()->setCurrentIndex(at);
+    chain->cbbCodeSeriesChange(true);
+    ASSERT_TRUE(chains->Docked());
+    ASSERT_GE(chain->board().rowCount(), 2);
+    app::QuoteArea& area = *wiring->Quotes();
+    QCheckBox* depthBox = area.ShowLevelPriceBox();
+    ASSERT_NE(depthBox, nullptr);
+
+    struct Case {
+        int column;
+        int codeColumn;
+    };
+    for (const Case c : {Case{col::PLastPrice, col::PCode}, Case{col::CLastPrice, col::CCode}}) {
+        depthBox->setChecked(false);
+        chain->AdvGridTOptionClickCell(1, c.column);
+        const QString option = cell(1, c.codeColumn);
+        ASSERT_EQ(area.Page().depth().code(), option);
+        // Something else reaches the depth frame while its panel is closed.
+        area.Page().depth().SetLevelCode(series, std::nullopt, false);
+        depthBox->setChecked(true);
+        EXPECT_EQ(area.Page().depth().code(), option) << c.column;
+    }
 }
 
 }  // namespace

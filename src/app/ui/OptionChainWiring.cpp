@@ -1,5 +1,6 @@
 #include "app/ui/OptionChainWiring.h"
 
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include "data/BasicInfoImpl.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
+#include "options/ChainColumns.h"
 #include "options/ui/TfrmTQuote.h"
 #include "orders/EntrustTicket.h"
 #include "quotes/QuoteColumns.h"
@@ -91,7 +93,22 @@ OptionChainWiring::OptionChainWiring(Context context) : ctx_(std::move(context))
             });
         }
     }
+    // Opening the depth panel refreshes it from the board in front, which
+    // lies under the docked chain: the chain's own row takes it back.
+    if (QCheckBox* box = ctx_.quotes.ShowLevelPriceBox())
+        QObject::connect(box, &QCheckBox::toggled, chain_.data(), [this, alive](bool on) {
+            if (alive.expired() || !on) return;
+            logsys::guarded(kClass, "chkShowLevelPriceClick", [&] { RepeatChainClick(); });
+        });
     BuildOptionSeriesLists();
+}
+
+bool OptionChainWiring::RepeatChainClick() {
+    if (!chain_ || !Docked() || !chain_->isVisible()) return false;
+    const options::ChainBoard& board = chain_->board();
+    if (!board.valid(board.currentRow())) return false;
+    chain_->AdvGridTOptionClickCell(board.currentRow(), board.putSide() ? options::col::PLastPrice : options::col::CLastPrice);
+    return true;
 }
 
 OptionChainWiring::~OptionChainWiring() {

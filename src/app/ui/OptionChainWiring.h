@@ -50,6 +50,9 @@ public:
     void BuildOptionSeriesLists();
     // SelectQuoteCode while the chain shows (docked: only with the option page in front).
     bool LocateChainCode(const QString& code);
+    // The click on the chain's current row and side again (the depth panel
+    // was switched on while the docked chain shows); false when it does not show.
+    bool RepeatChainClick();
     // The quote area's flash settings (after the preferences window's OK).
     void ApplyFlash();
     bool Docked() const;
