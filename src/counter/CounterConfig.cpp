@@ -133,6 +133,9 @@ bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error
         a.info.statementFlag = ini.readBool(section, QStringLiteral("StatementFlag"), false);
         const QString kind = ini.readString(section, QStringLiteral("LoginKind"), QStringLiteral("0"));
         a.info.loginKind = kind.isEmpty() ? '0' : kind.at(0).toLatin1();
+        const QString risk = ini.readString(section, QStringLiteral("PasswordRisk")).trimmed();
+        a.notes.passwordRisk = risk == QLatin1String("1") || risk == QLatin1String("2") ? risk.at(0).toLatin1() : 0;
+        a.notes.riskNotice = ini.readString(section, QStringLiteral("RiskNotice"));
         a.password = ini.readString(section, QStringLiteral("Password"));
         a.passwordHash = ini.readString(section, QStringLiteral("PasswordHash"));
         if (a.password.isEmpty() && a.passwordHash.isEmpty()) {

@@ -7,7 +7,9 @@
 //   [Message.<n>]  Account (empty = every account), Kind (0 system, 1 risk
 //               control, 2 other), Title, Content: posted when the counter starts
 //   [Account.<fund account>]  Name, Rights, Balance, Status, StatementFlag,
-//               LoginKind, and Password (demo only) or PasswordHash;
+//               LoginKind, PasswordRisk (1 not changed for long, 2 initial),
+//               RiskNotice (<risk type>;<first notice>;<second notice>),
+//               and Password (demo only) or PasswordHash;
 //               FundPassword (demo only; none: the login password),
 //               Bank.0 / Bank.1 = <bank id>;<bank name>;<bank account>;<bank password>;<bank balance>
 //               (renminbi / US dollar), OptionBalance, UsdBalance
@@ -32,6 +34,7 @@ struct MessageConfig {
 
 struct AccountConfig {
     AccountInfo info;
+    LoginNotes notes;
     QString password;      // clear text (sample accounts); never logged
     QString passwordHash;  // "<salt>:<hash>" of the encoded password
     QString fundPassword;  // clear text (sample accounts); empty: the login password serves

@@ -149,14 +149,17 @@ LoginResult CounterEngine::login(const QString& account, const QString& password
     r.error = checkCredential(it, password, [&](const AccountInfo& a) {
         return PasswordHash::verify(password, a.salt, a.passwordHash);
     });
-    if (!r.error)
+    if (!r.error) {
         r.account = *it;
+        if (store_)
+            r.previous = store_->lastLogin(account);
+    }
     r.text = err::text(r.error);
     transaction([&] {
         if (it != accounts_.end())
             persistAccount(*it);
         if (store_)
-            store_->appendLoginLog(account, r.error ? QStringLiteral("F") : QStringLiteral("I"), r.text, peer);
+            store_->appendLoginLog(account, r.error ? QStringLiteral("F") : QStringLiteral("L"), r.text, peer);
         return 0;
     });
     return r;
@@ -178,6 +181,12 @@ int CounterEngine::checkCredential(QHash<QString, AccountInfo>::iterator it, con
         return err::AccountAbnormal;
     it->failures = 0;
     return 0;
+}
+
+void CounterEngine::withStore(const std::function<void(CounterStore&)>& work) {
+    std::lock_guard g(mu_);
+    if (store_)
+        work(*store_);
 }
 
 void CounterEngine::logout(const QString& account, const QString& peer) {

@@ -71,6 +71,7 @@ struct LoginResult {
     int error = 0;
     QString text;
     AccountInfo account;
+    LastLogin previous;  // the account's login before this one
 };
 
 class CounterEngine {
@@ -88,8 +89,11 @@ public:
     void ensureAccount(const AccountInfo& info, const QString& password, bool resetPassword = false);
     void setMaxLoginFailures(int n) { maxFailures_ = n; }
     LoginResult login(const QString& account, const QString& password, const QString& peer = QString());
+    // Runs `work` on the store under the engine's lock (nothing without a store).
+    void withStore(const std::function<void(CounterStore&)>& work);
     void logout(const QString& account, const QString& peer = QString());
-    // Appends to the login log (kinds "I" login, "O" logout, "F" refused, "P" password changed, or the terminal's own).
+    // Appends to the login log (kinds "L" login accepted, "F" refused, "O" logout, "P" password changed, or
+    // the terminal's own: "I" its login record).
     void loginLog(const QString& account, const QString& kind, const QString& text, const QString& peer);
     bool unlock(const QString& account);
     // Password changes (CounterEnginePasswords.cpp). `kind` '2' changes the

@@ -43,6 +43,9 @@ CREATE TABLE IF NOT EXISTS bank_transfers(serial_no INTEGER PRIMARY KEY, account
   amount REAL, status_text TEXT, remark TEXT);
 CREATE TABLE IF NOT EXISTS login_log(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT, kind TEXT, text TEXT,
   peer TEXT, at TEXT);
+CREATE TABLE IF NOT EXISTS messages(number INTEGER PRIMARY KEY, account TEXT, date INTEGER, time INTEGER,
+  kind TEXT, title TEXT, content TEXT);
+CREATE TABLE IF NOT EXISTS message_reads(account TEXT, number INTEGER, PRIMARY KEY(account, number));
 )";
 
 QString col(sqlite3_stmt* st, int i) {
@@ -368,6 +371,49 @@ void CounterStore::appendLoginLog(const QString& account, const QString& kind, c
     auto* st = prepare("INSERT INTO login_log(account, kind, text, peer, at) VALUES(?,?,?,?,?)");
     Binder{st}(account)(kind)(text)(peer)(QDateTime::currentDateTime().toString(Qt::ISODate));
     step(st);
+}
+
+LastLogin CounterStore::lastLogin(const QString& account) const {
+    auto* st = prepare("SELECT at, peer FROM login_log WHERE account=? AND kind='L' ORDER BY id DESC LIMIT 1");
+    Binder{st}(account);
+    LastLogin out;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        out.at = QDateTime::fromString(col(st, 0), Qt::ISODate);
+        out.peer = col(st, 1);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveMessage(const StoredMessage& m) {
+    auto* st = prepare("INSERT OR REPLACE INTO messages VALUES(?,?,?,?,?,?,?)");
+    Binder{st}(m.number)(m.account)(m.date)(m.time)(m.kind)(m.title)(m.content);
+    step(st);
+}
+
+QVector<StoredMessage> CounterStore::loadMessages() const {
+    QVector<StoredMessage> out;
+    auto* st = prepare("SELECT number, account, date, time, kind, title, content FROM messages ORDER BY number");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.push_back({sqlite3_column_int(st, 0), col(st, 1), sqlite3_column_int(st, 2), sqlite3_column_int(st, 3),
+                       colChar(st, 4, '0'), col(st, 5), col(st, 6)});
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveMessageRead(const QString& account, int number) {
+    auto* st = prepare("INSERT OR IGNORE INTO message_reads VALUES(?,?)");
+    Binder{st}(account)(number);
+    step(st);
+}
+
+QVector<std::pair<QString, int>> CounterStore::loadMessageReads() const {
+    QVector<std::pair<QString, int>> out;
+    auto* st = prepare("SELECT account, number FROM message_reads ORDER BY account, number");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.push_back({col(st, 0), sqlite3_column_int(st, 1)});
+    sqlite3_reset(st);
+    return out;
 }
 
 int CounterStore::loginLogCount(const QString& account) const {

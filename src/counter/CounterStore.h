@@ -1,9 +1,11 @@
 #pragma once
 // SQLite persistence of the counter: accounts, funds, orders, trades,
-// positions, settlement prices, statements and the trading day. Every change is written
+// positions, settlement prices, statements, the trading day and the
+// messages to the clients with their read flags. Every change is written
 // through, so a restart loses nothing. Not thread-safe: the engine serialises.
 #include "counter/Records.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -17,6 +19,21 @@ struct StoredStatement {
     QString account;
     int tradeDate = 0;
     QString text;
+};
+
+// A message to the clients as kept in the database (see MessageBoard).
+struct StoredMessage {
+    int number = 0;
+    QString account;  // empty = every account
+    int date = 0, time = 0;
+    char kind = '0';
+    QString title, content;
+};
+
+// The previous successful login of an account (invalid `at`: none).
+struct LastLogin {
+    QDateTime at;
+    QString peer;
 };
 
 class CounterStore {
@@ -64,6 +81,12 @@ public:
     QVector<BankTransfer> loadTransfers() const;
     void appendLoginLog(const QString& account, const QString& kind, const QString& text, const QString& peer);
     int loginLogCount(const QString& account) const;
+    LastLogin lastLogin(const QString& account) const;
+    // The messages to the clients and which account has read which.
+    void saveMessage(const StoredMessage& m);
+    QVector<StoredMessage> loadMessages() const;
+    void saveMessageRead(const QString& account, int number);
+    QVector<std::pair<QString, int>> loadMessageReads() const;
 
 private:
     void exec(const char* sql) const;

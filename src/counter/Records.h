@@ -45,6 +45,13 @@ struct AccountInfo {
     double initialBalance = 0;
 };
 
+// What the login tells an account besides its data: the password-risk
+// code and the risk texts of the login log's answer.
+struct LoginNotes {
+    char passwordRisk = 0;  // '1' not changed for long, '2' still the initial password
+    QString riskNotice;     // "<risk type>;<first notice>;<second notice>"
+};
+
 struct Order {
     int orderNo = 0;
     QString account;

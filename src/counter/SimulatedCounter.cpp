@@ -149,9 +149,14 @@ bool SimulatedCounter::start(QString* error) {
         ts.counterVersion = config_.counterVersion;
         ts.notice = config_.notice;
         ts.historyPageRows = config_.historyPageRows;
+        for (const auto& a : config_.accounts)
+            ts.notes.insert(a.info.account, a.notes);
+        messages_.attach([engine = engine_.get()](const std::function<void(CounterStore&)>& work) { engine->withStore(work); });
         trading_->setMessageBoard(&messages_);
-        for (const auto& m : config_.messages)
-            postMessage(m.account, m.kind, m.title, m.content);
+        // The configured messages are posted once, into a new database.
+        if (messages_.empty())
+            for (const auto& m : config_.messages)
+                postMessage(m.account, m.kind, m.title, m.content);
         if (!trading_->start(ts, e))
             throw std::runtime_error("trading front: " + e);
         if (!md_->start(host, config_.mdPort, e))

@@ -297,7 +297,14 @@ void TradingFront::onLogin(net::ConnectionId id, const net::Frame& f, const Sess
     rsp.TradeDate = engine_.tradeDate();
     QTime now = QTime::currentTime();
     rsp.SystemTime = now.hour() * 10000 + now.minute() * 100 + now.second();
-    setField(rsp.LastLoginAddress, s.peer);
+    // The login before this one, as the login log kept it.
+    if (r.previous.at.isValid()) {
+        const QDateTime at = r.previous.at;
+        rsp.LastLoginDate = at.date().year() * 10000 + at.date().month() * 100 + at.date().day();
+        rsp.LastLoginTime = at.time().hour() * 10000 + at.time().minute() * 100 + at.time().second();
+        setField(rsp.LastLoginAddress, r.previous.peer);
+    }
+    rsp.PasswordRisk = settings_.notes.value(account).passwordRisk;
     rsp.SessionNo = sessionNo;
     setField(rsp.LoginAccount, account);
     setField(rsp.ClientName, r.account.name);
@@ -348,7 +355,9 @@ void TradingFront::onLoginLog(net::ConnectionId id, const net::Frame& f, const S
     engine_.loginLog(s.account, kind, getField(req.Text), getField(req.FrontAddress));
     CFutuLoginLogInsertRspField rsp;
     std::memset(&rsp, 0, sizeof rsp);
-    setField(rsp.Text, QStringLiteral("0;%1;%2").arg(s.account, s.peer));
+    // The risk type and the two risk notices the terminal keeps.
+    const QString notice = settings_.notes.value(s.account).riskNotice;
+    setField(rsp.Text, notice.isEmpty() ? QStringLiteral(";;") : notice);
     answerOne(id, f, rsp);
 }
 

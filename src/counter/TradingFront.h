@@ -34,6 +34,7 @@ struct TradingFrontSettings {
     QString notice;  // login notice text
     QString monitorCompanyId = QStringLiteral("0001");  // broker number at the monitoring centre
     int historyPageRows = 100;  // rows per history answer when the request names none
+    QHash<QString, LoginNotes> notes;  // by fund account
 };
 
 class TradingFront : public net::ServerHandler {

@@ -44,4 +44,29 @@ CMessageNotificationField FromPush(const CQhMessageNotificationPushField& p) {
     return m;
 }
 
+bool SameMessage(const CMessageNotificationField& a, const CMessageNotificationField& b) {
+    return a.MsgDate == b.MsgDate && a.MsgTime == b.MsgTime && getFieldBytes(a.MsgKind) == getFieldBytes(b.MsgKind) &&
+           getFieldBytes(a.Title) == getFieldBytes(b.Title) && getFieldBytes(a.Content) == getFieldBytes(b.Content);
+}
+
+QString RiskSentence(const QString& code) {
+    if (code == QLatin1String("1")) return QStringLiteral("长时间未修改交易密码,存在风险,请及时修改！");
+    if (code == QLatin1String("2")) return QStringLiteral("密码为初始密码，存在风险，请及时修改！");
+    return QString();
+}
+
+QString NoticeText(const QString& notice) {
+    QString text = notice;
+    return text.replace(u'^', u'\n');
+}
+
+QString RiskLabel(const QString& riskType, const QString& first, const QString& second) {
+    const QString type = riskType.toUpper();
+    if (type.contains(u'T')) return first;
+    if (type.contains(u'S')) return second;
+    return QString();
+}
+
+QString SixDigitTime(int time) { return QString::number(time).rightJustified(6, u'0'); }
+
 }  // namespace pravex::messages

@@ -25,5 +25,18 @@ QString ConfirmationId(const CMessageNotificationField& m);
 
 // A pushed message as a query-sized record: date, time, category, title and content.
 CMessageNotificationField FromPush(const CQhMessageNotificationPushField& p);
+// Whether two records are the same message: date, time, category, title and content.
+bool SameMessage(const CMessageNotificationField& a, const CMessageNotificationField& b);
+
+// The sentence of page "注意" for a password-risk code (untranslated, the
+// page indents it by six spaces), empty for none.
+QString RiskSentence(const QString& code);
+// The login notice: every "^" starts a new line.
+QString NoticeText(const QString& notice);
+// The risk label: the first notice when the risk type holds a "T", else the
+// second when it holds an "S", else nothing.
+QString RiskLabel(const QString& riskType, const QString& first, const QString& second);
+// hhmmss as six digits ("93000" → "093000").
+QString SixDigitTime(int time);
 
 }  // namespace pravex::messages

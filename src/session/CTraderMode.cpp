@@ -328,6 +328,10 @@ void CTraderMode::onLogin(const Answer& a) {
         info_.LoginActionValue = QString::number(r.LoginActionValue);
         info_.CounterVersion = getField(r.CounterVersion);
         info_.LoginKind = loginKind ? QString(QChar::fromLatin1(loginKind)) : QString();
+        info_.LastLoginDate = r.LastLoginDate;
+        info_.LastLoginTime = r.LastLoginTime;
+        info_.LastLoginAddress = getField(r.LastLoginAddress);
+        info_.PasswordRisk = r.PasswordRisk == '1' || r.PasswordRisk == '2' ? QString(QChar::fromLatin1(r.PasswordRisk)) : QString();
         info_.LastLoginError.clear();
         fundAccount = info_.FundAccount;
     }

@@ -50,6 +50,9 @@ struct TradeSessionInfo {
     QString LastLoginError;
     QString ClientInfo1, ClientInfo2;  // client-information text split at ";"
     QString LoginNotice;
+    int LastLoginDate = 0, LastLoginTime = 0;  // the account's previous login
+    QString LastLoginAddress;
+    QString PasswordRisk;  // "1" not changed for long, "2" still the initial one, empty none
 
     bool HasRight(QChar c) const { return Rights.contains(c); }
     bool IsCounter20() const { return CounterVersion.trimmed() == QLatin1String("2.0"); }
@@ -132,6 +135,9 @@ public:
     int QryFutuSwapinfo();
     int QryFutuTradeDateQry();
     int QryMessageNotification();
+    // Marks the message with this key read at the counter; an empty key
+    // names no message and is not sent (−1).
+    int MessageReadStatusConfirm(const QString& key);
     int QryCfmmctradingaccountkey();
     int QryFutuIdentityInfo();
     int CombPositionQry();

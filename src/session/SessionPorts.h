@@ -150,6 +150,7 @@ enum class WindowEvent {
     StatementConfirmed,    // the counter accepted the statement confirmation
     FundRecord,            // kind 20: a fund answer of any currency, before the grid refresh
     BankTransferAnswered,  // a transfer answer: data = "<request number> <error number>"
+    MessagePushed,         // kind 34: the pushed message record
 };
 
 class IGridView {

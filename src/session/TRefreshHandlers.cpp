@@ -197,7 +197,9 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 31: append(item, int(AnswerList::BankTransfer), Grid::Transfer, false); return;
     case 32: append(item, int(AnswerList::OptOffsetSet), Grid::OptOffsetSet, false); return;
     case 33: append(item, int(AnswerList::OptOffsetSerial), Grid::OptOffsetSerial, false); return;
-    case 34:
+    // A pushed message goes to the main window's personal queue, not to the
+    // list of the last full query.
+    case 34: if (has) notify(WindowEvent::MessagePushed, item.record); return;
     case 35: append(item, int(AnswerList::SystemMessage), Grid::SystemMessages, false); return;
     case 36:
     case 46: if (has) store_.AppendAnswer(AnswerList::MarginCombLeg, item.record); return;

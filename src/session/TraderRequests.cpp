@@ -252,6 +252,14 @@ int CTraderMode::QryMessageNotification() {
     return send(&IKestrinTraderApi::ReqFuncMessageNotificationQry, r, 0, "QryMessageNotification");
 }
 
+int CTraderMode::MessageReadStatusConfirm(const QString& key) {
+    if (key.trimmed().isEmpty()) return -1;
+    auto r = zeroed<CMessageReadStatusReqField>();
+    setField(r.MsgKey, key.trimmed());
+    r.ReadFlag = '1';
+    return send(&IKestrinTraderApi::ReqFuncMessageReadStatusConfirm, r, 0, "MessageReadStatusConfirm");
+}
+
 int CTraderMode::FutuLoginAction() {
     auto r = zeroed<CFutuLoginActionReqField>();
     r.Action = '1';

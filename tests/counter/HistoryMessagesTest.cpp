@@ -116,6 +116,35 @@ TEST(MessageBoardTest, ReadFlagsBelongToTheAccountThatConfirmed) {
     EXPECT_EQ(board.forAccount(QStringLiteral("A")).size(), 3);
 }
 
+TEST(MessageBoardTest, MessagesAndReadFlagsOutliveARestart) {
+    pravex::test::TempHome home;
+    const QString path = home.file(QStringLiteral("counter.db"));
+    QString riskKey;
+    for (int run = 0; run < 2; ++run) {
+        CounterStore store(path);
+        MessageBoard board;
+        board.attach([&](const std::function<void(CounterStore&)>& work) { work(store); });
+        if (run == 0) {
+            ASSERT_TRUE(board.empty());
+            board.post(QString(), msgkind::System, QStringLiteral("维护"), QStringLiteral("周六维护"), 20260105, 90000);
+            riskKey = board.post(QStringLiteral("A"), msgkind::Risk, QStringLiteral("风险"), QStringLiteral("追加保证金"), 20260105, 93000).key();
+            ASSERT_TRUE(board.markRead(QStringLiteral("A"), riskKey));
+            continue;
+        }
+        const auto seen = board.forAccount(QStringLiteral("A"));
+        ASSERT_EQ(seen.size(), 2);
+        EXPECT_EQ(seen[0].title, QStringLiteral("维护"));
+        EXPECT_FALSE(seen[0].read);
+        EXPECT_EQ(seen[1].key(), riskKey);
+        EXPECT_EQ(seen[1].kind, msgkind::Risk);
+        EXPECT_EQ(seen[1].content, QStringLiteral("追加保证金"));
+        EXPECT_TRUE(seen[1].read);
+        EXPECT_EQ(board.forAccount(QStringLiteral("B")).size(), 1);
+        // Numbers go on after the kept ones.
+        EXPECT_EQ(board.post(QString(), msgkind::Other, QStringLiteral("x"), QString(), 1, 1).number, 3);
+    }
+}
+
 // --- Over the wire -------------------------------------------------------------------
 
 class HistoryWire : public ::testing::Test {
@@ -300,6 +329,62 @@ TEST_F(HistoryWire, MessagesAreAnsweredPushedAndConfirmedPerAccount) {
     EXPECT_EQ(confirm(a, key, 8), 0);
     EXPECT_EQ(counter->command(QStringLiteral("read 30001 ") + key), QStringLiteral("OK 1"));
     EXPECT_TRUE(counter->command(QStringLiteral("message nobody 1 x")).startsWith(QLatin1String("ERR")));
+}
+
+// A counter on a database file: the configured messages are posted once, and
+// what was posted and read is there after a restart; the login answer tells
+// the previous login and the account's password risk.
+TEST(HistoryWireRestart, MessagesAndTheLastLoginOutliveARestart) {
+    pravex::test::TempHome home;
+    CounterConfig cfg;
+    cfg.tradeDate = kTradeDate;
+    cfg.quoteIntervalMs = 0;
+    cfg.database = QStringLiteral("counter.db");
+    AccountConfig a;
+    a.info.account = QStringLiteral("30001");
+    a.info.rights = QStringLiteral("78");
+    a.password = QStringLiteral("pw-30001");
+    a.notes.passwordRisk = '2';
+    a.notes.riskNotice = QStringLiteral("T;首次风险;其次风险");
+    cfg.accounts.push_back(a);
+    cfg.messages.push_back({QString(), '0', QStringLiteral("系统维护"), QStringLiteral("周六维护")});
+    QString key;
+    for (int run = 0; run < 2; ++run) {
+        SimulatedCounter counter(cfg, home.path());
+        QString error;
+        ASSERT_TRUE(counter.start(&error)) << error.toStdString();
+        TraderClient c;
+        ASSERT_TRUE(c.connect(counter.tradeAddress()));
+        CClientLoginRspField login;
+        ASSERT_EQ(c.login(QStringLiteral("30001"), QStringLiteral("pw-30001"), &login), 0);
+        EXPECT_EQ(login.PasswordRisk, '2');
+        // The login log's answer carries the risk type and the two risk notices.
+        CFutuLoginLogInsertReqField log{};
+        log.LogKind = 'I';
+        ASSERT_EQ(c.api->ReqFuncFutuLoginLogInsert(&log, 338401), 0);
+        ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncFutuLoginLogInsert", 338401));
+        EXPECT_EQ(getField(c.spi.named("OnRspFuncFutuLoginLogInsert", 338401).back().as<CFutuLoginLogInsertRspField>().Text),
+                  QStringLiteral("T;首次风险;其次风险"));
+        const auto seen = counter.messages().forAccount(QStringLiteral("30001"));
+        if (run == 0) {
+            EXPECT_EQ(login.LastLoginDate, 0);  // the first login ever
+            ASSERT_EQ(seen.size(), 1);
+            key = counter.command(QStringLiteral("message 30001 1 强平预警 | 风险度已达 95%")).mid(3);
+            CMessageReadStatusReqField r{};
+            setField(r.MsgKey, key);
+            r.ReadFlag = '1';
+            ASSERT_EQ(c.api->ReqFuncMessageReadStatusConfirm(&r, 5), 0);
+            ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncMessageReadStatusConfirm", 5));
+            ASSERT_EQ(c.spi.named("OnRspFuncMessageReadStatusConfirm", 5).back().error, 0);
+            continue;
+        }
+        EXPECT_GT(login.LastLoginDate, 20200101);
+        EXPECT_FALSE(getField(login.LastLoginAddress).isEmpty());
+        ASSERT_EQ(seen.size(), 2);  // the configured one not posted again
+        EXPECT_EQ(seen[1].key(), key);
+        EXPECT_TRUE(seen[1].read);
+        EXPECT_EQ(counter.command(QStringLiteral("read 30001 ") + key), QStringLiteral("OK 1"));
+    }
 }
 
 }  // namespace pravex::counter::test

@@ -105,6 +105,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
         main_, store_, *sessions_, *grids_,
         [this] { return orders_ ? orders_->Ticket().preferences().ProfitPointDivPriceStep : true; }});
     alarms_ = std::make_unique<AlarmWiring>(AlarmWiring::Context{main_, store_, *grids_, *profit_, layout.dataDir});
+    messages_ = std::make_unique<MessageWiring>(MessageWiring::Context{main_, config_, store_, *sessions_, *grids_});
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);
@@ -139,6 +140,7 @@ LoginWiring::~LoginWiring() {
     main_.OpenUpgrade = nullptr;
     main_.Links().SiteAddress = nullptr;
     statements_.reset();
+    messages_.reset();
     alarms_.reset();
     profit_.reset();
     schedule_.reset();
@@ -278,6 +280,7 @@ void LoginWiring::DoAfterLogin() {
         attachQueryWindows(english);
         bank_->Attach(main_.Session.UserDir);
         alarms_->Attach(main_.Session.UserDir, english);
+        messages_->Attach();
         if (bank_->Page()) schedule_->Attach(main_.Session.UserDir, english);
     }
     waitting2_ = std::make_unique<login::TfrmWaitting2>();
@@ -449,6 +452,9 @@ void LoginWiring::ShowMainWindow() {
                                main_.Session.TradeDate.toInt());
     }
 }
+
+void LoginWiring::PrepareSysMsg() { messages_->PrepareSysMsg(0); }
+void LoginWiring::OpenMessageWindow() { messages_->OpenAtLogin(); }
 
 void LoginWiring::ChainFinished() {
     if (OnReady) OnReady();

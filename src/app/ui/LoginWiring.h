@@ -26,6 +26,7 @@
 #include "app/ui/OptionChainWiring.h"
 #include "app/ui/ProfitWiring.h"
 #include "app/ui/AlarmWiring.h"
+#include "app/ui/MessageWiring.h"
 #include "app/ui/QuoteArea.h"
 #include "app/ui/SecurityWiring.h"
 #include "app/ui/StatementWiring.h"
@@ -103,6 +104,8 @@ public:
     ProfitWiring& Profit() { return *profit_; }
     // The account alarms and the alarm sound (attached after login).
     AlarmWiring& Alarms() { return *alarms_; }
+    // The counter's messages: pop-up, message window, full list.
+    MessageWiring& Messages() { return *messages_; }
     // The order sounds the sessions play.
     OrderSounds& Sounds() { return *sounds_; }
     // The password windows and the screen lock.
@@ -145,6 +148,8 @@ private:
     // IMainWindowSteps
     void DoAfterLogin() override;
     void ShowMainWindow() override;
+    void PrepareSysMsg() override;
+    void OpenMessageWindow() override;
     void ChainFinished() override;
     void LoginFailed(int code, const QString& text) override;
     // IRefreshTarget
@@ -220,6 +225,7 @@ private:
     std::unique_ptr<UpgradeWiring> upgrade_;
     std::unique_ptr<ProfitWiring> profit_;
     std::unique_ptr<AlarmWiring> alarms_;
+    std::unique_ptr<MessageWiring> messages_;
     std::unique_ptr<login::TAfterLoginSteps> steps_;
     std::unique_ptr<login::AfterLoginChain> chain_;
     std::unique_ptr<login::TfrmWaitting2> waitting2_;

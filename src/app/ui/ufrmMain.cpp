@@ -162,6 +162,8 @@ void TfrmMain::buildMenus() {
         if (OpenLock) logsys::guarded(kClass, "mniLockClick", OpenLock);
     });
     addItem(mniSystem, "mniChangePass", "修改密码");
+    addItem(mniSystem, "mniSysMsg", "系统消息");
+    addItem(mniSystem, "mniQrySysMe", "全量系统消息");
     mniLanguages = mniSystem->addMenu(QStringLiteral("语言"));
     mniLanguages->setObjectName(QStringLiteral("mniLanguages"));
     mniSystem->addSeparator();

@@ -28,13 +28,17 @@ KESTRIN_OFFSET(CClientLoginReqField, Account, 286);
 KESTRIN_SIZE(CClientLoginReqField, 328);
 
 // OnRspFuncClientLogin answer. Offsets up to LoginOption are what the
-// terminal reads; the notice and address fields between are ours and are
-// shown nowhere yet.
+// terminal reads; the last-login and password-risk fields between are ours
+// and feed the message window and the notice pop-up.
 struct CClientLoginRspField {
     std::int32_t TradeDate;        // yyyymmdd
     std::int32_t SystemTime;       // hhmmss of the counter
     char LastLoginAddress[65];     // where the account logged in last
-    char Pad1[35];
+    char Pad0[3];
+    std::int32_t LastLoginDate;    // yyyymmdd of the previous login, 0 = none
+    std::int32_t LastLoginTime;    // hhmmss of the previous login
+    char PasswordRisk;             // "1" not changed for long, "2" still the initial one, 0 none
+    char Pad1[23];
     std::int32_t SessionNo;        // kept as text for the logout
     char LoginAccount[19];
     char ClientName[61];
@@ -51,6 +55,8 @@ struct CClientLoginRspField {
     char Pad4[5];
 };
 KESTRIN_OFFSET(CClientLoginRspField, TradeDate, 0);
+KESTRIN_OFFSET(CClientLoginRspField, LastLoginDate, 76);
+KESTRIN_OFFSET(CClientLoginRspField, PasswordRisk, 84);
 KESTRIN_OFFSET(CClientLoginRspField, SessionNo, 108);
 KESTRIN_OFFSET(CClientLoginRspField, LoginAccount, 112);
 KESTRIN_OFFSET(CClientLoginRspField, ClientName, 131);

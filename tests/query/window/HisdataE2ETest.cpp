@@ -27,17 +27,9 @@ constexpr int kFirstDay = 20260105;  // a Monday
 class HisdataE2E : public ::testing::Test, protected test::MainWindowHarness {
 protected:
     void SetUp() override {
-        counter::CounterConfig cfg;
         QString error;
-        ASSERT_TRUE(counter::CounterConfig::load(login::EmbeddedSite::DefaultSampleConfig(), cfg, &error))
-            << error.toStdString();
-        cfg.useInProcessFronts();
-        cfg.tradeDate = kFirstDay;
-        cfg.quoteIntervalMs = 0;
-        cfg.database = counterHome.filePath(QStringLiteral("counter.db"));
-        cfg.historyPageRows = 4;
-        sim = std::make_shared<counter::SimulatedCounter>(cfg, counterHome.path());
-        ASSERT_TRUE(sim->start(&error)) << error.toStdString();
+        sim = test::startSampleCounter(counterHome.path(), kFirstDay, &error, 4);
+        ASSERT_TRUE(sim) << error.toStdString();
         fills(6);
         sim->rollDay();
         fills(3);

@@ -75,6 +75,20 @@ void MainWindowHarness::close() {
     main.reset();
 }
 
+std::shared_ptr<counter::SimulatedCounter> startSampleCounter(const QString& home, int tradeDate, QString* error,
+                                                              int historyPageRows) {
+    counter::CounterConfig cfg;
+    if (!counter::CounterConfig::load(login::EmbeddedSite::DefaultSampleConfig(), cfg, error)) return nullptr;
+    cfg.useInProcessFronts();
+    cfg.tradeDate = tradeDate;
+    cfg.quoteIntervalMs = 0;
+    cfg.database = QDir(home).filePath(QStringLiteral("counter.db"));
+    if (historyPageRows > 0) cfg.historyPageRows = historyPageRows;
+    auto sim = std::make_shared<counter::SimulatedCounter>(cfg, home);
+    if (!sim->start(error)) return nullptr;
+    return sim;
+}
+
 QByteArray stillCounterIni() {
     QFile sample(login::EmbeddedSite::DefaultSampleConfig());
     if (!sample.open(QIODevice::ReadOnly)) return {};

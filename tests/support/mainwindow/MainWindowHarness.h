@@ -21,6 +21,9 @@
 
 class QWidget;
 
+namespace pravex::counter {
+class SimulatedCounter;
+}
 namespace pravex::orders::ui {
 class TEntrustInputPanel;
 class TfrmEntrustConfig;
@@ -120,6 +123,13 @@ private:
 // Types an order into the order panel (code, price, volume, leaving each box
 // as a user does) and clicks "下单".
 void sendOrderAtPanel(orders::ui::TEntrustInputPanel& panel, const QString& code, const QString& price, int volume);
+
+// A simulated counter of the sample configuration on free loopback ports,
+// with a still market, trading on `tradeDate`, its database in `home`;
+// null (and `error` set) when it cannot start. Adopt it into the embedded
+// site after open().
+std::shared_ptr<counter::SimulatedCounter> startSampleCounter(const QString& home, int tradeDate, QString* error,
+                                                              int historyPageRows = 0);
 
 // Saves a picture of the widget when PRAVEX_SCREENSHOT_DIR is set (Xvfb runs).
 void snapshot(QWidget& w, const char* name);
