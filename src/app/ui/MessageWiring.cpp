@@ -173,10 +173,13 @@ void MessageWiring::OpenAtLogin() {
         center_->SetSysMsgMode(messages::TMessageCenter::SysMsgMode::LoginNotice);
         center_->SetSysMsgPage(0);
         messages::ui::TfrmSysMsg& window = sysMsg();
-        // Opened by the login, it must not take the keyboard from the main window.
+        // Opened by the login, it must not take the keyboard from the main
+        // window; where the platform activates every new window anyway, the
+        // main window gets it back.
         window.setAttribute(Qt::WA_ShowWithoutActivating, true);
         window.show();
         window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+        if (ctx_.main.isVisible()) ctx_.main.activateWindow();
     }
     showNoticePopup(messages::PopupMode::Notice);
 }

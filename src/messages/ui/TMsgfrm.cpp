@@ -25,9 +25,10 @@ QString tr2(const char* text) { return GetTransInfo(QString::fromUtf8(text)); }
 }  // namespace
 
 TMsgfrm::TMsgfrm(TMessageCenter& center, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), center_(center) {
+    // A window that is never activated: a message must not take the keyboard
+    // from an order being typed.
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), center_(center) {
     setObjectName(QStringLiteral("Msgfrm"));
-    // A message must not take the keyboard from an order being typed.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(320, 220);
 

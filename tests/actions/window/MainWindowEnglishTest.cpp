@@ -49,11 +49,18 @@ bool hasChinese(const QString& text) {
     return han.match(text).hasMatch();
 }
 
+// Texts the counter wrote (its messages' titles and contents): its data, in its own language.
+QSet<QString>& counterTexts() {
+    static QSet<QString> texts;
+    return texts;
+}
+
 // Every text the widget tree shows, as "object: text", that is still Chinese.
 QStringList chineseLeft(QWidget* top) {
     QStringList left;
     const auto note = [&](const QObject* o, const QString& what, const QString& text) {
-        if (hasChinese(text)) left << QStringLiteral("%1.%2: %3").arg(o->objectName(), what, text);
+        if (hasChinese(text) && !counterTexts().contains(text))
+            left << QStringLiteral("%1.%2: %3").arg(o->objectName(), what, text);
     };
     QList<QWidget*> widgets = top->findChildren<QWidget*>();
     widgets.prepend(top);
@@ -179,6 +186,9 @@ TEST_F(MainWindowEnglish, NoChineseIsLeftOnTheLoginWindowAndTheMainWindow) {
 
 TEST_F(MainWindowEnglish, NoChineseIsLeftOnAnyPageWindowOrBoxTheMainWindowOpens) {
     ASSERT_TRUE(logIn());
+    counterTexts().clear();
+    for (const counter::CounterMessage& m : wiring->Sessions().Embedded().Counter()->messages().forAccount(kAccount))
+        counterTexts() << m.title << m.content;
     QStringList left;
     const auto walk = [&](QWidget* top, const QString& where) {
         for (const QString& text : chineseLeft(top)) left << where + QStringLiteral(" | ") + text;
