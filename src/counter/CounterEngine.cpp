@@ -344,6 +344,7 @@ Outcome CounterEngine::insertOrder(const QString& account, const OrderRequest& r
         o.insertTime = nowTime();
         o.sessionId = req.sessionId;
         o.requestNo = req.requestNo;
+        o.source = req.source;
         o.status = status::Reported;
         out.orderNo = o.orderNo;
 

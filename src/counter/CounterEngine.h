@@ -36,6 +36,21 @@ struct OrderRequest {
     bool market = false;
     int sessionId = 0;
     int requestNo = 0;
+    int source = 0;  // order source the client gave (1 parked)
+};
+
+// An order on a combination contract: `direction` is that of the first leg,
+// the second leg goes the other way; `price` is the spread leg1 − leg2.
+struct CombinationOrderRequest {
+    QString code;  // "SP a&b"
+    char direction = dir::Buy;
+    char offsetFlag = offset::Open;
+    char hedge = '0';
+    int volume = 0;
+    double price = 0;
+    int sessionId = 0;
+    int requestNo = 0;
+    int source = 0;
 };
 
 struct Outcome {
@@ -111,6 +126,12 @@ public:
     QString tradingCode(const QString& account, const QString& exchange) const;
 
     Outcome insertOrder(const QString& account, const OrderRequest& req);
+    // Both legs as two orders tagged with the combination code; they fill
+    // together at the best prices of their books when the spread reaches the
+    // price (at most what the thinner book holds), and what does not fill at
+    // once is cancelled on both legs (CounterEngineCombination.cpp). The
+    // outcome's order number is the first leg's.
+    Outcome insertCombinationOrder(const QString& account, const CombinationOrderRequest& req);
     Outcome cancelOrder(const QString& account, int orderNo);
     // Largest volume the account may send now; error set when the request itself is invalid.
     int maxOrderVolume(const QString& account, const QString& code, char direction, char offsetFlag, double price,

@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS orders(order_no INTEGER PRIMARY KEY, account TEXT, tr
   exchange TEXT, direction TEXT, offset_flag TEXT, hedge TEXT, volume INTEGER, price REAL, market INTEGER,
   status TEXT, traded INTEGER, cancelled INTEGER, trade_date INTEGER, insert_time INTEGER, cancel_time INTEGER,
   session_id INTEGER, request_no INTEGER, frozen_margin REAL, frozen_fee REAL, traded_amount REAL,
-  close_history INTEGER, close_today INTEGER, text TEXT);
+  close_history INTEGER, close_today INTEGER, text TEXT, source INTEGER DEFAULT 0, arbit_code TEXT DEFAULT '');
 CREATE TABLE IF NOT EXISTS trades(trade_id INTEGER PRIMARY KEY, order_no INTEGER, account TEXT, trading_code TEXT,
   code TEXT, exchange TEXT, direction TEXT, offset_flag TEXT, hedge TEXT, price REAL, volume INTEGER,
   trade_date INTEGER, trade_time INTEGER, fee REAL, close_profit REAL);
@@ -91,6 +91,21 @@ CounterStore::CounterStore(const QString& path) {
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec(kSchema);
+    addOrderColumns();
+}
+
+// Databases written before orders kept their source and combination code.
+void CounterStore::addOrderColumns() {
+    bool hasSource = false;
+    auto* st = prepare("PRAGMA table_info(orders)");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (col(st, 1) == QLatin1String("source"))
+            hasSource = true;
+    sqlite3_reset(st);
+    if (!hasSource) {
+        exec("ALTER TABLE orders ADD COLUMN source INTEGER DEFAULT 0");
+        exec("ALTER TABLE orders ADD COLUMN arbit_code TEXT DEFAULT ''");
+    }
 }
 
 CounterStore::~CounterStore() {
@@ -207,10 +222,10 @@ QVector<Funds> CounterStore::loadFunds() const {
 }
 
 void CounterStore::saveOrder(const Order& o) {
-    auto* st = prepare("INSERT OR REPLACE INTO orders VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    auto* st = prepare("INSERT OR REPLACE INTO orders VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Binder{st}(o.orderNo)(o.account)(o.tradingCode)(o.code)(o.exchange)(o.direction)(o.offsetFlag)(o.hedge)(o.volume)(
         o.price)(o.market)(o.status)(o.traded)(o.cancelled)(o.tradeDate)(o.insertTime)(o.cancelTime)(o.sessionId)(
-        o.requestNo)(o.frozenMargin)(o.frozenFee)(o.tradedAmount)(o.closeHistory)(o.closeToday)(o.text);
+        o.requestNo)(o.frozenMargin)(o.frozenFee)(o.tradedAmount)(o.closeHistory)(o.closeToday)(o.text)(o.source)(o.arbitCode);
     step(st);
 }
 
@@ -245,6 +260,8 @@ QVector<Order> CounterStore::loadOrders() const {
         o.closeHistory = sqlite3_column_int(st, i++);
         o.closeToday = sqlite3_column_int(st, i++);
         o.text = col(st, i++);
+        o.source = sqlite3_column_int(st, i++);
+        o.arbitCode = col(st, i++);
         out.push_back(o);
     }
     sqlite3_reset(st);

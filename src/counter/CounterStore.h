@@ -90,6 +90,7 @@ public:
 
 private:
     void exec(const char* sql) const;
+    void addOrderColumns();
     sqlite3_stmt* prepare(const char* sql) const;
     void step(sqlite3_stmt* st) const;
     sqlite3* db_ = nullptr;

@@ -78,6 +78,8 @@ struct Order {
     int closeHistory = 0;     // closing volume taken from history (frozen while working)
     int closeToday = 0;       // closing volume taken from today
     QString text;             // last message (refusal text)
+    int source = 0;           // order source the client gave (0 panel, 1 parked, 4 one-click)
+    QString arbitCode;        // combination code of a combination order's leg
 
     int remaining() const { return volume - traded - cancelled; }
     bool working() const {

@@ -39,6 +39,7 @@ TradingFront::TradingFront(CounterEngine& engine, FaultPlan& faults)
         {FID::FuncSysLogin, &TradingFront::onSysLogin},
         {FID::FuncOrderinsert, &TradingFront::onOrderInsert},
         {FID::FuncOrderaction, &TradingFront::onOrderAction},
+        {FID::FuncArgorderinsert, &TradingFront::onArgOrderInsert},
         {FID::FuncMaxordervolume, &TradingFront::onMaxOrderVolume},
         {FID::FuncOrderQry, &TradingFront::onOrderQry},
         {FID::FuncTradeQry, &TradingFront::onTradeQry},
@@ -376,6 +377,7 @@ void TradingFront::onOrderInsert(net::ConnectionId id, const net::Frame& f, cons
     r.market = priceType == "F1" || r.price == 0;
     r.sessionId = s.sessionNo;
     r.requestNo = f.requestId;
+    r.source = getField(req.EntrustSource).toInt();
     Outcome out = engine_.insertOrder(s.account, r);
     if (out.error) {
         answerEmpty(id, f, out.error, out.text);
@@ -384,6 +386,32 @@ void TradingFront::onOrderInsert(net::ConnectionId id, const net::Frame& f, cons
     auto o = engine_.order(out.orderNo);
     Order first = out.events.isEmpty() ? o.value_or(Order{}) : std::get<Order>(out.events.front());
     auto rsp = wire::insertAnswer(first);
+    answerOne(id, f, rsp);
+    publishLocked(out.events);
+}
+
+void TradingFront::onArgOrderInsert(net::ConnectionId id, const net::Frame& f, const Session& s) {
+    auto req = readRecord<CArgorderinsertReqField>(f);
+    CombinationOrderRequest r;
+    r.code = getField(req.ArbitCode);
+    r.direction = req.EntrustBS;
+    r.offsetFlag = req.EntrustKP;
+    r.hedge = req.Hedge ? req.Hedge : '0';
+    r.volume = req.EntrustAmount;
+    r.price = req.EntrustPrice;
+    r.sessionId = s.sessionNo;
+    r.requestNo = f.requestId;
+    r.source = req.EntrustSource;
+    Outcome out = engine_.insertCombinationOrder(s.account, r);
+    if (out.error) {
+        answerEmpty(id, f, out.error, out.text);
+        return;
+    }
+    auto rsp = wire::zeroed<CArgorderinsertRspField>();
+    rsp.EntrustNo = out.orderNo;
+    rsp.RequestNo = f.requestId;
+    setField(rsp.ArbitCode, r.code);
+    rsp.Status = '0';
     answerOne(id, f, rsp);
     publishLocked(out.events);
 }

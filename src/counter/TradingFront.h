@@ -109,6 +109,7 @@ private:
     void onLogout(net::ConnectionId, const net::Frame&, const Session&);
     void onSysLogin(net::ConnectionId, const net::Frame&, const Session&);
     void onOrderInsert(net::ConnectionId, const net::Frame&, const Session&);
+    void onArgOrderInsert(net::ConnectionId, const net::Frame&, const Session&);
     void onOrderAction(net::ConnectionId, const net::Frame&, const Session&);
     void onMaxOrderVolume(net::ConnectionId, const net::Frame&, const Session&);
     void onOrderQry(net::ConnectionId, const net::Frame&, const Session&);

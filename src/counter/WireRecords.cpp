@@ -39,6 +39,9 @@ void fillOrderCommon(R& r, const Order& o) {
         setField(r.PriceType, QStringLiteral("F1"));
     r.FrozenBail = o.frozenMargin;
     r.FrozenFare = o.frozenFee;
+    setField(r.ArbitCode, o.arbitCode);
+    if (o.source != 0)
+        setField(r.EntrustSource, QString::number(o.source));
 }
 
 // The fields every trade record shares, today's or a past day's.

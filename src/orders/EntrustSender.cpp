@@ -62,7 +62,7 @@ bool EntrustSender::sendOne(const TEntrustOrderReq& req, int volume, const QStri
     const double price = ParsePrice(getField(req.EntrustPrice)).value_or(0);
     const int rc = session_.Orderinsert(getField(req.FutuAccount), getField(req.ContractCode),
                                         firstByte(req.EntrustBS), firstByte(req.EntrustKP),
-                                        firstByte(req.Hedge), volume, price, marker, requestNo);
+                                        firstByte(req.Hedge), volume, price, marker, requestNo, req.EntrustSource);
     if (rc != 0) {
         const QString text = stamp() + tr(QStringLiteral("委托单")) + QLatin1Char(':') + desc + QLatin1Char('|') +
                              tr(QStringLiteral("请求不能成功转发！")) + QStringLiteral(" (%1)").arg(rc);

@@ -57,9 +57,11 @@ public:
     virtual ~IOrderSession() = default;
     virtual bool IsConnected() const = 0;
     // 0 when the request went out; otherwise the request's failure code.
-    // The insert answer carries `requestNo` back.
+    // The insert answer carries `requestNo` back; `source` is the order
+    // source of TEntrustOrderReq (0 panel, 1 parked, 4 one-click).
     virtual int Orderinsert(const QString& tradingCode, const QString& contract, char direction, char offset,
-                            char hedge, int volume, double price, const QString& priceMarker, int requestNo) = 0;
+                            char hedge, int volume, double price, const QString& priceMarker, int requestNo,
+                            int source) = 0;
     virtual int Maxordervolume(const QString& contract, char direction, char offset, double price, char hedge) = 0;
 };
 

@@ -11,9 +11,9 @@ public:
     explicit SessionOrders(Session& session) : session_(session) {}
     bool IsConnected() const override { return session_.IsConnected(); }
     int Orderinsert(const QString& tradingCode, const QString& contract, char direction, char offset, char hedge,
-                    int volume, double price, const QString& priceMarker, int requestNo) override {
+                    int volume, double price, const QString& priceMarker, int requestNo, int source) override {
         return session_.Orderinsert(tradingCode, contract, direction, offset, hedge, volume, price, priceMarker,
-                                    requestNo);
+                                    requestNo, source);
     }
     int Maxordervolume(const QString& contract, char direction, char offset, double price, char hedge) override {
         return session_.Maxordervolume(contract, direction, offset, price, hedge);

@@ -156,8 +156,13 @@ public:
     int FuncClientPwdChk(const QByteArray& password);
     // Returns the request's result; the order number comes with the answer,
     // which carries `requestId` back (a follow-up action binds by it).
+    // `source` is the order source (0 panel, 1 parked, 4 one-click); the
+    // counter keeps it with the order and reports it back.
     int Orderinsert(const QString& tradingCode, const QString& contract, char direction, char offset, char hedge,
-                    int volume, double price, const QString& priceMarker, int requestId = 0);
+                    int volume, double price, const QString& priceMarker, int requestId = 0, int source = 0);
+    // An order on a combination contract ("leg1&leg2"), both legs at once.
+    int Argorderinsert(const QString& tradingCode, const QString& combinationCode, char direction, char offset,
+                       char hedge, int volume, double price, int source = 0);
     int Maxordervolume(const QString& contract, char direction, char offset, double price, char hedge);
     int Orderaction(int entrustNo);
 

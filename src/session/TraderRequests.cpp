@@ -296,7 +296,8 @@ int CTraderMode::FuncClientPwdChk(const QByteArray& password) {
 }
 
 int CTraderMode::Orderinsert(const QString& tradingCode, const QString& contract, char direction, char offset,
-                             char hedge, int volume, double price, const QString& priceMarker, int requestId) {
+                             char hedge, int volume, double price, const QString& priceMarker, int requestId,
+                             int source) {
     auto r = zeroed<COrderinsertReqField>();
     setField(r.FutuAccount, tradingCode);
     setField(r.ContractCode, contract);
@@ -306,7 +307,23 @@ int CTraderMode::Orderinsert(const QString& tradingCode, const QString& contract
     r.EntrustAmount = volume;
     r.EntrustPrice = price;
     if (price == 0.0 || priceMarker == QLatin1String("F1")) std::memcpy(r.PriceType, "F1", 2);
+    // Orders of the panel leave the source empty (0).
+    if (source != 0) setField(r.EntrustSource, QString::number(source));
     return send(&IKestrinTraderApi::ReqFuncOrderinsert, r, requestId, "Orderinsert");
+}
+
+int CTraderMode::Argorderinsert(const QString& tradingCode, const QString& combinationCode, char direction,
+                                char offset, char hedge, int volume, double price, int source) {
+    auto r = zeroed<CArgorderinsertReqField>();
+    setField(r.FutuAccount, tradingCode);
+    setField(r.ArbitCode, combinationCode);
+    r.EntrustBS = direction;
+    r.EntrustKP = offset;
+    r.Hedge = hedge;
+    r.EntrustAmount = volume;
+    r.EntrustPrice = price;
+    r.EntrustSource = source;
+    return send(&IKestrinTraderApi::ReqFuncArgorderinsert, r, 0, "Argorderinsert");
 }
 
 int CTraderMode::Maxordervolume(const QString& contract, char direction, char offset, double price, char hedge) {

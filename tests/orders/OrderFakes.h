@@ -17,6 +17,7 @@ struct SentOrder {
     int volume;
     double price;
     QString marker;
+    int source = 0;
 };
 
 class FakeMarket : public IOrderMarket {
@@ -69,13 +70,13 @@ public:
     int maxQueries = 0;
     bool IsConnected() const override { return connected; }
     int Orderinsert(const QString& tradingCode, const QString& contract, char direction, char offset, char hedge,
-                    int volume, double price, const QString& marker, int requestNo) override {
+                    int volume, double price, const QString& marker, int requestNo, int source) override {
         requestNos.push_back(requestNo);
         if (int(sent.size()) == failAt) {
             failAt = -2;  // fail once
             return -1;
         }
-        sent.push_back({tradingCode, contract, direction, offset, hedge, volume, price, marker});
+        sent.push_back({tradingCode, contract, direction, offset, hedge, volume, price, marker, source});
         return 0;
     }
     int Maxordervolume(const QString&, char, char, double, char) override { return ++maxQueries, 0; }

@@ -187,6 +187,25 @@ TEST_F(RequestRecords, OrderInsertMarksMarketOrders) {
         EXPECT_EQ(unpacked(r.EntrustAmount), 3);
         EXPECT_EQ(QByteArray(r.PriceType, qsizetype(fieldLength(r.PriceType, 2))), QByteArray(c.type));
     }
+    // The order source goes with the order; the panel's own orders leave it empty.
+    for (const auto& [source, text] : {std::pair{0, ""}, std::pair{1, "1"}, std::pair{4, "4"}}) {
+        api.sent.clear();
+        session->Orderinsert(QStringLiteral("T001"), QStringLiteral("c2605"), '1', '1', '0', 1, 2500,
+                             QStringLiteral("F0"), 0, source);
+        ASSERT_EQ(api.sent.size(), 1u);
+        EXPECT_EQ(getField(api.sent[0].as<COrderinsertReqField>().EntrustSource), QString::fromLatin1(text));
+    }
+    // A combination order names both legs in one code.
+    api.sent.clear();
+    session->Argorderinsert(QStringLiteral("T001"), QStringLiteral("SP c2605&c2607"), '2', '1', '0', 4, -12, 1);
+    ASSERT_EQ(api.sent.size(), 1u);
+    const auto comb = api.sent[0].as<CArgorderinsertReqField>();
+    EXPECT_EQ(getField(comb.ArbitCode), QStringLiteral("SP c2605&c2607"));
+    EXPECT_EQ(getField(comb.FutuAccount), QStringLiteral("T001"));
+    EXPECT_EQ(comb.EntrustBS, '2');
+    EXPECT_EQ(unpacked(comb.EntrustAmount), 4);
+    EXPECT_EQ(unpacked(comb.EntrustPrice), -12.0);
+    EXPECT_EQ(unpacked(comb.EntrustSource), 1);
     api.sent.clear();
     session->Orderaction(812);
     ASSERT_EQ(api.sent.size(), 1u);

@@ -151,6 +151,7 @@ LoginWiring::~LoginWiring() {
     actions_.reset();
     main_.RestoreMiniWindow = nullptr;
     mini_.reset();
+    parked_.reset();
     orders_.reset();
     chain_.reset();
     steps_.reset();
@@ -241,6 +242,7 @@ void LoginWiring::DoAfterLogin() {
         grids_->Attach(main_.Session.UserDir, main_.pcTrade, english, main_.chkShowHold);
         actions_.reset();  // holds the panel's ticket
         mini_.reset();     // so does the mini order window
+        parked_.reset();   // so does the parked-order page
         orders_ = std::make_unique<OrderPanel>(main_, store_, sessions_->Trader(), main_.Session.OrderLog);
         orders_->Attach(main_.Session.UserDir, config_.programDir(), english, main_.Session.TradeDate.toInt());
         if (TradePages* pages = grids_->Pages()) {
@@ -254,6 +256,8 @@ void LoginWiring::DoAfterLogin() {
         orders_->StoreMarket().setQuoteWanted([this](const QString& code) { subscribeCode(code); });
         actions_ = std::make_unique<ActionWiring>(main_, store_, *sessions_, *orders_, *grids_);
         gridStyle_.reset();
+        parked_ = std::make_unique<ParkedWiring>(main_, *orders_, sessions_->Trader(), main_.Session.UserDir,
+                                                 main_.Session.TradeDate.toInt());
         optionChain_.reset();  // over the quote area about to be replaced
         quotes_ = std::make_unique<QuoteArea>(QuoteArea::Context{main_, store_, sessions_->Md(), *grids_, [this] { return orders_.get(); },
                                                                  main_.Session.UserDir, config_.programDir(), english,
@@ -334,6 +338,7 @@ void LoginWiring::openEntrustConfig(bool english) {
     profit_->ApplyPreferences(orders_->Ticket().preferences().bShowFundBar,
                               orders_->Ticket().preferences().ProfitPointDivPriceStep);
     if (orders_->Panel()) orders_->Panel()->SetEntrustOrder();
+    if (parked_) parked_->ApplyPreferences();
     if (quotes_) quotes_->ApplyPreferences(orders_->Ticket().preferences());
     if (optionChain_) optionChain_->ApplyFlash();
 }

@@ -20,6 +20,7 @@
 #include "app/ui/ActionWiring.h"
 #include "app/ui/MiniEntrustWiring.h"
 #include "app/ui/OrderPanel.h"
+#include "app/ui/ParkedWiring.h"
 #include "app/ui/OrderSounds.h"
 #include "app/ui/PluginWiring.h"
 #include "app/ui/GridStyleWiring.h"
@@ -82,6 +83,8 @@ public:
     OrderPanel* Orders() const { return orders_.get(); }
     // "迷你委托" (after login, with the order panel).
     MiniEntrustWiring* MiniEntrust() const { return mini_.get(); }
+    // The parked orders and their page, null before the first after-login step.
+    ParkedWiring* Parked() const { return parked_.get(); }
     // The order actions of the grids, null before the first after-login step.
     ActionWiring* Actions() const { return actions_.get(); }
     // The quote area, null before the first after-login step.
@@ -213,6 +216,7 @@ private:
     std::unique_ptr<OrderPanel> orders_;
     std::unique_ptr<MiniEntrustWiring> mini_;  // over the panel's ticket: goes first
     std::unique_ptr<ActionWiring> actions_;  // over the grids, the panel and the sessions
+    std::unique_ptr<ParkedWiring> parked_;   // over the panel and the trading session
     // The quote boards and the depth frame (after the order panel, whose ticket they fill).
     std::unique_ptr<QuoteArea> quotes_;
     std::unique_ptr<OptionChainWiring> optionChain_;  // over the quote area

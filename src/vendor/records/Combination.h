@@ -58,11 +58,14 @@ struct CArgorderinsertReqField {
     char Pad2[4];
     double EntrustPrice;
     char PriceType[2];            // "F1" market, empty = limit
-    char Reserved[166];
+    char Pad3[2];
+    std::int32_t EntrustSource;   // order source (1 parked)
+    char Reserved[160];
 };
 KESTRIN_OFFSET(CArgorderinsertReqField, ArbitCode, 18);
 KESTRIN_OFFSET(CArgorderinsertReqField, EntrustAmount, 152);
 KESTRIN_OFFSET(CArgorderinsertReqField, EntrustPrice, 160);
+KESTRIN_OFFSET(CArgorderinsertReqField, EntrustSource, 172);
 KESTRIN_SIZE(CArgorderinsertReqField, 336);
 
 // OnRspFuncArgorderinsert answer: the order number first.

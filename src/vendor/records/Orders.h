@@ -22,7 +22,7 @@ struct COrderinsertReqField {
     char Pad4[8];
     char PriceType[2];         // "F1" market, empty = limit
     char Pad5[2];
-    char Text1[33];            // left empty by the terminal
+    char EntrustSource[33];    // order source as decimal text; empty (0) for orders of the panel
     char Text2[35];            // left empty by the terminal
 };
 KESTRIN_OFFSET(COrderinsertReqField, FutuAccount, 518);
@@ -33,7 +33,7 @@ KESTRIN_OFFSET(COrderinsertReqField, Hedge, 564);
 KESTRIN_OFFSET(COrderinsertReqField, EntrustAmount, 568);
 KESTRIN_OFFSET(COrderinsertReqField, EntrustPrice, 576);
 KESTRIN_OFFSET(COrderinsertReqField, PriceType, 592);
-KESTRIN_OFFSET(COrderinsertReqField, Text1, 596);
+KESTRIN_OFFSET(COrderinsertReqField, EntrustSource, 596);
 KESTRIN_OFFSET(COrderinsertReqField, Text2, 629);
 KESTRIN_SIZE(COrderinsertReqField, 664);
 
@@ -170,7 +170,7 @@ KESTRIN_SIZE(COrderQryReqField, 696);
     double FrozenBail; \
     double FrozenFare; \
     double FrozenPremium; \
-    char Text[33];
+    char EntrustSource[33];
 
 struct COrderCommonField {
     std::int32_t EntrustNo;
@@ -205,7 +205,7 @@ struct COrderCommonField {
     double FrozenBail;         // frozen margin
     double FrozenFare;         // frozen fee
     double FrozenPremium;      // frozen premium
-    char Text[33];
+    char EntrustSource[33];    // order source as decimal text ("1" parked)
 };
 KESTRIN_OFFSET(COrderCommonField, ExchType, 8);
 KESTRIN_OFFSET(COrderCommonField, ContractCode, 13);
@@ -221,7 +221,7 @@ KESTRIN_OFFSET(COrderCommonField, ArbitCode, 173);
 KESTRIN_OFFSET(COrderCommonField, ErrorMsg, 302);
 KESTRIN_OFFSET(COrderCommonField, LocalNo, 558);
 KESTRIN_OFFSET(COrderCommonField, FrozenBail, 600);
-KESTRIN_OFFSET(COrderCommonField, Text, 624);
+KESTRIN_OFFSET(COrderCommonField, EntrustSource, 624);
 KESTRIN_SIZE(COrderCommonField, 657);
 
 // OnRspFuncOrderQry answer (888 bytes, refresh kind 7).
