@@ -70,7 +70,7 @@ struct NullMarket : IOrderMarket {
 struct CountingSession : IOrderSession {
     long sent = 0;
     bool IsConnected() const override { return true; }
-    int Orderinsert(const QString&, const QString&, char, char, char, int, double, const QString&, int) override {
+    int Orderinsert(const QString&, const QString&, char, char, char, int, double, const QString&, int, int) override {
         return ++sent, 0;
     }
     int Maxordervolume(const QString&, char, char, double, char) override { return 0; }

@@ -151,6 +151,7 @@ LoginWiring::~LoginWiring() {
     actions_.reset();
     main_.RestoreMiniWindow = nullptr;
     mini_.reset();
+    stops_.reset();
     parked_.reset();
     orders_.reset();
     chain_.reset();
@@ -182,6 +183,9 @@ bool LoginWiring::RunLogin() {
         plugins_->QuoteTabs = [this]() -> QTabWidget* { return quotes_ ? quotes_->Boards() : nullptr; };
         pluginWindow_ = std::make_unique<PluginWindow>(main_, *this);
         pluginWindow_->OnConditionValue = [this](std::int32_t value) { plugins_->KeepConditionValue(value); };
+        pluginWindow_->OnReloadParked = [this] {
+            if (parked_) parked_->Reload();
+        };
         plugins_->SetWindow(pluginWindow_.get());
     }
     login::LoginDialogOptions options;
@@ -243,6 +247,7 @@ void LoginWiring::DoAfterLogin() {
         actions_.reset();  // holds the panel's ticket
         mini_.reset();     // so does the mini order window
         parked_.reset();   // so does the parked-order page
+        stops_.reset();    // its buttons sit on the pages about to be replaced
         orders_ = std::make_unique<OrderPanel>(main_, store_, sessions_->Trader(), main_.Session.OrderLog);
         orders_->Attach(main_.Session.UserDir, config_.programDir(), english, main_.Session.TradeDate.toInt());
         if (TradePages* pages = grids_->Pages()) {
@@ -258,6 +263,8 @@ void LoginWiring::DoAfterLogin() {
         gridStyle_.reset();
         parked_ = std::make_unique<ParkedWiring>(main_, *orders_, sessions_->Trader(), main_.Session.UserDir,
                                                  main_.Session.TradeDate.toInt());
+        stops_ = std::make_unique<StopHandOffWiring>(
+            StopHandOffWiring::Context{main_, *grids_, [this] { return plugins_.get(); }});
         optionChain_.reset();  // over the quote area about to be replaced
         quotes_ = std::make_unique<QuoteArea>(QuoteArea::Context{main_, store_, sessions_->Md(), *grids_, [this] { return orders_.get(); },
                                                                  main_.Session.UserDir, config_.programDir(), english,
@@ -462,6 +469,7 @@ void LoginWiring::PrepareSysMsg() { messages_->PrepareSysMsg(0); }
 void LoginWiring::OpenMessageWindow() { messages_->OpenAtLogin(); }
 
 void LoginWiring::ChainFinished() {
+    if (stops_) stops_->RefreshButtons();  // the plug-ins are loaded by now
     if (OnReady) OnReady();
 }
 

@@ -21,6 +21,7 @@
 #include "app/ui/MiniEntrustWiring.h"
 #include "app/ui/OrderPanel.h"
 #include "app/ui/ParkedWiring.h"
+#include "app/ui/StopHandOffWiring.h"
 #include "app/ui/OrderSounds.h"
 #include "app/ui/PluginWiring.h"
 #include "app/ui/GridStyleWiring.h"
@@ -85,6 +86,8 @@ public:
     MiniEntrustWiring* MiniEntrust() const { return mini_.get(); }
     // The parked orders and their page, null before the first after-login step.
     ParkedWiring* Parked() const { return parked_.get(); }
+    // "止损/盈" and "条件单" on the position pages, null before the first after-login step.
+    StopHandOffWiring* StopHandOff() const { return stops_.get(); }
     // The order actions of the grids, null before the first after-login step.
     ActionWiring* Actions() const { return actions_.get(); }
     // The quote area, null before the first after-login step.
@@ -217,6 +220,7 @@ private:
     std::unique_ptr<MiniEntrustWiring> mini_;  // over the panel's ticket: goes first
     std::unique_ptr<ActionWiring> actions_;  // over the grids, the panel and the sessions
     std::unique_ptr<ParkedWiring> parked_;   // over the panel and the trading session
+    std::unique_ptr<StopHandOffWiring> stops_;  // over the trade pages and the plug-in host
     // The quote boards and the depth frame (after the order panel, whose ticket they fill).
     std::unique_ptr<QuoteArea> quotes_;
     std::unique_ptr<OptionChainWiring> optionChain_;  // over the quote area

@@ -75,7 +75,7 @@ bool ParkedWiring::btnPreEntrustClick() {
     if (!orders_.Ticket().CheckEntrustInput(req)) return false;
     const QDateTime now = Now();
     if (book_.Park(orders::parked::FromRequest(req, now), tradeDate_, now).isEmpty()) {
-        logsys::logLine((QStringLiteral("[预埋]无法写入 ") + book_.path()).toUtf8().constData(), 1);
+        logsys::logLine((QStringLiteral("[预埋]无法写入") + QLatin1Char(' ') + book_.path()).toUtf8().constData(), 1);
         return false;
     }
     Reload();

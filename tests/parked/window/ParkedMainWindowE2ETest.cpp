@@ -59,16 +59,10 @@ private:
 class ParkedE2E : public ::testing::Test, protected test::MainWindowHarness {
 protected:
     void SetUp() override {
-        counter::CounterConfig cfg;
         QString error;
-        ASSERT_TRUE(counter::CounterConfig::load(login::EmbeddedSite::DefaultSampleConfig(), cfg, &error))
-            << error.toStdString();
-        cfg.useInProcessFronts();
-        cfg.tradeDate = kFirstDay;
-        cfg.quoteIntervalMs = 0;
-        cfg.database = counterHome.filePath(QStringLiteral("counter.db"));
-        sim = std::make_shared<counter::SimulatedCounter>(cfg, counterHome.path());
-        ASSERT_TRUE(sim->start(&error)) << error.toStdString();
+        sim = test::startSampleCounter(counterHome.path(), [](counter::CounterConfig& cfg) { cfg.tradeDate = kFirstDay; },
+                                       &error);
+        ASSERT_TRUE(sim) << error.toStdString();
         counter::CounterEngine& e = sim->engine();
         for (const auto& i : e.instruments().all()) {
             if (i.kind == counter::InstrumentKind::Future && i.exchange == QLatin1String("F3") &&
@@ -168,7 +162,8 @@ TEST_F(ParkedE2E, ParkedOrdersSurviveARestartAndGoOutOldestFirst) {
     EXPECT_EQ(page->CellText(2, QStringLiteral("EntrustKP")), QStringLiteral("平今+平仓"));
     EXPECT_EQ(page->CellText(0, QStringLiteral("EntrustAmount")), QStringLiteral("2"));
     EXPECT_EQ(sim->engine().orders(kAccount).size(), ordersBefore);  // parking sends nothing
-    pravex::test::snapshot(*page, "parked-orders.png");
+    QCoreApplication::processEvents();
+    pravex::test::snapshot(*main, "parked-orders.png");
 
     // A restart reads them back.
     close();

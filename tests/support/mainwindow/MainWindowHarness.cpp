@@ -97,6 +97,19 @@ QByteArray stillCounterIni() {
     return ini;
 }
 
+std::shared_ptr<counter::SimulatedCounter> startSampleCounter(
+    const QString& dir, const std::function<void(counter::CounterConfig&)>& adjust, QString* error) {
+    counter::CounterConfig cfg;
+    if (!counter::CounterConfig::load(login::EmbeddedSite::DefaultSampleConfig(), cfg, error)) return nullptr;
+    cfg.useInProcessFronts();
+    cfg.quoteIntervalMs = 0;
+    cfg.database = QDir(dir).filePath(QStringLiteral("counter.db"));
+    if (adjust) adjust(cfg);
+    auto sim = std::make_shared<counter::SimulatedCounter>(cfg, dir);
+    if (!sim->start(error)) return nullptr;
+    return sim;
+}
+
 void MainWindowHarness::useStillCounter() {
     options.size = {1400, 900};
     options.files = {{QStringLiteral("counter/counter.ini"), stillCounterIni()},

@@ -22,8 +22,10 @@
 class QWidget;
 
 namespace pravex::counter {
+struct CounterConfig;
 class SimulatedCounter;
-}
+}  // namespace pravex::counter
+
 namespace pravex::orders::ui {
 class TEntrustInputPanel;
 class TfrmEntrustConfig;
@@ -107,6 +109,13 @@ private:
 // The sample counter.ini with the quote generator stopped, so that a test
 // sets the books itself; empty when the sample cannot be read.
 QByteArray stillCounterIni();
+
+// A started counter of the sample configuration with in-process fronts and
+// still quotes, its database in `dir`; `adjust` changes the configuration
+// before the start. Null, with `error`, when it cannot start. A test hands
+// it to the window with Embedded().Adopt() before the login.
+std::shared_ptr<counter::SimulatedCounter> startSampleCounter(
+    const QString& dir, const std::function<void(counter::CounterConfig&)>& adjust, QString* error);
 
 // Closes every message box that comes up modally, keeping its text (polls
 // every 100 ms while it lives).
