@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
 #include "orders/parked/ui/ParkedOrdersPage.h"
 #include "orders/parked/ui/TfrmPreMody.h"
+#include "i18n/LanguageSetting.h"
+#include "i18n/Translation.h"
+#include "support/TempHome.h"
 
 using namespace pravex::orders::parked;
 using namespace pravex::orders::parked::ui;
@@ -118,4 +123,30 @@ TEST(TfrmPreModyTest, OffsetsPerExchangeAndChecksOfPriceAndVolume) {
     EXPECT_EQ(e.offsetText, QStringLiteral("平仓"));
     EXPECT_EQ(e.price, QStringLiteral("3510"));
     EXPECT_EQ(e.volume, QStringLiteral("4"));
+}
+
+TEST(ParkedOrdersPageTest, EnglishTexts) {
+    pravex::i18n::LanguageSetting english;
+    english.language = pravex::i18n::kEnglish;
+    english.packName = QStringLiteral("ZEZAvo1033");
+    auto translator = pravex::i18n::LoadTransLibrary(english, pravex::test::sourceDir() + QStringLiteral("/locales"));
+    ASSERT_TRUE(translator->active());
+    pravex::i18n::Translator::install(translator);
+    {
+        TParkedOrdersPage page;
+        page.Load({order("N1", "rb2605", "2", "6", "0")});
+        TfrmPreMody dialog(order("N1", "rb2605", "2", "6", "0"), QStringLiteral("F3"), true);
+        const QString texts[] = {page.chkSelectAll->text(), page.btnSendPreEntrust->text(),
+                                 page.AdvGridPreEntrust->horizontalHeaderItem(1)->text(),
+                                 page.CellText(0, QStringLiteral("EntrustKP")), page.lblPreEntrustNote->text(),
+                                 dialog.windowTitle(), dialog.cbbEntrustKP->currentText()};
+        for (const QString& t : texts) {
+            bool chinese = false;
+            for (QChar c : t) chinese |= c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff;
+            EXPECT_FALSE(chinese) << t.toStdString();
+        }
+        // The dialog still gives the Chinese keys the file mapping reads.
+        EXPECT_EQ(dialog.Edit().offsetText, QStringLiteral("平今+平仓"));
+    }
+    pravex::i18n::Translator::install(std::make_shared<pravex::i18n::Translator>());
 }

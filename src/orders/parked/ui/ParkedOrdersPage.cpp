@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kClass = "TParkedOrdersPage";
 
-QString tr(const char* text) { return GetTransInfo(QString::fromUtf8(text)); }
+QString tr2(const char* text) { return GetTransInfo(QString::fromUtf8(text)); }
 QString dict(const QString& text) { return GetTransInfo(text, i18n::kTransDict).trimmed(); }
 QChar first(const QString& s) { return s.isEmpty() ? QChar() : s.at(0); }
 
@@ -37,26 +37,26 @@ const QStringList& TParkedOrdersPage::ColumnNames() {
 
 TParkedOrdersPage::TParkedOrdersPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tsPreEntrust"));
-    chkSelectAll = new QCheckBox(tr("全选"), this);
+    chkSelectAll = new QCheckBox(tr2("全选"), this);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
-    btnSendPreEntrust = new QPushButton(tr("发送选中"), this);
+    btnSendPreEntrust = new QPushButton(tr2("发送选中"), this);
     btnSendPreEntrust->setObjectName(QStringLiteral("btnSendPreEntrust"));
-    btnDeletePreEntrust = new QPushButton(tr("删除选中"), this);
+    btnDeletePreEntrust = new QPushButton(tr2("删除选中"), this);
     btnDeletePreEntrust->setObjectName(QStringLiteral("btnDeletePreEntrust"));
-    lblPreEntrustNote = new QLabel(tr("预埋单发出后即从列表中删除，柜台拒单请看委托提示；保护价不保存。"), this);
+    lblPreEntrustNote = new QLabel(tr2("预埋单发出后即从列表中删除，柜台拒单请看委托提示；保护价不保存。"), this);
     lblPreEntrustNote->setObjectName(QStringLiteral("lblPreEntrustNote"));
 
     AdvGridPreEntrust = new QTableWidget(0, int(std::size(kHeaders)), this);
     AdvGridPreEntrust->setObjectName(QStringLiteral("AdvGridPreEntrust"));
     QStringList headers;
-    for (const char* h : kHeaders) headers << tr(h);
+    for (const char* h : kHeaders) headers << tr2(h);
     AdvGridPreEntrust->setHorizontalHeaderLabels(headers);
     AdvGridPreEntrust->verticalHeader()->hide();
     AdvGridPreEntrust->setSelectionBehavior(QAbstractItemView::SelectRows);
     AdvGridPreEntrust->setSelectionMode(QAbstractItemView::SingleSelection);
     AdvGridPreEntrust->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AdvGridPreEntrust->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    mniPreMody = new QAction(tr("修改"), AdvGridPreEntrust);
+    mniPreMody = new QAction(tr2("修改"), AdvGridPreEntrust);
     mniPreMody->setObjectName(QStringLiteral("mniPreMody"));
     AdvGridPreEntrust->setContextMenuPolicy(Qt::ActionsContextMenu);
     AdvGridPreEntrust->addAction(mniPreMody);
@@ -112,7 +112,7 @@ void TParkedOrdersPage::Load(const QVector<ParkedOrder>& orders) {
                                  dict(HedgeText(first(o.hedge))),
                                  o.time,
                                  o.tradingCode,
-                                 o.status == QLatin1String("1") ? tr("已发送") : tr("未发送"),
+                                 o.status == QLatin1String("1") ? tr2("已发送") : tr2("未发送"),
                                  QString::number(r + 1)};
         for (int c = 0; c < int(std::size(texts)); ++c) {
             auto* item = new QTableWidgetItem(texts[c]);

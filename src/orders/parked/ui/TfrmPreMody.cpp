@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kClass = "TfrmPreMody";
 
-QString tr(const char* text) { return GetTransInfo(QString::fromUtf8(text)); }
+QString tr2(const char* text) { return GetTransInfo(QString::fromUtf8(text)); }
 
 QLineEdit* readOnly(QWidget* parent, const char* name, const QString& text) {
     auto* e = new QLineEdit(text, parent);
@@ -33,12 +33,12 @@ QLineEdit* readOnly(QWidget* parent, const char* name, const QString& text) {
 TfrmPreMody::TfrmPreMody(const ParkedOrder& order, const QString& exchange, bool closeTodayThenClose, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmPreMody"));
-    setWindowTitle(tr("修改"));
-    Warn = [this](const QString& text) { QMessageBox::warning(this, tr("操作提示"), text); };
+    setWindowTitle(tr2("修改"));
+    Warn = [this](const QString& text) { QMessageBox::warning(this, tr2("操作提示"), text); };
 
     edtContractCode = readOnly(this, "edtContractCode", order.code);
     edtFutuAccount = readOnly(this, "edtFutuAccount", order.tradingCode);
-    chkHedge = new QCheckBox(tr("套保"), this);
+    chkHedge = new QCheckBox(tr2("套保"), this);
     chkHedge->setObjectName(QStringLiteral("chkHedge"));
     chkHedge->setChecked(!order.hedge.isEmpty() && order.hedge != QLatin1String("0"));
     chkHedge->setEnabled(false);
@@ -47,8 +47,8 @@ TfrmPreMody::TfrmPreMody(const ParkedOrder& order, const QString& exchange, bool
     // modification maps them back to codes.
     cbbEntrustBS = new QComboBox(this);
     cbbEntrustBS->setObjectName(QStringLiteral("cbbEntrustBS"));
-    cbbEntrustBS->addItem(tr("买入"), QStringLiteral("买入"));
-    cbbEntrustBS->addItem(tr("卖出"), QStringLiteral("卖出"));
+    cbbEntrustBS->addItem(tr2("买入"), QStringLiteral("买入"));
+    cbbEntrustBS->addItem(tr2("卖出"), QStringLiteral("卖出"));
     cbbEntrustBS->setCurrentIndex(order.direction == QLatin1String("1") ? 0 : 1);
     cbbEntrustKP = new QComboBox(this);
     cbbEntrustKP->setObjectName(QStringLiteral("cbbEntrustKP"));
@@ -65,18 +65,18 @@ TfrmPreMody::TfrmPreMody(const ParkedOrder& order, const QString& exchange, bool
     edtEntrustAmount = new QLineEdit(order.volume, this);
     edtEntrustAmount->setObjectName(QStringLiteral("edtEntrustAmount"));
 
-    btnOK = new QPushButton(tr("确定"), this);
+    btnOK = new QPushButton(tr2("确定"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(tr("取消"), this);
+    btnCancel = new QPushButton(tr2("取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto* form = new QFormLayout(this);
-    form->addRow(tr("合约代码"), edtContractCode);
-    form->addRow(tr("交易编码"), edtFutuAccount);
-    form->addRow(tr("买卖"), cbbEntrustBS);
-    form->addRow(tr("开平"), cbbEntrustKP);
-    form->addRow(tr("委托价格"), edtEntrustPrice);
-    form->addRow(tr("委托手数"), edtEntrustAmount);
+    form->addRow(tr2("合约代码"), edtContractCode);
+    form->addRow(tr2("交易编码"), edtFutuAccount);
+    form->addRow(tr2("买卖"), cbbEntrustBS);
+    form->addRow(tr2("开平"), cbbEntrustKP);
+    form->addRow(tr2("委托价格"), edtEntrustPrice);
+    form->addRow(tr2("委托手数"), edtEntrustAmount);
     form->addRow(QString(), chkHedge);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -102,13 +102,13 @@ void TfrmPreMody::colourDirection() {
 
 bool TfrmPreMody::btnOKClick() {
     if (!ParsePrice(edtEntrustPrice->text())) {
-        Warn(tr("请输入合法的价格"));
+        Warn(tr2("请输入合法的价格"));
         edtEntrustPrice->setFocus();
         return false;
     }
     const std::optional<long long> volume = ParseVolume(edtEntrustAmount->text());
     if (!volume || *volume <= 0) {
-        Warn(tr("请输入合法的手数"));
+        Warn(tr2("请输入合法的手数"));
         edtEntrustAmount->setFocus();
         return false;
     }
