@@ -25,16 +25,16 @@ const char* const kOldLine =  // as older terminals wrote it: no quotes
 
 TEST(ConditionFile, LinesReadQuotedOrNotAndWrittenQuoted) {
     const TConditionItem old = ParseConditionLine(QString::fromLatin1(kOldLine));
-    EXPECT_EQ(old.I0, 1);
+    EXPECT_EQ(+old.I0, 1);
     EXPECT_EQ(fieldTrimmed(old.ContractCode, sizeof old.ContractCode), QStringLiteral("cu2601"));
     EXPECT_EQ(fieldTrimmed(old.Direction, 2), QStringLiteral("1"));  // first character only
     EXPECT_EQ(fieldTrimmed(old.Offset, 2), QStringLiteral("2"));
     EXPECT_EQ(fieldTrimmed(old.TradingCode, sizeof old.TradingCode), QStringLiteral("F3001"));  // after ";"
     EXPECT_DOUBLE_EQ(old.F11, 71230.5);
     EXPECT_DOUBLE_EQ(old.F26, 3.75);
-    EXPECT_EQ(old.Time3, 0.0);
-    EXPECT_EQ(old.I27, 11);
-    EXPECT_EQ(old.TradeDate, 20260105);
+    EXPECT_EQ(+old.Time3, 0.0);
+    EXPECT_EQ(+old.I27, 11);
+    EXPECT_EQ(+old.TradeDate, 20260105);
 
     const QString written = FormatConditionLine(old, 20260106);
     EXPECT_TRUE(written.startsWith(QStringLiteral("\"1\",\"2\",\"2026-01-05 09:30:00\",\"\",")));
@@ -43,7 +43,7 @@ TEST(ConditionFile, LinesReadQuotedOrNotAndWrittenQuoted) {
     EXPECT_EQ(SplitConditionLine(written).size(), 29);
     const TConditionItem again = ParseConditionLine(written);
     EXPECT_EQ(std::memcmp(&again, &old, offsetof(TConditionItem, TradeDate)), 0) << "every field but the date survives";
-    EXPECT_EQ(again.TradeDate, 20260106);
+    EXPECT_EQ(+again.TradeDate, 20260106);
 
     // A text with the separator or a quote stays one field.
     struct Case {
