@@ -718,6 +718,9 @@ Events CounterEngine::rollDay(int newTradeDate) {
     std::lock_guard g(mu_);
     return transaction([&] {
         Events ev;
+        // The day's exercise applications are carried out first: their
+        // futures positions join the day's settlement.
+        settleApplications(ev);
         // Working orders end with the day.
         for (auto& o : orders_)
             if (o.working())
@@ -797,6 +800,8 @@ Events CounterEngine::rollDay(int newTradeDate) {
         accountPositions_.clear();
         for (auto it = positions_.begin(); it != positions_.end(); ++it)
             accountPositions_[it.key().account].push_back(it.key());
+        // The flow of applications is a day's list.
+        applications_.clear();
         return ev;
     });
 }
@@ -887,6 +892,7 @@ Funds CounterEngine::funds(const QString& account) const {
         f.margin += hold * inst->multiplier * inst->marginRate;
         f.positionProfit += (last * p.total() - hold) * inst->multiplier * sign(p.direction);
     }
+    f.margin = std::max(0.0, f.margin - combinationDiscount(account));
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include "counter/CounterStore.h"
 #include "counter/DayArchive.h"
 #include "counter/Instruments.h"
+#include "counter/OptionRecords.h"
 #include "counter/Quotes.h"
 #include "counter/Records.h"
 #include "counter/Statements.h"
@@ -213,6 +214,31 @@ public:
     double optionCash(const QString& account) const;
     void setOptionCash(const QString& account, double amount);
 
+    // Options and combinations (CounterEngineOptions.cpp). An exercise
+    // freezes the margin of the futures it opens and its fee until the day
+    // roll carries it out; a give-up freezes nothing. Only working
+    // applications may be cancelled.
+    ExecOutcome insertExecApplication(const QString& account, const ExecAsk& ask);
+    ExecOutcome cancelExecApplication(const QString& account, int serialNo);
+    QVector<ExecApplication> execApplications(const QString& account) const;
+    // Long option positions, `exchange` empty for every exchange.
+    QVector<ExpiringPosition> expiringPositions(const QString& account, const QString& exchange) const;
+    // A quote request: a market maker answers at once with a two-sided quote
+    // around the option's last price. Returns the request number, 0 with
+    // `error` set when the code is no option.
+    int requestQuote(const QString& account, const QString& code, int* error, Events* events = nullptr);
+    // Hedge settings: refused on F1 and F4; a setting replaces the one of the
+    // same exchange, code, type, product and series.
+    int setHedge(const HedgeSettingRec& s);
+    int cancelHedge(const QString& account, const QString& exchange, const QString& code, char type,
+                    const QString& series);
+    QVector<HedgeSettingRec> hedgeSettings(const QString& account) const;
+    QVector<HedgeFlowRec> hedgeFlows(const QString& account) const;
+    // Combine or split two opposite positions on F2, F4 or F6.
+    CombOutcome combAction(const QString& account, const CombAsk& ask);
+    QVector<CombinationHold> combinations(const QString& account) const;
+    QVector<CombOrderRec> combOrders(const QString& account) const;
+
     // Control
     void refuseNextOrderAtExchange() { std::lock_guard g(mu_); refuseAtExchange_ = true; }
     void raceNextCancel() { std::lock_guard g(mu_); raceCancel_ = true; }
@@ -230,6 +256,12 @@ private:
     }
 
     int nowTime() const;
+    // Carries out the day's exercise applications at the day roll (before positions turn into history).
+    void settleApplications(Events& ev);
+    // Margin saved by the account's combinations: per lot, the smaller leg's margin.
+    double combinationDiscount(const QString& account) const;
+    int availableForExercise(const QString& account, const Instrument& inst, char hedge, char position) const;
+    int combinedVolume(const QString& account, const QString& code, char direction, char hedge) const;
     Position& position(const QString& account, const Instrument& inst, char direction, char hedge);
     double marginPerLot(const Instrument& inst, double price) const;
     double feeFor(const Instrument& inst, double price, int volume, bool closeToday) const;
@@ -281,6 +313,15 @@ private:
     DayArchive archive_;                              // past trading days' orders and trades
     BankDesk bank_;
     QHash<QString, std::int32_t> authorizationCodes_;  // kept for the running counter only
+
+    QMap<int, ExecApplication> applications_;  // by flow number
+    int nextSerialNo_ = 1;
+    int nextQuoteRequestNo_ = 1;
+    QVector<HedgeSettingRec> hedgeSettings_;
+    QVector<HedgeFlowRec> hedgeFlows_;
+    QVector<CombinationRec> combinations_;
+    QVector<CombOrderRec> combOrders_;
+    int nextCombOrderNo_ = 1;
 
     bool refuseAtExchange_ = false;
     bool raceCancel_ = false;

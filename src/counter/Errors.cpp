@@ -43,6 +43,19 @@ QString text(int code) {
     case BankBalanceShort: return QStringLiteral("[339806]银行可用余额不足");
     case BadTransferAmount: return QStringLiteral("[339807]转账金额无效");
     case TooManyCodes: return QStringLiteral("订阅合约过多");
+    case NotAnOption: return QStringLiteral("[330301]非期权合约或无可执行的多头持仓");
+    case ExecBadVolume: return QStringLiteral("[330302]申请数量无效");
+    case ExecOverAvailable: return QStringLiteral("[330303]申请数量超过可执行数量");
+    case NoSuchApplication: return QStringLiteral("[330304]执行申请不存在");
+    case ApplicationFinished: return QStringLiteral("[330305]执行申请已完成，不能撤销");
+    case HedgeNotOnExchange: return QStringLiteral("[330311]该交易所不支持对冲设置");
+    case HedgeBadType: return QStringLiteral("[330312]对冲类型无效");
+    case NoSuchHedgeSetting: return QStringLiteral("[330313]对冲设置不存在");
+    case CombNotOnExchange: return QStringLiteral("[330321]该交易所不支持组合");
+    case CombNotCombinable: return QStringLiteral("[330322]两腿合约不能组合");
+    case CombBadVolume: return QStringLiteral("[330323]组合数量无效");
+    case CombOverAvailable: return QStringLiteral("[330324]可组合持仓不足");
+    case CombOverRegistered: return QStringLiteral("[330325]拆分数量超过组合持仓");
     case Unsupported: return QStringLiteral("功能不支持");
     default: return QStringLiteral("错误") + QString::number(code);
     }

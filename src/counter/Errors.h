@@ -58,6 +58,21 @@ constexpr int BadTransferAmount = 339807;
 // Market data
 constexpr int TooManyCodes = 330201;       // more codes in one subscription request than allowed
 
+// Exercise, quote requests, hedge settings and combinations
+constexpr int NotAnOption = 330301;          // not an option, or no long position in it
+constexpr int ExecBadVolume = 330302;
+constexpr int ExecOverAvailable = 330303;    // more than the lots not yet applied for
+constexpr int NoSuchApplication = 330304;
+constexpr int ApplicationFinished = 330305;  // cancel of a done or cancelled application
+constexpr int HedgeNotOnExchange = 330311;   // hedge settings on F1 and F4 come from the exchange
+constexpr int HedgeBadType = 330312;
+constexpr int NoSuchHedgeSetting = 330313;
+constexpr int CombNotOnExchange = 330321;    // combinations on F2, F4 and F6 only
+constexpr int CombNotCombinable = 330322;
+constexpr int CombBadVolume = 330323;
+constexpr int CombOverAvailable = 330324;
+constexpr int CombOverRegistered = 330325;   // split of more than the combination holds
+
 constexpr int Unsupported = 339999;
 
 QString text(int code);

@@ -74,6 +74,7 @@ TradingFront::TradingFront(CounterEngine& engine, FaultPlan& faults)
     };
     addBankHandlers();
     addPasswordHandlers();
+    addOptionHandlers();
 }
 
 TradingFront::~TradingFront() { stop(); }
@@ -138,6 +139,9 @@ void TradingFront::onFrame(net::ConnectionId id, net::Frame& frame) {
         if (frame.kind != net::FrameKind::Request)
             return;
         dispatch(id, frame);
+        // A quote request carries the trading password: the received bytes go too.
+        if (frame.functionId == std::uint32_t(FID::FuncForquoteinsert) && !frame.record.isEmpty())
+            OPENSSL_cleanse(frame.record.data(), std::size_t(frame.record.size()));
     } catch (const std::exception& e) {
         qWarning("TradingFront::onFrame: function %u: %s", frame.functionId, e.what());
         answerEmpty(id, frame, err::Unsupported, QStringLiteral("柜台内部错误"));

@@ -154,6 +154,21 @@ private:
     void onFundPasswordCheck(net::ConnectionId, const net::Frame&, const Session&);
     void onOptionFundTransfer(net::ConnectionId, const net::Frame&, const Session&);
     void onOptionFundQry(net::ConnectionId, const net::Frame&, const Session&);
+    // Exercise, quote requests, hedge settings and combinations (TradingFrontOptions.cpp).
+    void addOptionHandlers();
+    void pushChanged(const QString& account, int functionId);
+    void onExecInsert(net::ConnectionId, const net::Frame&, const Session&);
+    void onExecCancel(net::ConnectionId, const net::Frame&, const Session&);
+    void onExpiringQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onExecFlowQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onQuoteRequest(net::ConnectionId, const net::Frame&, const Session&);
+    void onHedgeSet(net::ConnectionId, const net::Frame&, const Session&);
+    void onHedgeCancel(net::ConnectionId, const net::Frame&, const Session&);
+    void onHedgeResultQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onHedgeFlowQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onCombAction(net::ConnectionId, const net::Frame&, const Session&);
+    void onCombHoldQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onCombOrderQry(net::ConnectionId, const net::Frame&, const Session&);
     // Passwords and the authorization code (TradingFrontPasswords.cpp).
     void addPasswordHandlers();
     static bool allowedBeforeLogin(int functionId);

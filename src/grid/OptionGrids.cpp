@@ -3,6 +3,7 @@
 #include "base/Gbk.h"
 #include "data/toolkit/BusinessToolKit.h"
 #include "data/toolkit/DictText.h"
+#include "data/toolkit/ToolKit.h"
 #include "data/toolkit/NumberFormat.h"
 #include "grid/RecordFill.h"
 #include "i18n/Translation.h"
@@ -83,9 +84,12 @@ void FiilExpireserial(TGridModel& grid, const std::vector<QByteArray>& records) 
         // Order property of the application: "FD" exercise, "FE" give up.
         if (r.ExecFlag == '1') w.put(5, tr2("期权权利行使"));
         else if (r.ExecFlag == '0') w.put(5, tr2("期权权利放弃"));
+        w.put(6, TToolKit::FormatMoney(r.FrozenMargin));
+        w.put(7, TToolKit::FormatMoney(r.FrozenFare));
         w.put(8, tr2(TBusinessToolKit::EntrustStatusText(r.Status)));
-        // The flow answer does not say whether the futures are hedged afterwards.
-        w.put(9, QStringLiteral("-"));
+        // Counters that do not say whether the futures are hedged afterwards leave the flag empty.
+        const QString hedged = yesNo(r.FuturesHedge);
+        w.put(9, hedged.isEmpty() ? QStringLiteral("-") : hedged);
     });
 }
 

@@ -107,6 +107,19 @@ TEST_F(SecondaryFixture, OptionPositionsAndExerciseFlow) {
     EXPECT_EQ(cell(flows, 1, "eProperty"), QStringLiteral("期权权利行使"));
     EXPECT_EQ(cell(flows, 1, "EntrustStatue"), QStringLiteral("已报"));
     EXPECT_EQ(cell(flows, 1, "Aotudrorp"), QStringLiteral("-"));
+
+    // Frozen margin and fee, and the futures hedge after exercise, when the counter gives them.
+    auto held = f;
+    held.SerialNo = 13;
+    held.FrozenMargin = 12345.5;
+    held.FrozenFare = 3;
+    held.FuturesHedge = '1';
+    store.AppendAnswer(data::AnswerList::ExpireSerial, bytes(held));
+    grids.RefreshGrid(session::Grid::ExerciseFlow);
+    ASSERT_EQ(flows.rowCount(), 3);
+    EXPECT_EQ(cell(flows, 0, "FrozenMargin"), QStringLiteral("12,345.50"));
+    EXPECT_EQ(cell(flows, 0, "FrozenFare"), QStringLiteral("3.00"));
+    EXPECT_EQ(cell(flows, 0, "Aotudrorp"), QStringLiteral("是"));
 }
 
 TEST_F(SecondaryFixture, HistoryGridsTakeOnlyTheirOwnRecords) {

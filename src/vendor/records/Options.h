@@ -156,9 +156,17 @@ struct CFutuExpireserialField {
     std::int32_t Amount;
     std::int32_t RealAmount;
     char StatusText[65];
-    char Reserved[163];
+    char Pad[3];
+    double FrozenMargin;          // margin held for the futures an exercise opens
+    double FrozenFare;            // exercise fee held
+    char FuturesHedge;            // "1": the futures are hedged after exercise
+    char Reserved[143];
 };
 KESTRIN_OFFSET(CFutuExpireserialField, ExchType, 12);
+KESTRIN_OFFSET(CFutuExpireserialField, StatusText, 92);
+KESTRIN_OFFSET(CFutuExpireserialField, FrozenMargin, 160);
+KESTRIN_OFFSET(CFutuExpireserialField, FrozenFare, 168);
+KESTRIN_OFFSET(CFutuExpireserialField, FuturesHedge, 176);
 KESTRIN_SIZE(CFutuExpireserialField, 320);
 
 // ReqFuncOptHedgeSet request (96 bytes).
