@@ -197,6 +197,8 @@ QVector<ExpiringPosition> CounterEngine::expiringPositions(const QString& accoun
             if (a.account == account && a.code == inst->code && a.hedge == p.hedge && a.working())
                 e.applied += a.volume;
         e.available = std::max(0, p.closableToday() + p.closableHistory() - e.applied);
+        e.todayAvailable = inst->splitsCloseToday() ? availableForExercise(account, *inst, p.hedge, offset::CloseToday)
+                                                    : std::min(e.available, p.closableToday());
         e.expireDate = inst->expireDate;
         e.strike = inst->strike;
         const Quote* uq = quotes_.find(inst->underlying);

@@ -98,6 +98,7 @@ struct ExpiringPosition {
     int total = 0;
     int applied = 0;     // lots in working applications
     int available = 0;   // total less applied
+    int todayAvailable = 0;  // of it, today's lots (F3, F5 tell them apart)
     int expireDate = 0;
     double strike = 0, underlyingPrice = 0;
 };

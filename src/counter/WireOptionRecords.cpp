@@ -47,6 +47,7 @@ CExpireinvestorpositionField expiringRecord(const ExpiringPosition& p, const QSt
     r.OptionType = p.optionType;
     r.TotalHold = p.total;
     r.TotalEnable = p.available;
+    r.TodayEnable = p.todayAvailable;
     r.ExecAmount = p.applied;
     r.ExpireDate = p.expireDate;
     r.StrikePrice = p.strike;

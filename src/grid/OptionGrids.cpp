@@ -68,6 +68,7 @@ void FillOptionExecHold(TGridModel& grid, const std::vector<QByteArray>& records
         w.put(6, tr2(TBusinessToolKit::ExerciseStyleText(u"")));
         w.put(7, QString::number(r.TotalHold));
         w.put(8, QString::number(r.TotalEnable));
+        w.put(16, QString::number(r.TodayEnable));
         w.put(9, QString::number(r.ExecAmount));
         w.put(11, getField(r.FutuAccount));
         w.put(12, tr2(TBusinessToolKit::HedgeText(r.HedgeType)));

@@ -176,6 +176,14 @@ public:
     int Execorderaction(const QString& contract, int serialNo, const QString& exchange);
     // Quote request for an option contract (product kind: the contract's code).
     int DoOptionAskQuote(const QString& contract, const QString& exchange, const QString& productKind);
+    // Option hedge settings: a setting, a cancel, and the setting and flow
+    // queries (each empties its list in the store first).
+    int OptHedgeSet(const COptHedgeSetReqField& request);
+    int OptHedgeCancel(const COptHedgeCancelReqField& request);
+    int QryOptHedgeResult();
+    int QryOptHedgeFlow();
+    // Combine ("0") or split ("1") two positions (338224).
+    int FutuCombmarginactionInsert(const CFutuCombmarginactionReqField& request);
     // Settlement statement of a day (0: the last trading day); kind '0' daily,
     // '2' monthly; currency '0' renminbi, '1' US dollar. Each query gets its
     // own request number: pieces of an earlier one are dropped on arrival.

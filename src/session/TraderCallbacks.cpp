@@ -87,6 +87,8 @@ void CTraderMode::onPush(int slot, const void* record) {
         case 166:
             QryFutuComentrustinfo();
             QryFutuComholeinfo();
+            // The combination changes the margin.
+            QryTradingaccount();
             break;
         case 169:
             QryInvestorposition(true);

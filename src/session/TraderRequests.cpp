@@ -228,13 +228,16 @@ int CTraderMode::QryInvestorpositioninit(int requestId) {
     return send(&IKestrinTraderApi::ReqFuncFutuInvestorpositioninitQry, r, requestId, "QryInvestorpositioninit");
 }
 
+// Both exercise lists are answered whole: each query starts them afresh.
 int CTraderMode::QryExpireinvestorposition(const QString& exchange) {
+    if (store_) store_->ClearAnswers(data::AnswerList::OptHold);
     auto r = zeroed<CExpireinvestorpositionQryReqField>();
     setField(r.ExchType, exchange);
     return send(&IKestrinTraderApi::ReqFuncExpireinvestorpositionQry, r, 0, "QryExpireinvestorposition");
 }
 
 int CTraderMode::QryFutuExpireserial() {
+    if (store_) store_->ClearAnswers(data::AnswerList::ExpireSerial);
     auto r = zeroed<CFutuExpireserialQryReqField>();
     r.QueryKind = '0';
     r.RowsPerAnswer = 200;

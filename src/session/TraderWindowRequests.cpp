@@ -81,6 +81,34 @@ int CTraderMode::DoOptionAskQuote(const QString& contract, const QString& exchan
     return rc;
 }
 
+int CTraderMode::OptHedgeSet(const COptHedgeSetReqField& request) {
+    auto r = request;
+    return send(&IKestrinTraderApi::ReqFuncOptHedgeSet, r, 0, "OptHedgeSet");
+}
+
+int CTraderMode::OptHedgeCancel(const COptHedgeCancelReqField& request) {
+    auto r = request;
+    return send(&IKestrinTraderApi::ReqFuncOptHedgeCancel, r, 0, "OptHedgeCancel");
+}
+
+// Each answer holds every setting (every flow line): the list starts afresh.
+int CTraderMode::QryOptHedgeResult() {
+    if (store_) store_->ClearAnswers(data::AnswerList::OptOffsetSet);
+    auto r = zeroed<COptHedgeResultQryReqField>();
+    return send(&IKestrinTraderApi::ReqFuncOptHedgeResultQry, r, 0, "QryOptHedgeResult");
+}
+
+int CTraderMode::QryOptHedgeFlow() {
+    if (store_) store_->ClearAnswers(data::AnswerList::OptOffsetSerial);
+    auto r = zeroed<COptHedgeFlowQryReqField>();
+    return send(&IKestrinTraderApi::ReqFuncOptHedgeFlowQry, r, 0, "QryOptHedgeFlow");
+}
+
+int CTraderMode::FutuCombmarginactionInsert(const CFutuCombmarginactionReqField& request) {
+    auto r = request;
+    return send(&IKestrinTraderApi::ReqFuncFutuCombmarginactionInsert, r, 0, "FutuCombmarginactionInsert");
+}
+
 // ---- settlement statement -------------------------------------------------------
 
 int CTraderMode::QrySettlementinfo(int date, char kind, char currency) {

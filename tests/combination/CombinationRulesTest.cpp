@@ -113,9 +113,9 @@ TEST(CombinationRules, CandidatesAreKnownPairsOfTheSameTradingCode) {
         std::optional<char> code;
     } hedges[] = {{"投机", '0'}, {"套保", '1'}, {"套利", '2'}, {"做市商", std::nullopt}, {"", std::nullopt}};
     for (const auto& h : hedges) EXPECT_EQ(HedgeCodeOf(QString::fromUtf8(h.text)), h.code) << h.text;
-    EXPECT_EQ(DirectionCode(QStringLiteral("买入")), '1');
-    EXPECT_EQ(DirectionCode(QStringLiteral("Buy")), '1');
-    EXPECT_EQ(DirectionCode(QStringLiteral("卖出")), '2');
+    EXPECT_EQ(LegDirectionCode(QStringLiteral("买入")), '1');
+    EXPECT_EQ(LegDirectionCode(QStringLiteral("Buy")), '1');
+    EXPECT_EQ(LegDirectionCode(QStringLiteral("卖出")), '2');
 }
 
 TEST(CombinationRules, RequestRecordForCombineAndSplit) {

@@ -99,6 +99,10 @@ TEST_F(OptionBooksTest, OldAndTodayLotsAreAppliedForSeparatelyWhereTheExchangeSp
     openAt(call, dir::Buy, 4);
     ASSERT_EQ(pos(call, dir::Buy).history, 6);
     ASSERT_EQ(pos(call, dir::Buy).today, 4);
+    const auto before = engine->expiringPositions(kAccount, QStringLiteral("F3"));
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_EQ(before[0].available, 10);
+    EXPECT_EQ(before[0].todayAvailable, 4);
     const struct {
         char position;
         int volume;

@@ -243,6 +243,9 @@ void LoginWiring::DoAfterLogin() {
     config_.LoadTradeDisplayValues();
     const bool english = (config_.UserLType ? config_.UserLType : config_.ClientLType) == 1033;
     if (!main_.Session.UserDir.isEmpty()) {
+        // Their pages show the grids about to be replaced.
+        options_.reset();
+        combinations_.reset();
         grids_->Attach(main_.Session.UserDir, main_.pcTrade, english, main_.chkShowHold);
         actions_.reset();  // holds the panel's ticket
         mini_.reset();     // so does the mini order window
@@ -280,9 +283,17 @@ void LoginWiring::DoAfterLogin() {
                                   AccountMenus::Hooks{[this] { refreshTradingData(); }, [this] { showNormalEntrust(); }, {},
                                                       [this] { if (mini_) mini_->mniMiniEntrustClick(); }});
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
+        options_ = std::make_unique<OptionWiring>(OptionWiring::Context{main_, store_, *sessions_, *grids_,
+                                                                        orders_->Ticket().preferences().OpenDropTodayAndHis});
+        combinations_ = std::make_unique<CombinationWiring>(CombinationWiring::Context{main_, store_, *sessions_, *grids_});
+        const auto askQuote = [this](const QString& code) {
+            if (options_) options_->AskQuote(code);
+        };
+        if (quotes_) quotes_->AskQuote = askQuote;
         if (quotes_)
             optionChain_ = std::make_unique<OptionChainWiring>(OptionChainWiring::Context{
-                main_, store_, sessions_->Md(), *grids_, *quotes_, [this] { return orders_.get(); }, main_.Session.UserDir});
+                main_, store_, sessions_->Md(), *grids_, *quotes_, [this] { return orders_.get(); }, main_.Session.UserDir,
+                askQuote});
         attachMiniEntrust();
         gridStyle_ = std::make_unique<GridStyleWiring>(GridStyleWiring::Context{
             main_, config_, *grids_, main_.Session.UserDir, english, [this] { takeQuoteSwitches(); }});

@@ -25,7 +25,9 @@
 #include "app/ui/OrderSounds.h"
 #include "app/ui/PluginWiring.h"
 #include "app/ui/GridStyleWiring.h"
+#include "app/ui/CombinationWiring.h"
 #include "app/ui/OptionChainWiring.h"
+#include "app/ui/OptionWiring.h"
 #include "app/ui/ProfitWiring.h"
 #include "app/ui/AlarmWiring.h"
 #include "app/ui/MessageWiring.h"
@@ -95,6 +97,9 @@ public:
     OptionChainWiring* OptionChain() const { return optionChain_.get(); }
     // "外观自定义" of the grids' and boards' menus, null before the first after-login step.
     GridStyleWiring* GridStyle() const { return gridStyle_.get(); }
+    // Exercise, quote requests and hedge settings; combinations (null before the first after-login step).
+    OptionWiring* Options() const { return options_.get(); }
+    CombinationWiring* Combinations() const { return combinations_.get(); }
     login::AfterLoginChain& Chain() { return *chain_; }
     // The account's menu entries, null before the first after-login step.
     AccountMenus* Menus() const { return menus_.data(); }
@@ -225,6 +230,8 @@ private:
     std::unique_ptr<QuoteArea> quotes_;
     std::unique_ptr<OptionChainWiring> optionChain_;  // over the quote area
     std::unique_ptr<GridStyleWiring> gridStyle_;      // over the grids and the quote area
+    std::unique_ptr<OptionWiring> options_;           // over the grids
+    std::unique_ptr<CombinationWiring> combinations_;
     QPointer<AccountMenus> menus_;  // child of the main window
     std::unique_ptr<StatementWiring> statements_;
     QPointer<query::ui::QueryWindows> queries_;  // child of the main window

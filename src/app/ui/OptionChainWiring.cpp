@@ -65,6 +65,9 @@ OptionChainWiring::OptionChainWiring(Context context) : ctx_(std::move(context))
         return c ? c->PriceTick : 0.0;
     };
     ports.usePriceLink = [this] { return ctx_.quotes.Settings().usePriceLink; };
+    ports.askQuote = [this](const QString& code) {
+        if (ctx_.askQuote) ctx_.askQuote(code);
+    };
     ports.nowMs = [clock] { return std::int64_t(clock->elapsed()); };
     ports.userDir = ctx_.userDir;
 

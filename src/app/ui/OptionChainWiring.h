@@ -38,6 +38,7 @@ public:
         QuoteArea& quotes;
         std::function<OrderPanel*()> orders;
         QString userDir;
+        std::function<void(const QString& code)> askQuote;  // "询价"
     };
     explicit OptionChainWiring(Context context);
     ~OptionChainWiring();

@@ -218,6 +218,9 @@ void QuoteArea::buildMenu() {
     add("NAddToSelect", "加入自选", [this] { NAddToSelectClick(); });
     add("mniSelectHoldCode", "持仓入自选", [this] { mniSelectHoldCodeClick(); });
     add("mniNDeleteCode", "删除自选", [this] { mniNDeleteCodeClick(); });
+    add("mniAskQuote", "询价", [this] {
+        if (AskQuote) AskQuote(FrontBoardCode());
+    });
     for (int b = 0; b < quotes::kBoardCount; ++b) {
         QTableView* view = boards_->view(b);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -260,6 +263,14 @@ void QuoteArea::reloadList(int mode) {
     }
     page_.LoadSelfSelectList(ctx_.userDir, mode);
     boards_->reloadBoard(mode == 1 ? quotes::kBoardArbit : quotes::kBoardSelect);
+}
+
+QString QuoteArea::FrontBoardCode() {
+    const int b = page_.frontBoard();
+    if (b < 0 || b >= quotes::kBoardCount) return {};
+    const quotes::QuoteBoard& board = page_.grid().board(b);
+    const int row = board.currentRow();
+    return board.valid(row) ? board.text(row, quotes::tag::Code).trimmed() : QString();
 }
 
 bool QuoteArea::NAddToSelectClick() {

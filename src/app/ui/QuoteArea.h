@@ -119,6 +119,10 @@ public:
     std::function<void(quotes::ui::SelfPriceSelectDialog&)> OnSelfSelectDialog;
     // The menu of a board as shown for a right click (visibility by board).
     QMenu* PriceConfigMenu(int board);
+    // "询价": told the code of the current row of the board in front.
+    std::function<void(const QString& code)> AskQuote;
+    // The trimmed code of the current row of the board in front; empty when none.
+    QString FrontBoardCode();
 
 private:
     void placeWidgets();

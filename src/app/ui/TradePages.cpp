@@ -198,6 +198,8 @@ QWidget* TradePages::holdsPage() {
         });
     });
     bottom->addStretch(1);
+    btnComb = named(new QPushButton(tr2("持仓组合"), page), "btnComb");
+    bottom->addWidget(btnComb);
     bottom->addWidget(btnExportAllHoldInfo);
     connect(btnExportAllHoldInfo, &QPushButton::clicked, this,
             [this] { logsys::guarded(kClass, "btnExportAllHoldInfoClick", [&] { ExportAllHolds(); }); });

@@ -89,6 +89,7 @@ public:
     QRadioButton* rbBusinCode = nullptr;      // "按合约汇总"
     QLineEdit* edtQueryBusiCode = nullptr;
     QPushButton* btnExportAllHoldInfo = nullptr;  // "导出全部持仓" on the position page
+    QPushButton* btnComb = nullptr;               // "持仓组合" on the position page (answered by its owner)
     QCheckBox* chkShowTotalHolds = nullptr;       // "统计持仓信息": subtotal rows in the position grids
     // Told when the trader ticks or unticks "统计持仓信息" (kept for the next start).
     std::function<void(bool)> OnShowTotalHoldsChanged;

@@ -54,7 +54,7 @@ bool CombinableExchange(const QString& exchange) {
     return exchange == QLatin1String("F2") || exchange == QLatin1String("F4") || exchange == QLatin1String("F6");
 }
 
-char DirectionCode(const QString& directionText) {
+char LegDirectionCode(const QString& directionText) {
     const QString t = directionText.trimmed();
     return t == QStringLiteral("买入") || t == QLatin1String("Buy") || t == tr(QStringLiteral("买入")) ? '1' : '2';
 }

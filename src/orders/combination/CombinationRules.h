@@ -15,7 +15,7 @@ namespace pravex::orders {
 // Exchanges whose positions may be combined: F2, F4 and F6.
 bool CombinableExchange(const QString& exchange);
 // '1' for the shown "买入"/"Buy", '2' for anything else.
-char DirectionCode(const QString& directionText);
+char LegDirectionCode(const QString& directionText);
 // '0' "投机", '1' "套保", '2' "套利" (shown texts); nullopt for anything else.
 std::optional<char> HedgeCodeOf(const QString& hedgeText);
 
@@ -26,7 +26,7 @@ struct CombPosition {
     QString HedgeText;      // as shown
     int Total = 0;
     int Available = 0;
-    char direction() const { return DirectionCode(DirectionText); }
+    char direction() const { return LegDirectionCode(DirectionText); }
 };
 
 // One combinable pair the counter knows.

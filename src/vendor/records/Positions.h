@@ -124,9 +124,12 @@ struct CExpireinvestorpositionField {
     double StrikePrice;
     double UnderlyingPrice;
     char UnderlyingCode[31];
-    char Reserved[169];
+    char Pad2;
+    std::int32_t TodayEnable;  // today's lots that may be exercised (F3, F5)
+    char Reserved[164];
 };
 KESTRIN_OFFSET(CExpireinvestorpositionField, TotalHold, 72);
+KESTRIN_OFFSET(CExpireinvestorpositionField, TodayEnable, 136);
 KESTRIN_OFFSET(CExpireinvestorpositionField, StrikePrice, 88);
 KESTRIN_SIZE(CExpireinvestorpositionField, 304);
 

@@ -1,0 +1,180 @@
+#include "app/ui/CombinationWiring.h"
+
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "app/ui/MessageBoxPrompts.h"
+#include "app/ui/TradeGrids.h"
+#include "app/ui/TradePages.h"
+#include "app/ui/ufrmMain.h"
+#include "base/Gbk.h"
+#include "data/BasicInfoImpl.h"
+#include "data/toolkit/BusinessToolKit.h"
+#include "grid/GridModel.h"
+#include "grid/GridSet.h"
+#include "grid/ui/GridView.h"
+#include "i18n/Translation.h"
+#include "logsys/AppLog.h"
+#include "orders/combination/ui/CombinationDialogs.h"
+#include "session/CTraderMode.h"
+#include "session/login/LoginSessions.h"
+
+namespace pravex::app {
+namespace {
+
+constexpr const char* kClass = "TfrmComb";
+
+QString tr2(const QString& text) { return i18n::Translator::current().GetTransInfo(text); }
+QString tr2(const char* text) { return tr2(QString::fromUtf8(text)); }
+
+}  // namespace
+
+CombinationWiring::CombinationWiring(Context context) : prompts(MessageBoxPrompts(&context.main)), ctx_(context) {
+    grid::TGridSet* set = ctx_.grids.Set();
+    TradePages* pages = ctx_.grids.Pages();
+    if (!set || !pages) return;
+    btnComb_ = pages->btnComb;
+    if (btnComb_)
+        QObject::connect(btnComb_, &QPushButton::clicked, btnComb_,
+                         [this] { logsys::guarded(kClass, "btnCombClick", [&] { btnCombClick(); }); });
+    page_ = new QWidget(ctx_.main.pcTrade);
+    page_->setObjectName(QStringLiteral("tsCombSplit"));
+    combHold_ = new grid::TGridView(page_);
+    combHold_->setObjectName(QStringLiteral("AdvGridCombHold"));
+    combHold_->setGridModel(&set->CombHold());
+    auto* split = new QPushButton(tr2("拆分持仓"), page_);
+    split->setObjectName(QStringLiteral("btnsplit"));
+    QObject::connect(split, &QPushButton::clicked, page_, [this] { logsys::guarded(kClass, "btnsplitClick", [&] { btnsplitClick(); }); });
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(split);
+    bar->addStretch();
+    auto* v = new QVBoxLayout(page_);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->addLayout(bar);
+    v->addWidget(combHold_, 1);
+    ctx_.main.pcTrade->addTab(page_, tr2("组合/拆分"));
+    QObject::connect(ctx_.main.pcTrade, &QTabWidget::currentChanged, page_, [this](int index) {
+        if (page_ && ctx_.main.pcTrade->widget(index) == page_ && ctx_.main.Session.LoggedIn)
+            ctx_.sessions.Trader().QryFutuComholeinfo();
+    });
+}
+
+CombinationWiring::~CombinationWiring() {
+    // The page goes with the sessions it queries; no page change is told for it.
+    const QSignalBlocker quiet(ctx_.main.pcTrade);
+    delete page_.data();
+}
+
+QVector<orders::CombPosition> CombinationWiring::positions() const {
+    QVector<orders::CombPosition> out;
+    for (const data::THoldRecord& h : ctx_.store.GetHoldList()) {
+        orders::CombPosition p;
+        p.Code = getField(h.ContractCode);
+        p.Exchange = getField(h.ExchType);
+        p.TradingCode = getField(h.FutuAccount);
+        p.DirectionText = tr2(TBusinessToolKit::DirectionText(h.EntrustBS));
+        p.HedgeText = tr2(TBusinessToolKit::HedgeText(h.HedgeType));
+        p.Total = h.TotalHold;
+        p.Available = h.TotalEnable;
+        out.push_back(p);
+    }
+    return out;
+}
+
+QVector<orders::CombLeg> CombinationWiring::legs() const {
+    QVector<orders::CombLeg> out;
+    for (const QByteArray& b : ctx_.store.Answers(data::AnswerList::MarginCombLeg)) {
+        if (std::size_t(b.size()) != sizeof(CFutuMarginCombinationLegField)) continue;
+        CFutuMarginCombinationLegField r;
+        std::memcpy(&r, b.constData(), sizeof r);
+        out.push_back(orders::CombLeg::From(r));
+    }
+    return out;
+}
+
+void CombinationWiring::log(const QString& text) {
+    if (ctx_.main.Session.OrderLog) ctx_.main.Session.OrderLog->WriteLog(toGbk(text).constData(), 1, 1, 0, 0);
+}
+
+void CombinationWiring::send(const orders::CombRequestInput& request) {
+    ctx_.sessions.Trader().FutuCombmarginactionInsert(orders::BuildCombRequest(request));
+}
+
+void CombinationWiring::btnCombClick() {
+    if (!ctx_.main.Session.LoggedIn) return;
+    grid::TGridView* view = ctx_.grids.ViewOf(QStringLiteral("AdvGridQueryHold"));
+    if (!view || !view->gridModel()) return;
+    const int row = view->selectedRow();
+    grid::TGridModel* m = view->gridModel();
+    const auto cell = [&](const char* name) {
+        return row >= 0 && row < m->rowCount() ? m->cellByName(row, QLatin1String(name)).trimmed() : QString();
+    };
+    const QString code = cell("ContractCode");
+    if (code.isEmpty() || code == tr2("买持小计") || code == tr2("卖持小计")) return;
+    const QString exchange = TBusinessToolKit::ExchangeText(cell("ExchType"), false);
+    if (!orders::CombinableExchange(exchange)) {
+        prompts.warn(tr2("操作提示"), tr2("只有大连、中金、广州合约支持组合/拆分！"));
+        return;
+    }
+    if (cell("TotalEnable").toInt() <= 0) {
+        prompts.warn(tr2("操作提示"), tr2("当前合约无可用仓位！"));
+        return;
+    }
+    const QVector<orders::CombLeg> known = legs();
+    if (legRequests_.NeedsRequest(exchange, known)) ctx_.sessions.Trader().QryFutuMarginCombinationLeg(exchange, 0);
+    orders::CombPosition first;
+    first.Code = code;
+    first.Exchange = exchange;
+    first.TradingCode = cell("FutuAccount");
+    first.DirectionText = cell("EntrustBS");
+    first.HedgeText = cell("HedgeType");
+    first.Available = cell("TotalEnable").toInt();
+    first.Total = cell("TotalHold").toInt();
+    // The grid may show positions without their hedge: the store's position of this row says it.
+    const QVector<orders::CombPosition> all = positions();
+    if (first.HedgeText.isEmpty())
+        for (const orders::CombPosition& p : all)
+            if (p.Code == first.Code && p.direction() == first.direction() && p.TradingCode == first.TradingCode) {
+                first.HedgeText = p.HedgeText;
+                first.Available = p.Available;
+                break;
+            }
+    orders::ui::TfrmComb window(first, all, known, prompts, [this](const QString& t) { log(t); }, &ctx_.main);
+    if (OnCombWindow) OnCombWindow(window);
+    if (window.result() != QDialog::Accepted && window.exec() != QDialog::Accepted) return;
+    send(window.Request());
+}
+
+void CombinationWiring::btnsplitClick() {
+    if (!ctx_.main.Session.LoggedIn || !combHold_) return;
+    grid::TGridModel* m = combHold_->gridModel();
+    const int row = combHold_->selectedRow();
+    const auto cell = [&](const char* name) {
+        return row >= 0 && row < m->rowCount() ? m->cellByName(row, QLatin1String(name)).trimmed() : QString();
+    };
+    orders::ui::SplitRow r;
+    r.Code1 = cell("Code1");
+    r.Code2 = cell("Code2");
+    if (r.Code1.isEmpty() && r.Code2.isEmpty()) return;
+    r.Exchange = cell("Futu_exch_type");
+    if (!orders::CombinableExchange(r.Exchange)) {
+        prompts.warn(tr2("错误信息"), tr2("只有大连、中金、广州合约支持组合/拆分！"));
+        return;
+    }
+    r.Amount = cell("Amount").toInt();
+    r.TypeText = cell("Type");
+    r.DirectionText = cell("BS");
+    r.TradingCode = cell("Futu_account");
+    r.HedgeText = cell("HedgeType");
+    r.HedgeText2 = cell("HedgeType2");
+    orders::ui::Tfrmsplit window(r, prompts, [this](const QString& t) { log(t); }, &ctx_.main);
+    if (OnSplitWindow) OnSplitWindow(window);
+    if (window.result() != QDialog::Accepted && window.exec() != QDialog::Accepted) return;
+    send(window.Request());
+}
+
+}  // namespace pravex::app
