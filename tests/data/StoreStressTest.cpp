@@ -42,9 +42,13 @@ TEST(StoreStress, ReadersCopyWhileTheWriterApplies) {
     std::atomic<bool> done{false};
     std::atomic<long> torn{0};
     std::atomic<long> reads{0};
+    std::atomic<int> readersRunning{0};
 
+    // Every reader finishes one pass before the writer starts; on a busy
+    // machine the writer could otherwise be done before a reader is scheduled.
     auto reader = [&](int which) {
-        while (!done.load()) {
+        bool first = true;
+        while (first || !done.load()) {
             switch (which) {
             case 0:
                 for (const TOrderRecord& o : store.Orders())
@@ -65,10 +69,13 @@ TEST(StoreStress, ReadersCopyWhileTheWriterApplies) {
                 break;
             }
             ++reads;
+            if (first) ++readersRunning;
+            first = false;
         }
     };
     std::vector<std::thread> readers;
     for (int i = 0; i < 3; ++i) readers.emplace_back(reader, i);
+    while (readersRunning.load() < 3) std::this_thread::yield();
 
     store.AddFutucombinContract(test::comb("SP a2401&a2405"), false);
     for (int i = 0; i < n; ++i) {
