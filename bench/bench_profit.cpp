@@ -1,4 +1,4 @@
-// bench-libs: pravex_profit pravex_profit_ui pravex_alarms Qt6::Widgets
+// bench-libs: pravex_profit pravex_profit_ui pravex_alarms pravex_grid Qt6::Widgets
 // One quote push through the profit bar and the alarms, as the GUI thread
 // runs it: the calculator revalues the positions of the pushed contract and
 // recomputes the totals, the bar (offscreen) shows the figures, the fund
@@ -15,6 +15,8 @@
 #include "alarms/TAlarmMng.h"
 #include "base/Clock.h"
 #include "base/Gbk.h"
+#include "data/BasicInfoImpl.h"
+#include "grid/GridSet.h"
 #include "profit/ProfitCalculator.h"
 #include "profit/ui/ufrmRealPL.h"
 
@@ -101,6 +103,37 @@ void QuotePushCalculatorOnly(benchmark::State& state) {
     state.counters["allocs"] = benchmark::Counter(double(pravex::bench::allocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(QuotePushCalculatorOnly)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The position grids' rows of the pushed contract after the calculator
+// revalued it (both position grids, as the main window keeps them).
+void QuotePushThroughPositionRows(benchmark::State& state) {
+    data::TBasicInfo_Impl store;
+    for (const QByteArray& code : codes()) {
+        data::TContractRecord c{};
+        setFieldBytes(c.ContractCode, code);
+        c.Multiplier = 10;
+        c.PriceTick = 1;
+        store.AddFutuContract(c);
+    }
+    for (const data::THoldRecord& h : positions(int(state.range(0)))) store.AddHoldInfo(h);
+    profit::ProfitCalculator calc;
+    calc.SetPositions(store.GetHoldList());
+    grid::TGridSet grids(store, QString());
+    grids.renderer().SetProfits(&calc);
+    grids.RefreshGrid(session::Grid::Positions);
+    std::vector<QString> names;
+    for (const QByteArray& code : codes()) names.push_back(fromGbk(code));
+    int i = 0;
+    const long before = pravex::bench::allocationCount();
+    for (auto _ : state) {
+        const std::size_t k = std::size_t(i % kContracts);
+        const double price = 3400 + (i % 200);
+        ++i;
+        if (calc.RecalcForQuote(codes()[k], price, 0, 3500)) grids.UpdateHoldProfits(names[k]);
+    }
+    state.counters["allocs"] = benchmark::Counter(double(pravex::bench::allocationCount() - before) / double(state.iterations()));
+}
+BENCHMARK(QuotePushThroughPositionRows)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -407,10 +407,9 @@ void TRCCommnGrid::UpdateHoldLastPrice(TGridModel& grid, const QString& code) {
     });
 }
 
-void TRCCommnGrid::putHoldProfits(TGridModel& grid, const QString& code, char direction, char hedge,
+void TRCCommnGrid::putHoldProfits(TGridModel& grid, const std::vector<int>& rows, char direction, char hedge,
                                   const QString& tradingCode, const HoldProfitTexts& texts) {
     const TGridLayout& L = grid.layout();
-    const int codeCol = L.logicalByName(QStringLiteral("ContractCode"));
     // Rows are told apart by contract, direction, hedge and trading code.
     const struct {
         int column;
@@ -424,8 +423,7 @@ void TRCCommnGrid::putHoldProfits(TGridModel& grid, const QString& code, char di
         int tag;
         const QString& text;
     } cells[] = {{8, texts.markToMarket}, {9, texts.floating}, {13, texts.points}};
-    for (int r = grid.pinnedCount(); r < grid.rowCount(); ++r) {
-        if (grid.cell(r, codeCol) != code) continue;
+    for (int r : rows) {
         bool same = true;
         for (const auto& k : keys)
             if (k.column >= 0 && grid.cell(r, k.column) != k.text) same = false;
@@ -439,16 +437,18 @@ void TRCCommnGrid::putHoldProfits(TGridModel& grid, const QString& code, char di
 
 void TRCCommnGrid::UpdateHoldProfits(TGridModel& grid, const QString& code) {
     logsys::guarded(kClass, "UpdateHoldProfits", [&] {
+        // The contract's rows, found once for all its positions.
         const int codeCol = grid.layout().logicalByName(QStringLiteral("ContractCode"));
-        bool shown = false;
-        for (int r = grid.pinnedCount(); r < grid.rowCount() && !shown; ++r) shown = grid.cell(r, codeCol) == code;
-        if (!shown) return;
+        std::vector<int> rows;
+        for (int r = grid.pinnedCount(); r < grid.rowCount(); ++r)
+            if (grid.cell(r, codeCol) == code) rows.push_back(r);
+        if (rows.empty()) return;
         const QByteArray gbk = toGbk(code);
         const std::optional<data::TContractRecord> c = store_.GetFutuContract(gbk);
         if (profits_) {
             profits_->ForEachPositionOf(gbk, [&](const profit::PositionState& p) {
                 if (p.input.volume == 0) return;
-                putHoldProfits(grid, code, p.direction, p.hedge, fromGbk(p.tradingCode),
+                putHoldProfits(grid, rows, p.direction, p.hedge, fromGbk(p.tradingCode),
                                holdProfitTexts(code, c, p.floating, p.MarkToMarket(), p.input.option, p.input.volume));
             });
             return;
@@ -457,7 +457,7 @@ void TRCCommnGrid::UpdateHoldProfits(TGridModel& grid, const QString& code) {
         for (THoldRecord h : store_.GetHoldList()) {
             if (h.TotalHold == 0 || getField(h.ContractCode) != code) continue;
             if (c && price) priceHoldAt(h, *price, c->Multiplier);
-            putHoldProfits(grid, code, h.EntrustBS, h.HedgeType, getField(h.FutuAccount),
+            putHoldProfits(grid, rows, h.EntrustBS, h.HedgeType, getField(h.FutuAccount),
                            holdProfitTexts(code, c, h.HoldProfit_F, h.HoldProfit, h.ProductKind == '2', h.TotalHold));
         }
     });

@@ -122,9 +122,9 @@ private:
     // The profit cells of a position of `volume` lots (`option`: product kind "2").
     HoldProfitTexts holdProfitTexts(const QString& contract, const std::optional<data::TContractRecord>& c,
                                     double floating, double markToMarket, bool option, int volume) const;
-    // Writes the texts into the rows of `code` with this direction, hedge and trading code.
-    void putHoldProfits(TGridModel& grid, const QString& code, char direction, char hedge, const QString& tradingCode,
-                        const HoldProfitTexts& texts);
+    // Writes the texts into those of `rows` (a contract's rows) with this direction, hedge and trading code.
+    void putHoldProfits(TGridModel& grid, const std::vector<int>& rows, char direction, char hedge,
+                        const QString& tradingCode, const HoldProfitTexts& texts);
     int shownLimit(std::size_t count) const;
 
     data::TBasicInfo_Impl& store_;
