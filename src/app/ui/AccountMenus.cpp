@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kClass = "TfrmMain";
 
 // Menu items and tool buttons of windows this program does not have yet.
-constexpr const char* kNotBuilt[] = {"mniCommEntrust", "btnCommEntrust", "mniCombineEntrust",
+constexpr const char* kNotBuilt[] = {"mniCombineEntrust",
                                      "btnCombineEntrust", "mniPreEntrust", "mniGridStyle"};
 
 }  // namespace
@@ -79,6 +79,22 @@ void AccountMenus::markEntries() {
     if (hooks_.miniEntrust) {
         enable("mniMiniEntrust", "mniMiniEntrustClick", hooks_.miniEntrust);
         enable("btnMiniEntrust", "mniMiniEntrustClick", hooks_.miniEntrust);
+    }
+    // "通用委托" (menu and tool button share the check): a checked entry does nothing.
+    QAction* comm[] = {main_.findChild<QAction*>(QStringLiteral("mniCommEntrust")), main_.btnCommEntrust};
+    for (QAction* a : comm) {
+        if (!a) continue;
+        a->setCheckable(true);
+        a->setEnabled(bool(hooks_.commEntrust));
+        if (!hooks_.commEntrust) a->setToolTip(notYet);
+        connect(a, &QAction::triggered, this, [this, comm] {
+            logsys::guarded(kClass, "mniNCommEntrustClick", [&] {
+                const bool wasOn = commOn_;
+                commOn_ = wasOn || hooks_.commEntrust();
+                for (QAction* x : comm)
+                    if (x) x->setChecked(commOn_);
+            });
+        });
     }
     if (auto* lockBar = main_.findChild<QAction*>(QStringLiteral("mniLockToolBar"))) {
         lockBar->setCheckable(true);

@@ -28,6 +28,9 @@ public:
         std::function<void()> normalEntrust;      // "普通委托": the order panel to the front
         std::function<qint64()> monotonicMs;      // clock of the repeat guard
         std::function<void()> miniEntrust;        // "迷你委托": the mini order window
+        // "通用委托": opens generic order entry; true when it is on afterwards
+        // (the entries' check follows). Empty: the entries stay disabled.
+        std::function<bool()> commEntrust;
     };
     static constexpr qint64 kRefreshGuardMs = 100;
     // The tool tip of the entries of windows still to come.
@@ -48,6 +51,7 @@ public:
     QAction* mniNRefresh = nullptr;
 
 private:
+    bool commOn_ = false;  // generic order entry is on
     void markEntries();
 
     TfrmMain& main_;

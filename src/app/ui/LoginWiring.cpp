@@ -169,6 +169,13 @@ void LoginWiring::UnloadPlugins() {
 
 void LoginWiring::RefreshTradePages() { refreshTradingData(); }
 
+bool LoginWiring::openCommEntrust() {
+    if (!plugins_ || !main_.isVisible()) return false;
+    const bool on = plugins_->OpenCommTrade();
+    main_.pcTrade->setCurrentIndex(kPageOrders);
+    return on;
+}
+
 bool LoginWiring::quoteToPlugins(const QString& code, quotes::FillSide side) {
     if (!plugins_) return false;
     const std::optional<data::TQuoteRecord> quote = store_.GetMarketDataInfo(toGbk(code), false);
@@ -281,7 +288,8 @@ void LoginWiring::DoAfterLogin() {
         delete menus_.data();
         menus_ = new AccountMenus(main_, main_.Session.UserDir,
                                   AccountMenus::Hooks{[this] { refreshTradingData(); }, [this] { showNormalEntrust(); }, {},
-                                                      [this] { if (mini_) mini_->mniMiniEntrustClick(); }});
+                                                      [this] { if (mini_) mini_->mniMiniEntrustClick(); },
+                                                      [this] { return openCommEntrust(); }});
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
         options_ = std::make_unique<OptionWiring>(OptionWiring::Context{main_, store_, *sessions_, *grids_,
                                                                         orders_->Ticket().preferences().OpenDropTodayAndHis});

@@ -192,6 +192,8 @@ private:
     // grows, as the sessions' own.
     void subscribeHoldCodes();
     void subscribeCode(const QString& code);
+    // "通用委托": generic order entry opened; true when it is on.
+    bool openCommEntrust();
     // A board double click offered to the plug-ins first (true: they took it).
     bool quoteToPlugins(const QString& code, quotes::FillSide side);
     void openEntrustConfig(bool english);

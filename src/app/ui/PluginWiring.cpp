@@ -162,6 +162,17 @@ namespace {
 QString nameOf(plugin::PluginKind kind) { return QString::fromLatin1(plugin::libraryName(kind)); }
 }  // namespace
 
+bool PluginWiring::OpenCommTrade() {
+    const QString comm = nameOf(plugin::PluginKind::CommTrade);
+    if (host_->IsDllActivate(comm)) return true;
+    host_->UnLoadTradeModules();  // the two order-entry plug-ins exclude each other
+    plugin::LoadFacts facts;
+    facts.rights = rights_;
+    facts.connected = sessions_.Trader().IsConnected();
+    host_->LoadPlugin(plugin::PluginKind::CommTrade, facts);
+    return plugin::resolveInFolder(host_->Folder(), comm).has_value();
+}
+
 bool PluginWiring::BuildSettingsForm(QWidget* panel) {
     using plugin::PluginKind;
     for (PluginKind kind : {PluginKind::Condition, PluginKind::StpServer}) {

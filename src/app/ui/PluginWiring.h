@@ -54,6 +54,11 @@ public:
     // active server-condition plug-in; 3034 and 3035 to the active
     // server-condition plug-in. False when no plug-in took it. GUI thread.
     bool SendStopText(int command, const QString& text);
+    // "通用委托": both order-entry plug-ins are unloaded, then generic order
+    // entry is loaded into the order panel (4006 when the trading session is
+    // down). True when its library is there (the entries' check follows);
+    // a missing library is logged.
+    bool OpenCommTrade();
     // The trading-preferences window shows: the local condition plug-in (when
     // active) builds its settings form in `panel` and the page is to be
     // shown; else the server stop plug-in builds it there and the page stays

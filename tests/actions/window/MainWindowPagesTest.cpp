@@ -406,7 +406,7 @@ TEST_F(MainWindowPages, MenusEnableWhatIsBuiltAndSayWhatIsNot) {
     const Case cases[] = {{"mniEntrustConfig", true}, {"mniNormalEntrust", true}, {"btnNormalEntrust", true},
                           {"mniLevelPrice", true},    {"mniNRefresh", true},      {"mniLockToolBar", true},
                           {"mniExit", true},          {"mniTPrice", true},        {"btnTPriceForm", true},
-                          {"mniMiniEntrust", true},   {"btnMiniEntrust", true},  {"mniCommEntrust", false},
+                          {"mniMiniEntrust", true},   {"btnMiniEntrust", true},  {"mniCommEntrust", true},
                           {"mniBill", true},          {"mniHisData", true},       {"mniQueryBail", true},
                           {"mniQueryFare", true},     {"mniGridStyle", false},    {"mniChangePass", true},
                           {"mniPreEntrust", false},   {"btnCombineEntrust", false}};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 
+#include <QAction>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +28,41 @@ using namespace pravex;
 using login::test::WaitFor;
 
 namespace {
+
+// Double clicks the ask of `code` on the first board that shows it; false when none does.
+bool doubleClickAsk(app::LoginWiring& wiring, const QString& code) {
+    quotes::ui::QuoteBoardsWidget* boards = wiring.Quotes()->Boards();
+    quotes::QuotePage& page = wiring.Quotes()->Page();
+    for (int b = 0; b < 9; ++b) {
+        QTableView* view = boards->view(b);
+        if (!view) continue;
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            if (page.grid().board(b).codeOfRow(r + 1) != code) continue;
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                if (boards->model(b)->column(c).name != QLatin1String("SellPrice1")) continue;
+                emit view->doubleClicked(view->model()->index(r, c));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The Dalian future the tests trade, once the order panel knows it, with its book at the previous settlement.
+const counter::Instrument* dalianFuture(app::LoginWiring& wiring) {
+    counter::SimulatedCounter* sim = wiring.Sessions().Embedded().Counter();
+    const counter::Instrument* inst = nullptr;
+    if (!WaitFor([&] {
+            for (const counter::Instrument* i : sim->engine().instruments().ofKind(counter::InstrumentKind::Future))
+                if (i->exchange == QLatin1String("F2") && wiring.Orders()->Market().contract(i->code)) inst = i;
+            return inst != nullptr;
+        }, 30000))
+        return nullptr;
+    sim->setQuote(test::bookAtSettlement(*inst));
+    wiring.Sessions().Md().ReqMySubMarketData(inst->code);
+    return inst;
+}
+
 
 class PluginWindow : public ::testing::Test, public test::MainWindowHarness {
 protected:
@@ -168,13 +204,8 @@ TEST_F(PluginWindowRequests, TheProbeDrivesLinesPagesAndOrdersByText) {
     EXPECT_EQ(main->pcTrade->currentIndex(), app::kPageOrders);
 
     counter::SimulatedCounter* sim = wiring->Sessions().Embedded().Counter();
-    const counter::Instrument* inst = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const counter::Instrument* i : sim->engine().instruments().ofKind(counter::InstrumentKind::Future))
-            if (i->exchange == QLatin1String("F2") && wiring->Orders()->Market().contract(i->code)) inst = i;
-        return inst != nullptr;
-    }, 30000));
-    sim->setQuote(test::bookAtSettlement(*inst));
+    const counter::Instrument* inst = dalianFuture(*wiring);
+    ASSERT_NE(inst, nullptr);
     const QString code = inst->code;
     auto price = [&](int ticks) { return QString::number(inst->preSettle + ticks * inst->tick, 'f', 0); };
     auto longToday = [&] {
@@ -282,32 +313,10 @@ TEST_F(ConditionPluginWindow, PageOrdersHandOffsDoubleClicksAndRequests) {
 
     // A double click on a board's ask with the condition page in front goes
     // to the plug-in, and the order panel keeps its contract.
-    counter::SimulatedCounter* sim = wiring->Sessions().Embedded().Counter();
-    const counter::Instrument* inst = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const counter::Instrument* i : sim->engine().instruments().ofKind(counter::InstrumentKind::Future))
-            if (i->exchange == QLatin1String("F2") && wiring->Orders()->Market().contract(i->code)) inst = i;
-        return inst != nullptr;
-    }, 30000));
-    sim->setQuote(test::bookAtSettlement(*inst));
-    wiring->Sessions().Md().ReqMySubMarketData(inst->code);
+    const counter::Instrument* inst = dalianFuture(*wiring);
+    ASSERT_NE(inst, nullptr);
     ASSERT_TRUE(WaitFor([&] { return store.GetMarketDataInfo(toGbk(inst->code), false).has_value(); }, 15000));
-    quotes::ui::QuoteBoardsWidget* boards = wiring->Quotes()->Boards();
-    quotes::QuotePage& page = wiring->Quotes()->Page();
-    bool clicked = false;
-    for (int b = 0; b < 9 && !clicked; ++b) {
-        QTableView* view = boards->view(b);
-        if (!view) continue;
-        for (int r = 0; r < view->model()->rowCount() && !clicked; ++r) {
-            if (page.grid().board(b).codeOfRow(r + 1) != inst->code) continue;
-            for (int c = 0; c < view->model()->columnCount(); ++c) {
-                if (boards->model(b)->column(c).name != QLatin1String("SellPrice1")) continue;
-                emit view->doubleClicked(view->model()->index(r, c));
-                clicked = true;
-            }
-        }
-    }
-    ASSERT_TRUE(clicked) << "the contract is on a board";
+    ASSERT_TRUE(doubleClickAsk(*wiring, inst->code)) << "the contract is on a board";
     const auto quotes = probe.messages(4002);
     ASSERT_EQ(quotes.size(), 1u);
     const QString ask = QString::number(inst->preSettle + inst->tick, 'g', 15);
@@ -350,6 +359,66 @@ TEST_F(ConditionPluginWindow, PageOrdersHandOffsDoubleClicksAndRequests) {
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("\"new2601\"")));
     EXPECT_TRUE(lines[0].endsWith(QLatin1Char('"') + tradeDate + QLatin1Char('"')));
+}
+
+}  // namespace
+
+namespace {
+
+// "通用委托": generic order entry is loaded on demand into the order panel,
+// its entries checked only when its library is there; a board double click
+// then goes to it.
+class CommTradeWindow : public ::testing::Test, public test::MainWindowHarness {
+protected:
+    void SetUp() override {
+        useStillCounter();
+        open();
+        folder = home.file(QStringLiteral("plugins"));
+        home.write(QStringLiteral("plugins/.keep"), {});
+        wiring->PluginFolder = folder;
+    }
+    void TearDown() override { close(); }
+
+    QString folder;
+};
+
+TEST_F(CommTradeWindow, OpensOnDemandAndTakesBoardDoubleClicks) {
+    ASSERT_TRUE(logIn());
+    plugin::TDllServer& host = wiring->Plugins()->Host();
+    QAction* button = main->btnCommEntrust;
+    ASSERT_TRUE(button->isEnabled());
+
+    button->trigger();  // no library yet
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(host.GetDllObjIndex(QStringLiteral("c_commtrade")), -1);
+
+    const QString probePath = folder + QStringLiteral("/c_commtrade.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), probePath));
+    button->trigger();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mniCommEntrust"))->isChecked());
+    ASSERT_TRUE(host.IsDllActivate(QStringLiteral("c_commtrade")));
+    EXPECT_EQ(main->pcTrade->currentIndex(), app::kPageOrders);
+    test::Probe probe(probePath);
+    ASSERT_TRUE(probe.mapped());
+    button->trigger();  // on already: nothing more
+    int forms = 0;
+    for (const ProbeEvent& e : probe.events())
+        if (e.kind == PROBE_LOAD_FORM && e.functionId == PRAVEX_FORM_MAIN && e.hasData) ++forms;
+    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(probe.messages(PRAVEX_MSG_QUICK_CODES).size(), 1u);
+    EXPECT_EQ(probe.messages(PRAVEX_MSG_QUICK_PRODUCTS).size(), 1u);
+    EXPECT_TRUE(probe.messages(PRAVEX_MSG_NOT_CONNECTED).empty());
+
+    const counter::Instrument* inst = dalianFuture(*wiring);
+    ASSERT_NE(inst, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return store.GetMarketDataInfo(toGbk(inst->code), false).has_value(); }, 15000));
+    const QString codeBefore = wiring->Orders()->Ticket().panel().code;
+    ASSERT_TRUE(doubleClickAsk(*wiring, inst->code));
+    const auto quotes = probe.messages(4002);
+    ASSERT_EQ(quotes.size(), 1u);
+    EXPECT_TRUE(QString::fromLatin1(quotes[0].data).startsWith(inst->code + ";1;")) << quotes[0].data;
+    EXPECT_EQ(wiring->Orders()->Ticket().panel().code, codeBefore);
 }
 
 }  // namespace
