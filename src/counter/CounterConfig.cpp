@@ -86,6 +86,9 @@ bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error
         !readPort(ini, "NamePort", c.namePort, error) || !readPort(ini, "UpdatePort", c.updatePort, error))
         return false;
     c.updateDir = ini.readString(C, QStringLiteral("UpdateDir"));
+    c.upgradeMode = ini.readString(C, QStringLiteral("UpgradeMode"));
+    c.siteVersionInfo = ini.readString(C, QStringLiteral("VersionInfo"));
+    c.requiredFiles = ini.readString(C, QStringLiteral("RequiredFiles"));
     for (const QString& name : ini.keys(QStringLiteral("UpdateFault")))
         c.updateFaults.push_back({name, ini.readString(QStringLiteral("UpdateFault"), name)});
     c.adminToken = ini.readString(C, QStringLiteral("AdminToken"));

@@ -3,7 +3,8 @@
 //
 //   [Counter]   Version, TradeDate, Database, Listen, TradePort, MdPort,
 //               AdminPort, LoginPort, NamePort, AdminToken, QuoteIntervalMs, ReplayFile, Seed,
-//               MaxLoginFailures, Notice, PasswordKey, HistoryPageRows
+//               MaxLoginFailures, Notice, PasswordKey, HistoryPageRows,
+//               UpdateDir, UpdatePort, UpgradeMode, VersionInfo, RequiredFiles
 //   [Message.<n>]  Account (empty = every account), Kind (0 system, 1 risk
 //               control, 2 other), Title, Content: posted when the counter starts
 //   [Account.<fund account>]  Name, Rights, Balance, Status, StatementFlag,
@@ -67,6 +68,13 @@ struct CounterConfig {
     QString updateDir;
     std::uint16_t updatePort = 0;
     QVector<std::pair<QString, QString>> updateFaults;
+    // What the site tells terminals about upgrades: the upgrade mode for
+    // offered files ("1" notice, "2" question, "3" forced), the version field
+    // ("<mode>;...;...;<site version>") and the required files
+    // ("<name>&<version>|..."). Keys UpgradeMode, VersionInfo, RequiredFiles.
+    QString upgradeMode;
+    QString siteVersionInfo;
+    QString requiredFiles;
     QString adminToken;  // empty = no admin port
     int quoteIntervalMs = 500;  // two snapshots a second per contract
     QString replayFile;

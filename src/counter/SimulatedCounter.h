@@ -57,6 +57,7 @@ public:
     MdFront& md() { return *md_; }
     FaultPlan& faults() { return faults_; }
     UpdateFront* update() { return update_.get(); }
+    const CounterConfig& config() const { return config_; }
 
     // Control (every change is pushed to the sessions it concerns).
     void setMarketRunning(bool on);

@@ -101,6 +101,9 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
         UpgradePaths{QCoreApplication::applicationDirPath(), layout.resDir(), home_, QCoreApplication::applicationFilePath()},
         main_.ProgramVersion());
     main_.OpenUpgrade = [this] { upgrade_->Open(); };
+    main_.CheckPendingUpdate = [this] { upgrade_->CheckPendingUpdate(); };
+    main_.StartPendingUpdate = [this] { upgrade_->StartDownload(); };
+    upgrade_->SiteUpgradeMode = [this] { return sessions_->Site().Values().UpgradeMode; };
     profit_ = std::make_unique<ProfitWiring>(ProfitWiring::Context{
         main_, store_, *sessions_, *grids_,
         [this] { return orders_ ? orders_->Ticket().preferences().ProfitPointDivPriceStep : true; }});
@@ -138,6 +141,8 @@ LoginWiring::~LoginWiring() {
     main_.KeepAlive = nullptr;
     main_.OpenEntrustConfig = nullptr;
     main_.OpenUpgrade = nullptr;
+    main_.CheckPendingUpdate = nullptr;
+    main_.StartPendingUpdate = nullptr;
     main_.Links().SiteAddress = nullptr;
     statements_.reset();
     messages_.reset();
@@ -195,6 +200,10 @@ bool LoginWiring::RunLogin() {
         };
         plugins_->SetWindow(pluginWindow_.get());
     }
+    if (!upgradeChecked_) {
+        upgradeChecked_ = true;
+        upgrade_->StartCheckBeforeLogin();
+    }
     login::LoginDialogOptions options;
     options.translate = [](const QString& text) { return GetTransInfo(text); };
     login::TfrmLogin dialog(config_, *sessions_, options, &main_);
@@ -240,7 +249,16 @@ void LoginWiring::switchLanguage(login::TfrmLogin& dialog) {
     dialog.EndDialog(false);
 }
 
+void LoginWiring::StartUpgrade(const QString& front, const QString& account) {
+    upgrade_->StartCheckForSite(front, account);
+}
+
 // ---- the chain
+
+void LoginWiring::CheckVersion() {
+    const sites::SiteConnectionValues site = sessions_->Site().Values();
+    upgrade_->CheckVersion(site.Options.VersionInfo, site.Options.RequiredFiles);
+}
 
 void LoginWiring::DoAfterLogin() {
     // The account names a folder: CreateUserDir refuses what is not a plain name.

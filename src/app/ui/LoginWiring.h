@@ -121,6 +121,8 @@ public:
     OrderSounds& Sounds() { return *sounds_; }
     // The password windows and the screen lock.
     SecurityWiring& Security() { return *security_; }
+    // Help "在线升级" and the automatic upgrade checks.
+    UpgradeWiring& Upgrade() { return *upgrade_; }
     // The plug-in host's wiring, made when the login window opens (null before).
     PluginWiring* Plugins() const { return plugins_.get(); }
     // The folder plug-ins are loaded from (the program's; tests set their own before the login).
@@ -156,11 +158,13 @@ private:
     void MessageBox(const QString& text, const QString& caption) override;
     void Terminate() override;
     void NewTradeDay(int tradeDate) override;
+    void StartUpgrade(const QString& front, const QString& account) override;
     // IMainWindowSteps
     void DoAfterLogin() override;
     void ShowMainWindow() override;
     void PrepareSysMsg() override;
     void OpenMessageWindow() override;
+    void CheckVersion() override;
     void ChainFinished() override;
     void LoginFailed(int code, const QString& text) override;
     // IRefreshTarget
@@ -209,6 +213,7 @@ private:
     void saveWindowState();
     void restoreWindowState();
     bool windowStateSaved_ = false;
+    bool upgradeChecked_ = false;  // the check before the first login has started
     void switchLanguage(login::TfrmLogin& dialog);
     QString siteDisplayName() const;
 

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 
 #include "app/PrivateMessages.h"
+#include "app/ShutdownRoutine.h"
 #include "app/ui/ufrmMain.h"
 #include "base/MessageNumbers.h"
 #include "config/LoadIniFile_Impl.h"
@@ -13,6 +15,7 @@
 #include "logsys/AppLog.h"
 #include "net/ServiceWire.h"
 #include "upgrade/Installer.h"
+#include "upgrade/UpgradePrompt.h"
 #include "upgrade/UpgradeSession.h"
 #include "upgrade/ui/ufrmDownLoadFormMC.h"
 
@@ -21,6 +24,13 @@ namespace pravex::app {
 namespace {
 const char* const kClass = "UpgradeWiring";
 QString tr2(const char* text) { return dict::translated(QString::fromUtf8(text)); }
+
+// A text of several lines, each translated on its own.
+QString translatedLines(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = dict::translated(line);
+    return lines.join(QLatin1Char('\n'));
+}
 
 // The first "host:port" of the configured upgrade addresses.
 QString firstAddress(const QString& addresses) {
@@ -35,6 +45,7 @@ UpgradeWiring::UpgradeWiring(TfrmMain& main, TLoadIniFile_Impl& config, UpgradeP
     StartDetached = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    Warn = [this](const QString& title, const QString& text) { QMessageBox::warning(&main_, title, text); };
 }
 
 UpgradeWiring::~UpgradeWiring() = default;
@@ -45,37 +56,171 @@ QString UpgradeWiring::publicKeyPath() const {
     return QDir(paths_.resDir).filePath(plain ? name : QStringLiteral("update-key.pem"));
 }
 
+QString UpgradeWiring::stagingDir() const { return QDir(paths_.homeDir).filePath(QStringLiteral("DownLoad")); }
+
+bool UpgradeWiring::makeSession(const QString& front) {
+    QFile key(publicKeyPath());
+    if (front.isEmpty() || !key.open(QIODevice::ReadOnly)) return false;
+    upgrade::UpgradeSettings settings;
+    settings.front = front;
+    settings.stagingDir = stagingDir();
+    settings.logDir = QDir(paths_.homeDir).filePath(QStringLiteral("Log"));
+    settings.publicKey = key.readAll().toStdString();
+    settings.installed = upgrade::installedTree(paths_.programDir);
+    window_.reset();
+    session_ = std::make_unique<upgrade::UpgradeSession>(settings);
+    checking_ = false;
+    connect(session_.get(), &upgrade::UpgradeSession::listReady, this,
+            [this] { logsys::guarded(kClass, "OnRecvFileList", [&] { onListReady(); }); });
+    return true;
+}
+
 void UpgradeWiring::Open() {
     logsys::guarded(kClass, "NUpdateClick", [&] {
         if (window_ && window_->isVisible()) {
             window_->raise();
             return;
         }
-        const QString front = firstAddress(config_.UpgradeAddress);
-        QFile key(publicKeyPath());
-        if (front.isEmpty() || !key.open(QIODevice::ReadOnly)) {
+        // An automatic check under way, or one that found files to fetch, is
+        // shown as it is; otherwise a new session asks the configured address.
+        if (session_ && checking_ && (!session_->listComplete() || !session_->rows().empty())) {
+            pending_ = false;
+            openWindow(false);
+            return;
+        }
+        if (!makeSession(firstAddress(config_.UpgradeAddress))) {
             if (main_.ShowMessage) main_.ShowMessage(tr2("操作提示"), tr2("没有需要升级的文件！"));
             return;
         }
-        upgrade::UpgradeSettings settings;
-        settings.front = front;
-        settings.stagingDir = QDir(paths_.homeDir).filePath(QStringLiteral("DownLoad"));
-        settings.logDir = QDir(paths_.homeDir).filePath(QStringLiteral("Log"));
-        settings.publicKey = key.readAll().toStdString();
-        settings.installed = upgrade::installedTree(paths_.programDir);
-        window_.reset();
-        session_ = std::make_unique<upgrade::UpgradeSession>(settings);
-        window_ = std::make_unique<upgrade::TfrmDownLoadFormMC>(*session_, false, &main_);
-        window_->setWindowModality(Qt::ApplicationModal);
-        connect(window_.get(), &upgrade::TfrmDownLoadFormMC::installRequested, this,
-                [this] { logsys::guarded(kClass, "CloseAfterUpdate", [&] { handOver(); }); });
-        window_->show();
+        openWindow(false);
         session_->start();
     });
 }
 
+void UpgradeWiring::openWindow(bool automatic) {
+    window_ = std::make_unique<upgrade::TfrmDownLoadFormMC>(*session_, automatic, &main_);
+    window_->setWindowModality(Qt::ApplicationModal);
+    forced_ = automatic;
+    connect(window_.get(), &upgrade::TfrmDownLoadFormMC::installRequested, this,
+            [this] { logsys::guarded(kClass, "CloseAfterUpdate", [&] { handOver(); }); });
+    // The forced upgrade cannot be put off: closing its window ends the program.
+    connect(window_.get(), &QDialog::finished, this, [this] {
+        if (forced_) logsys::guarded(kClass, "FormClose", [&] { main_.EndProgram(ShutdownReason::Upgrade); });
+    });
+    window_->show();
+}
+
+void UpgradeWiring::startCheck(const QString& front, bool beforeLogin) {
+    if (window_ && window_->isVisible()) return;
+    // Files left from an earlier run are never taken for this one.
+    QDir(stagingDir()).removeRecursively();
+    if (!makeSession(front)) return;
+    checking_ = true;
+    beforeLogin_ = beforeLogin;
+    pending_ = true;
+    session_->start();
+}
+
+void UpgradeWiring::StartCheckBeforeLogin() {
+    logsys::guarded(kClass, "StartCheck", [&] {
+        const QString front = firstAddress(config_.UpgradeAddress);
+        if (front.isEmpty()) return;
+        logsys::logLine(("[登录前升级]" + front).toUtf8().constData(), 2);
+        startCheck(front, true);
+    });
+}
+
+void UpgradeWiring::StartCheckForSite(const QString& front, const QString& account) {
+    logsys::guarded(kClass, "StartCheck", [&] {
+        logsys::logLine(("[升级服务器]" + front + " " + account).toUtf8().constData(), 2);
+        startCheck(front, false);
+    });
+}
+
+void UpgradeWiring::onListReady() {
+    if (!checking_) return;
+    // Before login the prompt comes at once; after login the tick brings it.
+    if (beforeLogin_) StartDownload();
+}
+
+void UpgradeWiring::CheckPendingUpdate() {
+    if (!pending_ || beforeLogin_ || !session_ || !session_->listComplete()) return;
+    pending_ = false;
+    if (!running_) PostMarkedMessage(&main_, WM_START_UPDATE);
+}
+
+void UpgradeWiring::StartDownload() {
+    logsys::guarded(kClass, "StartDownload", [&] {
+        if (!checking_ || !session_ || !session_->listComplete() || running_) return;
+        pending_ = false;
+        if (session_->rows().empty()) return;  // everything current: nothing to say
+        running_ = true;
+        const upgrade::Prompt prompt = upgrade::promptForOffer(SiteUpgradeMode ? SiteUpgradeMode() : QString());
+        const QString text = translatedLines(upgrade::promptText(prompt));
+        switch (prompt) {
+        case upgrade::Prompt::Notice:
+            if (main_.ShowMessage) main_.ShowMessage(tr2("系统提示"), text);
+            break;
+        case upgrade::Prompt::Question:
+            if (main_.AskYesNo && main_.AskYesNo(tr2("系统提示"), text)) openWindow(false);
+            break;
+        case upgrade::Prompt::Forced:
+            Warn(tr2("系统提示"), text);
+            openWindow(true);
+            break;
+        case upgrade::Prompt::None:
+            break;
+        }
+    });
+}
+
+void UpgradeWiring::CheckVersion(const QString& versionInfo, const QString& requiredFiles) {
+    logsys::guarded(kClass, "CheckVersion", [&] {
+        if (running_) return;
+        const upgrade::VersionCheck check{versionInfo, requiredFiles, programVersion_,
+                                          upgrade::installedTree(paths_.programDir)};
+        const QString behind = upgrade::behindSite(check);
+        if (behind.isEmpty()) return;
+        logsys::logLine(("[版本检查]" + behind).toUtf8().constData(), 2);
+        running_ = true;
+        const upgrade::Prompt prompt = upgrade::promptForVersion(check);
+        const QString text = translatedLines(upgrade::promptText(prompt));
+        switch (prompt) {
+        case upgrade::Prompt::Notice:
+            if (main_.ShowMessage) main_.ShowMessage(tr2("系统提示"), text);
+            break;
+        case upgrade::Prompt::Question:
+            if (main_.AskYesNo && main_.AskYesNo(tr2("系统提示"), text)) Open();
+            break;
+        case upgrade::Prompt::Forced:
+            Warn(tr2("系统提示"), text);
+            forceUpgrade();
+            break;
+        case upgrade::Prompt::None:
+            break;
+        }
+    });
+}
+
+void UpgradeWiring::forceUpgrade() {
+    // The check under way, or one that found files, runs in the forced window;
+    // otherwise a new one against the configured address. With no front to
+    // upgrade from the program still ends: it may not run at this version.
+    if (!session_ || (session_->listComplete() && session_->rows().empty())) {
+        if (!makeSession(firstAddress(config_.UpgradeAddress))) {
+            main_.EndProgram(ShutdownReason::Upgrade);
+            return;
+        }
+        openWindow(true);
+        session_->start();
+        return;
+    }
+    pending_ = false;
+    openWindow(true);
+}
+
 void UpgradeWiring::handOver() {
-    const QString staging = QDir(paths_.homeDir).filePath(QStringLiteral("DownLoad"));
+    const QString staging = stagingDir();
     QString error;
     if (!upgrade::writeHandover(staging, session_->verifiedFiles(), error)) {
         logsys::logLine(("[在线升级]" + error).toUtf8().constData(), 3);
@@ -91,6 +236,7 @@ void UpgradeWiring::handOver() {
         logsys::logLine(("[在线升级]" + QStringLiteral("cannot start ") + updater).toUtf8().constData(), 3);
         return;
     }
+    forced_ = false;  // the window closes for the hand-over, which closes the program itself
     window_->close();
     PostMarkedMessage(&main_, WM_CLOSE_FOR_UPDATE);
 }

@@ -5,7 +5,16 @@
 // to pravex-updater (beside the executable), which waits for this process to
 // end, installs and starts the program again, and the main window closes
 // without asking. After login, the tip after an upgrade is shown once per new
-// version. GUI thread.
+// version.
+//
+// Automatic checks: before login against the configured upgrade address, and
+// once the site has named its upgrade front. A check that finds files to
+// fetch prompts by the site's upgrade mode (notice, question, or forced: the
+// upgrade window runs by itself and closing it ends the program) - before
+// login at once, after login from the housekeeping tick through
+// WM_START_UPDATE. After login the site's version field and required files
+// are compared with the program (CheckVersion). One prompt at a time.
+// GUI thread.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -38,6 +47,23 @@ public:
 
     // Help "在线升级".
     void Open();
+    // The check before login, against the first configured upgrade address.
+    void StartCheckBeforeLogin();
+    // The check against the upgrade front the site named.
+    void StartCheckForSite(const QString& front, const QString& account);
+    // The housekeeping tick: a finished check after login posts WM_START_UPDATE.
+    void CheckPendingUpdate();
+    // WM_START_UPDATE: the prompt for a finished check.
+    void StartDownload();
+    // After login: the site's version field and required-file list against the program.
+    void CheckVersion(const QString& versionInfo, const QString& requiredFiles);
+    // The site's upgrade mode for an offer ("1" notice, "2" question, "3" forced).
+    std::function<QString()> SiteUpgradeMode;
+    // The forced prompt, modal (replaced in tests).
+    std::function<void(const QString& title, const QString& text)> Warn;
+    void SetPaths(UpgradePaths paths) { paths_ = std::move(paths); }
+    // A check is under way or its prompt has not been shown yet.
+    bool CheckPending() const { return pending_; }
     // After login: "客户端已升级至%1版本" once for a version newer than the last one tipped.
     void ShowTipAfterLogin();
 
@@ -50,6 +76,12 @@ public:
 
 private:
     void handOver();
+    bool makeSession(const QString& front);
+    void startCheck(const QString& front, bool beforeLogin);
+    void forceUpgrade();
+    QString stagingDir() const;
+    void onListReady();
+    void openWindow(bool automatic);
 
     TfrmMain& main_;
     TLoadIniFile_Impl& config_;
@@ -57,6 +89,11 @@ private:
     QString programVersion_;
     std::unique_ptr<upgrade::UpgradeSession> session_;
     std::unique_ptr<upgrade::TfrmDownLoadFormMC> window_;
+    bool checking_ = false;   // the session is an automatic check
+    bool beforeLogin_ = false;
+    bool pending_ = false;    // a check after login waits for the tick
+    bool running_ = false;    // a prompt of this program run has been shown
+    bool forced_ = false;     // the window is the forced upgrade: closing it ends the program
 };
 
 }  // namespace pravex::app

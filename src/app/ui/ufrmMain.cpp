@@ -126,7 +126,7 @@ void TfrmMain::InitMainForm() {
         });
     };
     hooks.PendingWindowChecks = [this] { if (PendingWindowChecks) PendingWindowChecks(); };
-    hooks.StartUpdate = [this] { if (StartPendingUpdate) StartPendingUpdate(); };
+    hooks.StartUpdate = [this] { if (CheckPendingUpdate) CheckPendingUpdate(); };
     hooks.KeepAlive = [this] { if (KeepAlive) KeepAlive(); };
     housekeeping_ = std::make_unique<HousekeepingTick>(idle_, std::move(hooks));
     connect(tmrSys, &QTimer::timeout, this, [this] { housekeeping_->OnTick(); });

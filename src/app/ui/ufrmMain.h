@@ -122,7 +122,8 @@ public:
     std::function<void()> FundPassChecked;
     std::function<void(std::intptr_t)> SuitabilityHint;
     std::function<void()> ShowSysMsg;
-    std::function<void()> StartPendingUpdate;
+    std::function<void()> CheckPendingUpdate;  // the housekeeping tick
+    std::function<void()> StartPendingUpdate;  // WM_START_UPDATE
     std::function<void()> PendingWindowChecks;
     std::function<void()> SavePreferences;  // window state of the account, at close
     // The tray's left click and "显示窗口": true when the mini order window

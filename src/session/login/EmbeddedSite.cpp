@@ -53,6 +53,14 @@ std::optional<sites::SiteConnectionValues> EmbeddedSite::Start(QString* error) {
     v.Md.Host = QStringLiteral("127.0.0.1");
     v.Md.Port = counter_->mdPort();
     v.Md.DisplayAddress = counter_->mdAddress();
+    const counter::CounterConfig& site = counter_->config();
+    v.Options.VersionInfo = site.siteVersionInfo;
+    v.Options.RequiredFiles = site.requiredFiles;
+    v.UpgradeMode = site.upgradeMode;
+    if (counter_->updatePort() != 0) {
+        v.Upgrade.Host = QStringLiteral("127.0.0.1");
+        v.Upgrade.Port = counter_->updatePort();
+    }
     return v;
 }
 

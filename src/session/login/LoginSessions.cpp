@@ -199,6 +199,13 @@ void LoginSessions::ShowLinkState(bool tradeUp, bool mdUp) {
 
 std::optional<sites::SiteConnectionValues> LoginSessions::StartEmbeddedSite() { return embedded_.Start(); }
 
+void LoginSessions::StartUpgrade(const sites::SiteFront& front, const QString& account) {
+    const QString address = front.Address();
+    gui([this, address, account] {
+        if (view_) view_->StartUpgrade(address, account);
+    });
+}
+
 // ---- IWindowMessages (any thread)
 
 void LoginSessions::Post(session::Window, int message, std::intptr_t lParam) {

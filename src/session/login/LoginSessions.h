@@ -58,6 +58,8 @@ public:
     // The keep-alive answer carried another trade date: the day's data is
     // gone and the program has to start anew.
     virtual void NewTradeDay(int tradeDate) {}
+    // The site named its upgrade front ("host:port"): the check for the site.
+    virtual void StartUpgrade(const QString& front, const QString& account) {}
 };
 
 class LoginSessions final : public QObject,
@@ -139,6 +141,7 @@ private:
     bool MdConnected() const override;
     void ShowLinkState(bool tradeUp, bool mdUp) override;
     std::optional<sites::SiteConnectionValues> StartEmbeddedSite() override;
+    void StartUpgrade(const sites::SiteFront& front, const QString& account) override;
     // IWindowMessages
     void Post(session::Window target, int message, std::intptr_t lParam) override;
     // ISessionHost

@@ -11,7 +11,9 @@ TAfterLoginSteps::TAfterLoginSteps(session::CTraderMode& trader, data::TBasicInf
 StepOutcome TAfterLoginSteps::RunStep(int code) {
     switch (code) {
     case 105:  // unified authentication: its plug-in is not part of this build
-    case 104:  // version check: the upgrade session reports on its own
+        return StepOutcome::Continue;
+    case 104:
+        window_.CheckVersion();
         return StepOutcome::Continue;
     case 100:
         window_.DoAfterLogin();

@@ -23,6 +23,7 @@ public:
     virtual void ShowMainWindow() = 0;     // step 103
     virtual void PrepareSysMsg() {}        // step 1535
     virtual void OpenMessageWindow() {}    // step 331100
+    virtual void CheckVersion() {}         // step 104
     virtual void ChainFinished() {}
     virtual void LoginFailed(int code, const QString& text) = 0;  // the login could not be completed
 };

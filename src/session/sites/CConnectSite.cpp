@@ -204,6 +204,7 @@ void CConnectSite::connectEmbedded() {
     }
     host_.StoreLoginParams(account, password, v->SiteName);
     host_.InitSafeLevelInfo(Values());
+    if (!v->Upgrade.Host.isEmpty() && !host_.LoggedIn()) host_.StartUpgrade(v->Upgrade, account);
     ready();
 }
 
@@ -569,6 +570,7 @@ bool CConnectSite::DealVornInfo() {
                 v.DisplayOption2 = p.DisplayOption2;
                 v.Options.UnifiedAuth = p.UnifiedAuth == '1';
                 v.Options.VersionInfo = p.UpgradeMode ? QString(QLatin1Char(p.UpgradeMode)) : QString();
+                v.UpgradeMode = v.Options.VersionInfo;
                 v.MinClientVersion = getField(p.MinClientVersion);
                 v.SiteParamOption = p.Option;
                 v.Options.RiskRatio = p.RiskRatioFlag == '1';

@@ -27,6 +27,10 @@ struct SiteConnectionValues {
     char DisplayOption2 = 0;
     char SiteParamOption = 0;
     QString MinClientVersion;
+    // The upgrade front the site names itself (no host: none) and the site's
+    // upgrade mode for offered files ("1" notice, "2" question, "3" forced).
+    SiteFront Upgrade;
+    QString UpgradeMode;
 };
 
 class IConnectSiteSpi {
