@@ -219,7 +219,8 @@ public:
     // roll carries it out; a give-up freezes nothing. Only working
     // applications may be cancelled.
     ExecOutcome insertExecApplication(const QString& account, const ExecAsk& ask);
-    ExecOutcome cancelExecApplication(const QString& account, int serialNo);
+    // An exchange given must be the application's.
+    ExecOutcome cancelExecApplication(const QString& account, int serialNo, const QString& exchange = {});
     QVector<ExecApplication> execApplications(const QString& account) const;
     // Long option positions, `exchange` empty for every exchange.
     QVector<ExpiringPosition> expiringPositions(const QString& account, const QString& exchange) const;

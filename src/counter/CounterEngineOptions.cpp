@@ -122,6 +122,7 @@ ExecOutcome CounterEngine::insertExecApplication(const QString& account, const E
     a.position = position;
     a.futuresHedge = ask.futuresHedge;
     a.volume = volume;
+    a.multiplier = inst->multiplier;
     a.tradeDate = tradeDate_;
     a.time = nowTime();
     if (a.flag == '1') {
@@ -147,11 +148,11 @@ ExecOutcome CounterEngine::insertExecApplication(const QString& account, const E
     return out;
 }
 
-ExecOutcome CounterEngine::cancelExecApplication(const QString& account, int serialNo) {
+ExecOutcome CounterEngine::cancelExecApplication(const QString& account, int serialNo, const QString& exchange) {
     std::lock_guard g(mu_);
     ExecOutcome out;
     auto it = applications_.find(serialNo);
-    if (it == applications_.end() || it->account != account) {
+    if (it == applications_.end() || it->account != account || (!exchange.isEmpty() && exchange != it->exchange)) {
         out.error = err::NoSuchApplication;
         return out;
     }
@@ -194,8 +195,11 @@ QVector<ExpiringPosition> CounterEngine::expiringPositions(const QString& accoun
         e.optionType = inst->optionType;
         e.total = p.total();
         for (const ExecApplication& a : applications_)
-            if (a.account == account && a.code == inst->code && a.hedge == p.hedge && a.working())
+            if (a.account == account && a.code == inst->code && a.hedge == p.hedge && a.working()) {
                 e.applied += a.volume;
+                if (a.flag == '1')
+                    e.exercising += a.volume;
+            }
         e.available = std::max(0, p.closableToday() + p.closableHistory() - e.applied);
         e.todayAvailable = inst->splitsCloseToday() ? availableForExercise(account, *inst, p.hedge, offset::CloseToday)
                                                     : std::min(e.available, p.closableToday());
@@ -204,6 +208,11 @@ QVector<ExpiringPosition> CounterEngine::expiringPositions(const QString& accoun
         const Quote* uq = quotes_.find(inst->underlying);
         const Instrument* under = table_.find(inst->underlying);
         e.underlyingPrice = uq && uq->last > 0 ? uq->last : under ? under->preSettle : 0;
+        e.exerciseStyle = inst->exerciseStyle;
+        const double gain = inst->optionType == '1' ? e.underlyingPrice - e.strike : e.strike - e.underlyingPrice;
+        e.execProfit = gain * inst->multiplier * e.exercising;
+        e.execExchFee = inst->exchangeExerciseFee * e.exercising;
+        e.execClientFee = inst->feePerLot * e.exercising;
         out.push_back(e);
     }
     return out;

@@ -162,6 +162,8 @@ Instrument makeOption(const ProductSpec& p, const Instrument& under, char type, 
     o.limitRatio = 0.5;
     o.marginRate = under.marginRate;
     o.feePerLot = 1.5;
+    o.exchangeExerciseFee = 1.0;
+    o.exerciseStyle = under.exchange == QLatin1String("F4") ? '1' : '2';
     o.closeTodayFeeFactor = 1.0;
     double intrinsic = type == '1' ? under.preSettle - o.strike : o.strike - under.preSettle;
     double timeValue = under.preSettle * 0.02;

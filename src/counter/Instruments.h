@@ -34,6 +34,8 @@ struct Instrument {
     char optionType = '0';        // '1' call, '2' put, '0' not an option
     double strike = 0.0;
     bool serial = false;
+    char exerciseStyle = '2';     // '1' European: exercised on the expiry day only; '2' American
+    double exchangeExerciseFee = 0.0;  // per lot, the exchange's part of feePerLot on an exercise
     // Combinations
     QString leg1, leg2;
 

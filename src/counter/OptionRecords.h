@@ -14,6 +14,7 @@ struct ExecApplication {
     char position = '2';      // '2' old positions, '4' today's (F3, F5)
     bool futuresHedge = false;
     int volume = 0;           // 0 on a give-up means every lot
+    int multiplier = 1;       // of the option contract
     char status = '2';        // order status characters: '2' reported, '6' cancelled, '8' done
     int tradeDate = 0, time = 0;
     double frozenMargin = 0;  // held for the futures the exercise will open
@@ -97,10 +98,14 @@ struct ExpiringPosition {
     char optionType = '1';
     int total = 0;
     int applied = 0;     // lots in working applications
+    int exercising = 0;  // of them, lots applied for exercise (not give-up)
+    char exerciseStyle = '2';
     int available = 0;   // total less applied
     int todayAvailable = 0;  // of it, today's lots (F3, F5 tell them apart)
     int expireDate = 0;
     double strike = 0, underlyingPrice = 0;
+    // What the lots applied for exercise gain at the underlying's price, and their fees.
+    double execProfit = 0, execExchFee = 0, execClientFee = 0;
 };
 
 // A combine ('0') or split ('1') request as the client sends it.

@@ -61,7 +61,7 @@ void TradingFront::onExecInsert(net::ConnectionId id, const net::Frame& f, const
 
 void TradingFront::onExecCancel(net::ConnectionId id, const net::Frame& f, const Session& s) {
     const auto req = readRecord<CExecorderactionReqField>(f);
-    const ExecOutcome out = engine_.cancelExecApplication(s.account, req.SerialNo);
+    const ExecOutcome out = engine_.cancelExecApplication(s.account, req.SerialNo, getField(req.ExchType));
     if (out.error) {
         answerEmpty(id, f, out.error, err::text(out.error));
         return;

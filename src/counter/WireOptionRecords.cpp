@@ -33,6 +33,7 @@ CFutuExpireserialField execFlowRecord(const ExecApplication& a, const QString& f
     r.FrozenMargin = a.frozenMargin;
     r.FrozenFare = a.frozenFee;
     r.FuturesHedge = a.futuresHedge ? '1' : '0';
+    r.Multiplier = a.multiplier;
     return r;
 }
 
@@ -53,6 +54,10 @@ CExpireinvestorpositionField expiringRecord(const ExpiringPosition& p, const QSt
     r.StrikePrice = p.strike;
     r.UnderlyingPrice = p.underlyingPrice;
     setField(r.UnderlyingCode, p.underlying);
+    r.ExerciseStyle = p.exerciseStyle;
+    r.ExecProfit = p.execProfit;
+    r.ExecExchFee = p.execExchFee;
+    r.ExecClientFee = p.execClientFee;
     return r;
 }
 

@@ -64,12 +64,14 @@ void FillOptionExecHold(TGridModel& grid, const std::vector<QByteArray>& records
         w.put(2, price3(r.StrikePrice));
         w.put(3, price3(r.UnderlyingPrice));
         w.put(5, tr2(TBusinessToolKit::OptionTypeText(charText(r.OptionType), true)));
-        // The answer carries no exercise style: the dictionary's "-".
-        w.put(6, tr2(TBusinessToolKit::ExerciseStyleText(u"")));
+        w.put(6, tr2(TBusinessToolKit::ExerciseStyleText(charText(r.ExerciseStyle))));
         w.put(7, QString::number(r.TotalHold));
         w.put(8, QString::number(r.TotalEnable));
         w.put(16, QString::number(r.TodayEnable));
         w.put(9, QString::number(r.ExecAmount));
+        w.put(10, TToolKit::FormatMoney(r.ExecProfit));
+        w.put(13, TToolKit::FormatMoney(r.ExecExchFee));
+        w.put(14, TToolKit::FormatMoney(r.ExecClientFee));
         w.put(11, getField(r.FutuAccount));
         w.put(12, tr2(TBusinessToolKit::HedgeText(r.HedgeType)));
         w.put(15, MoneynessText(r.OptionType, r.StrikePrice, r.UnderlyingPrice));
@@ -79,9 +81,10 @@ void FillOptionExecHold(TGridModel& grid, const std::vector<QByteArray>& records
 void FiilExpireserial(TGridModel& grid, const std::vector<QByteArray>& records) {
     fillFrom<CFutuExpireserialField>(grid, records, "FiilExpireserial", [](RowWriter& w, const CFutuExpireserialField& r) {
         w.put(0, QString::number(r.SerialNo));
-        w.put(1, getField(r.ExchType));
+        w.put(1, TBusinessToolKit::ExchangeText(getField(r.ExchType), true));
         w.put(2, getField(r.ContractCode));
         w.put(3, QString::number(r.Amount));
+        if (r.Multiplier > 0) w.put(4, QString::number(r.Multiplier));
         // Order property of the application: "FD" exercise, "FE" give up.
         if (r.ExecFlag == '1') w.put(5, tr2("期权权利行使"));
         else if (r.ExecFlag == '0') w.put(5, tr2("期权权利放弃"));

@@ -89,6 +89,14 @@ TEST_F(OptionBooksTest, ApplicationsTakeNoMoreThanTheLotsLeft) {
     EXPECT_EQ(expiring[0].total, 3);
     EXPECT_EQ(expiring[0].applied, 3);
     EXPECT_EQ(expiring[0].available, 0);
+    // Profit and fees count the two lots exercised, not the one given up.
+    const Instrument& o = inst(call);
+    EXPECT_EQ(expiring[0].exercising, 2);
+    EXPECT_NEAR(expiring[0].execProfit, (expiring[0].underlyingPrice - o.strike) * o.multiplier * 2, 1e-6);
+    EXPECT_NEAR(expiring[0].execClientFee, o.feePerLot * 2, 1e-6);
+    EXPECT_NEAR(expiring[0].execExchFee, o.exchangeExerciseFee * 2, 1e-6);
+    EXPECT_LT(expiring[0].execExchFee, expiring[0].execClientFee);
+    EXPECT_EQ(expiring[0].exerciseStyle, '2');
     EXPECT_TRUE(engine->expiringPositions(kAccount, QStringLiteral("F3")).isEmpty());
 }
 
@@ -155,15 +163,18 @@ TEST_F(OptionBooksTest, OnlyWorkingApplicationsAreCancelledAndTheirFundsReturn) 
     const struct {
         const char* what;
         int serial;
+        const char* exchange;
         int error;
     } steps[] = {
-        {"working", a.application.serialNo, 0},
-        {"already cancelled", a.application.serialNo, err::ApplicationFinished},
-        {"unknown", 999, err::NoSuchApplication},
+        {"on another exchange", a.application.serialNo, "F3", err::NoSuchApplication},
+        {"by a name, not a code", a.application.serialNo, "大连", err::NoSuchApplication},
+        {"working", a.application.serialNo, "F2", 0},
+        {"already cancelled", a.application.serialNo, "", err::ApplicationFinished},
+        {"unknown", 999, "", err::NoSuchApplication},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
-        EXPECT_EQ(engine->cancelExecApplication(kAccount, s.serial).error, s.error);
+        EXPECT_EQ(engine->cancelExecApplication(kAccount, s.serial, QString::fromUtf8(s.exchange)).error, s.error);
     }
     EXPECT_EQ(engine->cancelExecApplication(QStringLiteral("other"), a.application.serialNo).error, err::NoSuchApplication);
     EXPECT_NEAR(engine->funds(kAccount).frozenMargin, before.frozenMargin, 1e-6);

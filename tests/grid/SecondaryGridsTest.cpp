@@ -70,6 +70,10 @@ TEST_F(SecondaryFixture, OptionPositionsAndExerciseFlow) {
     p.ExecAmount = 1;
     p.StrikePrice = 70000;
     p.UnderlyingPrice = 71250.5;
+    p.ExerciseStyle = '2';
+    p.ExecProfit = -1250.5;
+    p.ExecExchFee = 1;
+    p.ExecClientFee = 1234.5;
     store.AppendAnswer(data::AnswerList::OptHold, bytes(p));
     grids.RefreshGrid(session::Grid::OptionHolds);
     TGridModel& g = grids.Option();
@@ -83,6 +87,10 @@ TEST_F(SecondaryFixture, OptionPositionsAndExerciseFlow) {
     EXPECT_EQ(cell(g, 0, "BSExec"), QStringLiteral("1"));
     EXPECT_EQ(cell(g, 0, "HedgeType"), QStringLiteral("套保"));
     EXPECT_EQ(cell(g, 0, "actual_flag"), QStringLiteral("实值"));
+    EXPECT_EQ(cell(g, 0, "ExecType"), QStringLiteral("美式"));
+    EXPECT_EQ(cell(g, 0, "BSExecProfit"), QStringLiteral("-1,250.50"));
+    EXPECT_EQ(cell(g, 0, "BSExecExchFee"), QStringLiteral("1.00"));
+    EXPECT_EQ(cell(g, 0, "BSExecClientFee"), QStringLiteral("1,234.50"));
 
     // Two applications: exercise, then give-up; the newest shows first.
     auto f = zeroed<CFutuExpireserialField>();
@@ -92,6 +100,7 @@ TEST_F(SecondaryFixture, OptionPositionsAndExerciseFlow) {
     f.ExecFlag = '1';
     f.Status = '2';
     f.Amount = 1;
+    f.Multiplier = 5;
     auto giveUp = f;
     giveUp.SerialNo = 12;
     giveUp.ExecFlag = '0';
@@ -107,6 +116,9 @@ TEST_F(SecondaryFixture, OptionPositionsAndExerciseFlow) {
     EXPECT_EQ(cell(flows, 1, "eProperty"), QStringLiteral("期权权利行使"));
     EXPECT_EQ(cell(flows, 1, "EntrustStatue"), QStringLiteral("已报"));
     EXPECT_EQ(cell(flows, 1, "Aotudrorp"), QStringLiteral("-"));
+    // The exchange by its name, as in the position grid above.
+    EXPECT_EQ(cell(flows, 1, "ExchType"), QStringLiteral("上海"));
+    EXPECT_EQ(cell(flows, 1, "cTimes"), QStringLiteral("5"));
 
     // Frozen margin and fee, and the futures hedge after exercise, when the counter gives them.
     auto held = f;

@@ -166,7 +166,9 @@ void OptionWiring::btnOptionDropClick() {
     case options::CancelDecision::Ask: break;
     }
     if (!prompts.ask(tr2("撤销申请"), d.text)) return;
-    ctx_.sessions.Trader().Execorderaction(code, cell("FlowsNo").toInt(), cell("ExchType"));
+    // The flow shows the exchange's name; the counter takes its code.
+    ctx_.sessions.Trader().Execorderaction(code, cell("FlowsNo").toInt(),
+                                           TBusinessToolKit::ExchangeText(cell("ExchType"), false));
 }
 
 void OptionWiring::AskQuote(const QString& rawCode) {

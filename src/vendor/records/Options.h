@@ -160,13 +160,16 @@ struct CFutuExpireserialField {
     double FrozenMargin;          // margin held for the futures an exercise opens
     double FrozenFare;            // exercise fee held
     char FuturesHedge;            // "1": the futures are hedged after exercise
-    char Reserved[143];
+    char Pad2[3];
+    std::int32_t Multiplier;      // of the option contract
+    char Reserved[136];
 };
 KESTRIN_OFFSET(CFutuExpireserialField, ExchType, 12);
 KESTRIN_OFFSET(CFutuExpireserialField, StatusText, 92);
 KESTRIN_OFFSET(CFutuExpireserialField, FrozenMargin, 160);
 KESTRIN_OFFSET(CFutuExpireserialField, FrozenFare, 168);
 KESTRIN_OFFSET(CFutuExpireserialField, FuturesHedge, 176);
+KESTRIN_OFFSET(CFutuExpireserialField, Multiplier, 180);
 KESTRIN_SIZE(CFutuExpireserialField, 320);
 
 // ReqFuncOptHedgeSet request (96 bytes).

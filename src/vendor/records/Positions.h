@@ -126,10 +126,18 @@ struct CExpireinvestorpositionField {
     char UnderlyingCode[31];
     char Pad2;
     std::int32_t TodayEnable;  // today's lots that may be exercised (F3, F5)
-    char Reserved[164];
+    char ExerciseStyle;        // "1" European, "2" American
+    char Pad3[3];
+    double ExecProfit;         // what the lots applied for exercise gain at the settlement price
+    double ExecExchFee;        // the exchange's fee for those lots
+    double ExecClientFee;      // the fee the account pays for them
+    char Reserved[136];
 };
 KESTRIN_OFFSET(CExpireinvestorpositionField, TotalHold, 72);
 KESTRIN_OFFSET(CExpireinvestorpositionField, TodayEnable, 136);
+KESTRIN_OFFSET(CExpireinvestorpositionField, ExerciseStyle, 140);
+KESTRIN_OFFSET(CExpireinvestorpositionField, ExecProfit, 144);
+KESTRIN_OFFSET(CExpireinvestorpositionField, ExecClientFee, 160);
 KESTRIN_OFFSET(CExpireinvestorpositionField, StrikePrice, 88);
 KESTRIN_SIZE(CExpireinvestorpositionField, 304);
 

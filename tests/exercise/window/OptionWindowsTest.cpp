@@ -144,6 +144,19 @@ TEST_F(OptionWindows, ExerciseTwoOfThreeLotsBecomesTheFuturesPositionAtTheDayRol
     ASSERT_EQ(applications.size(), 1);
     EXPECT_EQ(flows.cellByName(f, QStringLiteral("FrozenMargin")), TToolKit::FormatMoney(applications[0].frozenMargin));
     ASSERT_TRUE(WaitFor([&] { return holds.cellByName(rowOf(holds, "ContractCode", call), QStringLiteral("BuyCanExec")) == QLatin1String("1"); }, 10000));
+    // The rest of both rows: style, the two lots' exercise profit and fees, the exchange by name, the multiplier.
+    counter::ExpiringPosition expiring;
+    for (const counter::ExpiringPosition& e : sim->engine().expiringPositions(kAccount, {}))
+        if (e.code == call) expiring = e;
+    ASSERT_EQ(expiring.exercising, 2);
+    const int hr = rowOf(holds, "ContractCode", call);
+    EXPECT_EQ(holds.cellByName(hr, QStringLiteral("ExecType")), QStringLiteral("美式"));
+    EXPECT_EQ(holds.cellByName(hr, QStringLiteral("BSExecProfit")), TToolKit::FormatMoney(expiring.execProfit));
+    EXPECT_EQ(holds.cellByName(hr, QStringLiteral("BSExecExchFee")), TToolKit::FormatMoney(expiring.execExchFee));
+    EXPECT_EQ(holds.cellByName(hr, QStringLiteral("BSExecClientFee")), TToolKit::FormatMoney(expiring.execClientFee));
+    EXPECT_GT(expiring.execClientFee, 0);
+    EXPECT_EQ(flows.cellByName(f, QStringLiteral("ExchType")), QStringLiteral("大连"));
+    EXPECT_EQ(flows.cellByName(f, QStringLiteral("cTimes")), QString::number(opt.multiplier));
     screenshot(main.get(), "exercise-page.png");
 
     // The day roll: two lots of the underlying long at the counter's margin, one option lot left.
@@ -159,6 +172,41 @@ TEST_F(OptionWindows, ExerciseTwoOfThreeLotsBecomesTheFuturesPositionAtTheDayRol
     EXPECT_EQ(h.TotalHold, 2);
     EXPECT_NEAR(h.BailFee, (fut.holdAmountToday + fut.holdAmountHistory) * u.multiplier * u.marginRate, 0.005);
     ASSERT_TRUE(WaitFor([&] { const auto o = terminalHold(call, '1'); return o && o->TotalHold == 1; }, 10000));
+}
+
+TEST_F(OptionWindows, AnApplicationIsCancelledFromTheFlowOnceOnly) {
+    const QString call = firstOf(QStringLiteral("m"), counter::InstrumentKind::Option);
+    ASSERT_NO_FATAL_FAILURE(hold(call, counter::dir::Buy, 2));
+    options::ui::TExercisePage* page = options->Page();
+    main->pcTrade->setCurrentWidget(page);
+    grid::TGridModel& holds = *page->AdvGridOption->gridModel();
+    ASSERT_TRUE(WaitFor([&] { return rowOf(holds, "ContractCode", call) >= 0; }, 10000));
+    page->AdvGridOption->selectRow(rowOf(holds, "ContractCode", call));
+    options->OnApplicationDialog = [](options::ui::TfrmDoApp& d) {
+        d.edtAmount->setText(QStringLiteral("1"));
+        d.btnExec->click();
+    };
+    options->btnOptionExectAskClick();
+    grid::TGridModel& flows = *page->AdvGridOption_ExcuFlows->gridModel();
+    ASSERT_TRUE(WaitFor([&] { return rowOf(flows, "ContractCode", call) >= 0; }, 10000));
+
+    // The row names its exchange; the cancel must still reach the counter with the code.
+    page->AdvGridOption_ExcuFlows->selectRow(rowOf(flows, "ContractCode", call));
+    options->btnOptionDropClick();
+    EXPECT_TRUE(questions.last().startsWith(QStringLiteral("确认撤销申请,流水号:"))) << questions.last().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return flows.cellByName(rowOf(flows, "ContractCode", call), QStringLiteral("EntrustStatue")) == QStringLiteral("已撤"); }, 10000))
+        << main->pnlEntrustHint->text().toStdString();
+    const auto applications = sim->engine().execApplications(kAccount);
+    ASSERT_EQ(applications.size(), 1);
+    EXPECT_FALSE(applications[0].working());
+    EXPECT_DOUBLE_EQ(sim->engine().funds(kAccount).frozenMargin, 0);
+
+    // A finished application is refused by the terminal, with its status in the text.
+    const int asked = questions.size();
+    page->AdvGridOption_ExcuFlows->selectRow(rowOf(flows, "ContractCode", call));
+    options->btnOptionDropClick();
+    EXPECT_EQ(warnings.last(), QStringLiteral("委托状态为已撤时不可撤单！"));
+    EXPECT_EQ(questions.size(), asked);
 }
 
 TEST_F(OptionWindows, QuoteRequestGetsItsNumberAndAQuote) {
