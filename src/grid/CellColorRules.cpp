@@ -95,6 +95,13 @@ ColorRule colorRuleFor(const QString& g, ColorContext ctx) {
             const bool maroonCell = (col == 1 && (row == 1 || row == 2)) || (col == 7 && (row == 1 || row == 2));
             if (profitCell) c.foreground = m.cell(row, col).contains(u'-') ? ctx.lossColor : ctx.profitColor;
             if (maroonCell) c.foreground = kMaroon;
+            // Close, position and total profit: marked-to-market / floating,
+            // each figure in its own sign's colour on white.
+            if (col == 3 && row <= 2 && m.cell(row, col).contains(u'/')) {
+                c.background = kWhite;
+                for (const QString& figure : m.cell(row, col).split(u'/'))
+                    c.figures.push_back(figure.trimmed().startsWith(u'-') ? ctx.lossColor : ctx.profitColor);
+            }
             return c;
         };
     }

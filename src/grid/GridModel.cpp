@@ -51,6 +51,14 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
         const auto& v = role == ForegroundColorRole ? c.foreground : c.background;
         return v ? QVariant(uint(*v)) : QVariant();
     }
+    case FigureColorsRole: {
+        if (!colorRule_) return {};
+        const CellColors c = colorRule_(*this, index.row(), index.column());
+        if (c.figures.empty()) return {};
+        QVariantList colors;
+        for (WinColor f : c.figures) colors << uint(f);
+        return colors;
+    }
     case RowKeyRole: return r.key;
     case PinnedRowRole: return r.pinned;
     default: return {};

@@ -26,6 +26,9 @@ class TGridModel;
 struct CellColors {
     std::optional<WinColor> foreground;
     std::optional<WinColor> background;
+    // A cell of "/"-separated figures painted figure by figure: one colour
+    // per figure, the separators black. Empty: the text in one colour.
+    std::vector<WinColor> figures;
 };
 // Colours of one cell (row 0-based over all rows, logical column).
 using ColorRule = std::function<CellColors(const TGridModel& model, int row, int logical)>;
@@ -40,6 +43,7 @@ public:
         PinnedRowRole,  // bool: a subtotal row
         ColumnNameRole, // header: the column's Name
         ColumnWidthRole,// header: width in pixels, 0 hidden
+        FigureColorsRole,  // QVariantList of uint, one per "/"-separated figure; invalid when none
     };
 
     struct Row {

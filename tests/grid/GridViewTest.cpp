@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <climits>
 
 #include "GridTestData.h"
 #include "grid/GridSet.h"
@@ -163,4 +164,111 @@ TEST_F(ViewFixture, PageKeysOnTheLastRowAskForTheNextPage) {
     view.setCurrentIndex(view.model()->index(2, 0));
     press(Qt::Key_PageUp);
     EXPECT_EQ(requests, 2);
+}
+
+// The fund grid's profit pairs "marked-to-market/floating": each figure takes
+// its own sign's colour, whatever the other figure's sign.
+namespace {
+
+struct FundFigures : ::testing::Test {
+    static constexpr WinColor kProfit = 0x0000E0;  // red
+    static constexpr WinColor kLoss = 0xE00000;    // blue
+    test::TempHome home;
+    data::TBasicInfo_Impl store;
+    TGridSet grids{store, home.path() + QStringLiteral("/123456")};
+
+    FundFigures() {
+        ColorContext colors;
+        colors.profitColor = kProfit;
+        colors.lossColor = kLoss;
+        grids.SetColors(colors);
+    }
+    // Close profit (marked, floating) and position profit (marked, floating).
+    void show(double drop, double dropF, double hold, double holdF) {
+        data::TFundRecord f = td::zeroed<data::TFundRecord>();
+        data::putField(f.MoneyType, "0");
+        f.CurrentBalance = 100000;
+        f.DropProfit = drop;
+        f.DropProfit_F = dropF;
+        f.HoldProfit = hold;
+        f.HoldProfit_F = holdF;
+        ASSERT_TRUE(store.UpdateFund(f));
+        grids.RefreshGrid(session::Grid::Funds);
+    }
+    std::vector<WinColor> figures(int row, int col) {
+        std::vector<WinColor> out;
+        for (const QVariant& v : grids.QueryFund().index(row, col).data(TGridModel::FigureColorsRole).toList())
+            out.push_back(v.toUInt());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(FundFigures, EachFigureTakesItsOwnSignsColour) {
+    const WinColor P = kProfit, L = kLoss;
+    struct Case {
+        double drop, dropF, hold, holdF;
+        std::vector<WinColor> close, position, total;  // rows 0, 1, 2 of the fourth column
+    };
+    const Case cases[] = {
+        {21, -22, -11, 12, {P, L}, {L, P}, {P, L}},
+        {-5, -6, -7, -8, {L, L}, {L, L}, {L, L}},
+        {0, 0, 0, 0, {P, P}, {P, P}, {P, P}},
+        {1, 2, -3, 4, {P, P}, {L, P}, {L, P}},
+    };
+    for (const Case& c : cases) {
+        show(c.drop, c.dropF, c.hold, c.holdF);
+        const QString at = grids.QueryFund().cell(0, 3) + u' ' + grids.QueryFund().cell(1, 3);
+        EXPECT_EQ(figures(0, 3), c.close) << at.toStdString();
+        EXPECT_EQ(figures(1, 3), c.position) << at.toStdString();
+        EXPECT_EQ(figures(2, 3), c.total) << at.toStdString();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(grids.QueryFund().index(row, 3).data(TGridModel::BackgroundColorRole).toUInt(), kWhite);
+    }
+    // Single figures keep their one colour; labels have none.
+    show(-1, 1, 1, 1);
+    struct Single {
+        int row, col;
+    };
+    for (const Single& s : {Single{3, 3}, Single{4, 3}, Single{0, 1}, Single{0, 2}, Single{1, 5}})
+        EXPECT_TRUE(figures(s.row, s.col).empty()) << s.row << "," << s.col;
+}
+
+TEST_F(FundFigures, PaintedFigureByFigure) {
+    show(-1234.5, 6789, 0, 0);  // row 0: "-1,234.50/6,789.00"
+    TGridView view;
+    view.setGridModel(&grids.QueryFund());
+    view.resize(900, 200);
+    view.show();
+    const QRect cell = view.visualRect(grids.QueryFund().index(0, 3));
+    ASSERT_TRUE(cell.isValid());
+    const QImage image = view.viewport()->grab(cell).toImage();
+    // Columns holding ink of each colour: the loss figure wholly left of the
+    // profit figure, a dark "/" between them, the pair near the right edge.
+    auto dominant = [](QColor c, int channel) {
+        const int v[3] = {c.red(), c.green(), c.blue()};
+        return v[channel] > 120 && v[channel] > v[(channel + 1) % 3] + 80 && v[channel] > v[(channel + 2) % 3] + 80;
+    };
+    int lossMin = INT_MAX, lossMax = -1, profitMin = INT_MAX, profitMax = -1, darkBetween = 0, inkRight = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (dominant(c, 2)) lossMin = std::min(lossMin, x), lossMax = std::max(lossMax, x);
+            if (dominant(c, 0)) profitMin = std::min(profitMin, x), profitMax = std::max(profitMax, x);
+            if (c.lightness() < 200) inkRight = std::max(inkRight, x);
+        }
+    for (int x = lossMax + 1; x < profitMin; ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.lightness() < 120 && !dominant(c, 0) && !dominant(c, 2)) ++darkBetween;
+        }
+    ASSERT_GE(lossMax, 0) << "no loss-coloured figure";
+    ASSERT_GE(profitMax, 0) << "no profit-coloured figure";
+    EXPECT_LT(lossMax, profitMin);
+    EXPECT_GT(darkBetween, 0) << "no black separator";
+    EXPECT_EQ(inkRight, profitMax);
+    EXPECT_GE(inkRight, image.width() - 1 - 3 - 4);  // right-aligned near the edge
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 1), QColor(Qt::white));
 }

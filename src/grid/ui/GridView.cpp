@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -17,6 +18,13 @@ bool isCodeColumn(const QString& name) {
                                        QStringLiteral("Code2"),        QStringLiteral("arbit_code")};
     return kNames.contains(name);
 }
+
+// Figure cells: the pair ends 3 pixels from the right edge, 2 below the top;
+// the "/" sits 1 pixel after a figure and the next figure 6 pixels after it.
+constexpr int kFigureRightMargin = 3;
+constexpr int kFigureTopMargin = 2;
+constexpr int kSlashGap = 1;
+constexpr int kFigureGap = 6;
 
 // Rows measured per fit for the other columns (codes: every row).
 constexpr int kFitSampleRows = 300;
@@ -52,6 +60,45 @@ void TGridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
     if (fg.isValid()) option->palette.setColor(QPalette::Text, qcolor(fg.toUInt()));
     const QVariant bg = index.data(TGridModel::BackgroundColorRole);
     if (bg.isValid()) option->backgroundBrush = QBrush(qcolor(bg.toUInt()));
+}
+
+void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QVariant colors = index.data(TGridModel::FigureColorsRole);
+    if (!colors.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    logsys::guarded("TGridCellDelegate", "paint",
+                    [&] { paintFigures(painter, option, index.data().toString(), colors.toList()); });
+}
+
+void TGridCellDelegate::paintFigures(QPainter* painter, const QStyleOptionViewItem& option, const QString& text,
+                                     const QVariantList& colors) const {
+    const QStringList figures = text.split(u'/');
+    const QFontMetrics fm(option.font);
+    int width = 0;
+    for (int i = 0; i < figures.size(); ++i) width += fm.horizontalAdvance(figures[i]) + (i > 0 ? kFigureGap : 0);
+    const QRect r = option.rect;
+    painter->save();
+    painter->fillRect(r, Qt::white);
+    painter->setFont(option.font);
+    painter->setClipRect(r);
+    int x = r.right() + 1 - kFigureRightMargin - width;
+    const int top = r.top() + kFigureTopMargin;
+    const int height = r.height() - kFigureTopMargin;
+    for (int i = 0; i < figures.size(); ++i) {
+        const int w = fm.horizontalAdvance(figures[i]);
+        const uint color = i < colors.size() ? colors[i].toUInt() : kBlack;
+        painter->setPen(qcolor(color));
+        painter->drawText(QRect(x, top, w, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, figures[i]);
+        if (i + 1 < figures.size()) {
+            painter->setPen(Qt::black);
+            painter->drawText(QRect(x + w + kSlashGap, top, kFigureGap + fm.horizontalAdvance(u'/'), height),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("/"));
+        }
+        x += w + kFigureGap;
+    }
+    painter->restore();
 }
 
 TGridView::TGridView(QWidget* parent) : QTableView(parent) {

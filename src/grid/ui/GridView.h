@@ -18,14 +18,22 @@ QFont fontOf(const GridFont& font);
 // The font's name, size and style codes with the given colour text and character set.
 GridFont gridFontOf(const QFont& font, const QString& color, int charSet);
 
-// Paints the 0x00BBGGRR colours of the model's colour roles.
+// Paints the 0x00BBGGRR colours of the model's colour roles. A cell with
+// figure colours ("a/b") is painted white with each figure in its own
+// colour and a black "/" between them.
 class TGridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    void paintFigures(QPainter* painter, const QStyleOptionViewItem& option, const QString& text,
+                      const QVariantList& colors) const;
 };
 
 class TGridView : public QTableView {
