@@ -76,35 +76,39 @@ void ScheduledTransferRunner::fire(Entry& e) {
     TScheduledTransfer& r = e.record;
     if (!r.FundPassword[0] && !r.BankPassword[0] && (!ports_.askPasswords || !ports_.askPasswords(r))) {
         setState(e, "2");
-        if (ports_.orderLog) ports_.orderLog(QStringLiteral("『定时转账』") + describe(r) + QStringLiteral("，未输入密码，未发送"));
+        if (ports_.orderLog)
+            ports_.orderLog(tr(QStringLiteral("『定时转账』")) + describe(r) + tr(QStringLiteral("，未输入密码，未发送")));
         return;
     }
     const int id = nextRequestId_++;
     if (!ports_.send || !ports_.send(r, id)) return;  // stays armed: the next tick tries again
     e.requestId = id;
     setState(e, "2");
-    if (ports_.orderLog) ports_.orderLog(QStringLiteral("『定时转账』") + describe(r));
+    if (ports_.orderLog) ports_.orderLog(tr(QStringLiteral("『定时转账』")) + describe(r));
 }
 
 QString ScheduledTransferRunner::describe(const TScheduledTransfer& r) const {
     const bool in = getField(r.TransferType).trimmed() == QLatin1String("1");
     const bool usd = getField(r.MoneyType).trimmed() == QLatin1String("1");
-    return QStringLiteral("转账类型:%1,银行编号:%2,金额:%3,币种:%4,触发时间:%5")
-        .arg(in ? QStringLiteral("银转期") : QStringLiteral("期转银"), getField(r.BankID).trimmed(),
-             getField(r.Amount).trimmed(), usd ? QStringLiteral("美元") : QStringLiteral("人民币"),
+    return tr(QStringLiteral("转账类型:%1,银行编号:%2,金额:%3,币种:%4,触发时间:%5"))
+        .arg(tr(in ? QStringLiteral("银转期") : QStringLiteral("期转银")), getField(r.BankID).trimmed(),
+             getField(r.Amount).trimmed(), tr(usd ? QStringLiteral("美元") : QStringLiteral("人民币")),
              getField(r.TriggerTime).trimmed());
 }
+
+QString ScheduledTransferRunner::tr(const QString& text) const { return ports_.translate ? ports_.translate(text) : text; }
 
 void ScheduledTransferRunner::Answered(int requestId, int error, const QString& text) {
     for (Entry& e : entries_) {
         if (e.requestId != requestId || requestId == 0) continue;
         e.requestId = 0;
         if (ports_.orderLog)
-            ports_.orderLog(error ? QStringLiteral("『定时转账』流水号:%1 失败：%2%3")
+            ports_.orderLog(error ? tr(QStringLiteral("『定时转账』流水号:%1 失败：%2%3"))
                                         .arg(getField(e.record.SerialNo).trimmed())
                                         .arg(error)
                                         .arg(text)
-                                  : QStringLiteral("『定时转账』流水号:%1 返回成功！").arg(getField(e.record.SerialNo).trimmed()));
+                                  : tr(QStringLiteral("『定时转账』流水号:%1 返回成功！"))
+                                        .arg(getField(e.record.SerialNo).trimmed()));
     }
 }
 

@@ -37,6 +37,8 @@ struct ScheduledTransferPorts {
     std::function<void(const QString& line)> orderLog;
     // Whether a date is a trading day; unset: Monday to Friday.
     std::function<bool(const QDate& date)> tradingDay;
+    // The language pack's lookup for the order-log texts; unset: as written.
+    std::function<QString(const QString& text)> translate;
 };
 
 class ScheduledTransferRunner {
@@ -67,6 +69,7 @@ private:
     bool isTradingDay(const QDate& d) const;
     void fire(Entry& e);
     QString describe(const TScheduledTransfer& r) const;
+    QString tr(const QString& text) const;
 
     const IClock& clock_;
     ScheduledTransferPorts ports_;

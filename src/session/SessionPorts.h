@@ -151,6 +151,7 @@ enum class WindowEvent {
     FundRecord,            // kind 20: a fund answer of any currency, before the grid refresh
     BankTransferAnswered,  // a transfer answer: data = "<request number> <error number>"
     MessagePushed,         // kind 34: the pushed message record
+    BankTransferRefused,   // a refused transfer: data = the translated error text (UTF-8)
 };
 
 class IGridView {

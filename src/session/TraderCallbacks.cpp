@@ -191,7 +191,7 @@ void CTraderMode::handleCustom(const Answer& a, const TraderFunctionInfo& fn) {
             showHint(tr("『转帐操作』失败：") + QString::number(a.error()) + a.counterText(), false);
             showHint(tr("『转帐操作』失败：") + errorText(a), false);
             ui([this, text = errorText(a)] {
-                if (ports_.grids) ports_.grids->Notify(WindowEvent::BankPageRefresh, text.toUtf8());
+                if (ports_.grids) ports_.grids->Notify(WindowEvent::BankTransferRefused, text.toUtf8());
             });
         } else if (a.isLast) {
             ui([this] {

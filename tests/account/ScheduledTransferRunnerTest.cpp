@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "base/Gbk.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 namespace pravex::account {
@@ -45,6 +46,7 @@ protected:
             return true;
         };
         p.orderLog = [this](const QString& line) { log << line; };
+        p.translate = [this](const QString& text) { return pack.value(text, text); };
         runner = std::make_unique<ScheduledTransferRunner>(clock, p);
     }
     // Ticks every 3 seconds from `from` for `seconds`.
@@ -68,6 +70,7 @@ protected:
     std::vector<std::pair<QString, int>> sent;
     QStringList sentFundPasswords;
     QStringList log;
+    QHash<QString, QString> pack;  // the language pack's entries in use; empty: Chinese
 };
 
 TEST_F(Runner, FiresOnceAtTheFirstTickAfterItsTrigger) {
@@ -161,6 +164,44 @@ TEST_F(Runner, AnswersFindTheirRecordAndDeletedRecordsStay) {
     runner->Answered(12345, 0, QString());            // not ours
     EXPECT_EQ(log, (QStringList{QStringLiteral("『定时转账』流水号:B 失败：339801银行密码错误"),
                                 QStringLiteral("『定时转账』流水号:A 返回成功！")}));
+}
+
+// In the English interface every piece of the order-log lines comes from
+// the pack: labels, transfer direction, currency and the answer lines.
+TEST_F(Runner, OrderLogLinesGoThroughTheLanguagePack) {
+    pack = {
+        {QStringLiteral("『定时转账』"), QStringLiteral("\"Scheduled Transfer\"")},
+        {QStringLiteral("转账类型:%1,银行编号:%2,金额:%3,币种:%4,触发时间:%5"),
+         QStringLiteral("Transfer type:%1,bank:%2,amount:%3,currency:%4,trigger time:%5")},
+        {QStringLiteral("银转期"), QStringLiteral("Bank to Futures")},
+        {QStringLiteral("期转银"), QStringLiteral("Futures to Bank")},
+        {QStringLiteral("人民币"), QStringLiteral("CNY")},
+        {QStringLiteral("美元"), QStringLiteral("USD")},
+        {QStringLiteral("，未输入密码，未发送"), QStringLiteral(", no password given, not sent")},
+        {QStringLiteral("『定时转账』流水号:%1 失败：%2%3"), QStringLiteral("\"Scheduled transfer\" serial no.:%1 failed: %2%3")},
+        {QStringLiteral("『定时转账』流水号:%1 返回成功！"), QStringLiteral("\"Scheduled transfer\" serial no.:%1 succeeded!")},
+    };
+    TScheduledTransfer in = record("A", "100000");
+    setField(in.TransferType, QStringLiteral("1"));
+    setField(in.MoneyType, QStringLiteral("1"));
+    runner->Add(in);
+    runner->Add(record("B", "100000"));
+    givePasswords = false;
+    runner->Add(record("C", "100000", false));
+    run(QDateTime(QDate(2026, 1, 5), QTime(9, 59, 0)), 120);
+    ASSERT_EQ(sent.size(), 2u);
+    runner->Answered(sent[0].second, 0, QString());
+    runner->Answered(sent[1].second, 339801, QStringLiteral("wrong bank password"));
+    EXPECT_EQ(log, (QStringList{
+                       QStringLiteral("\"Scheduled Transfer\"Transfer type:Bank to Futures,bank:1,amount:1000,"
+                                      "currency:USD,trigger time:100000"),
+                       QStringLiteral("\"Scheduled Transfer\"Transfer type:Futures to Bank,bank:1,amount:1000,"
+                                      "currency:CNY,trigger time:100000"),
+                       QStringLiteral("\"Scheduled Transfer\"Transfer type:Futures to Bank,bank:1,amount:1000,"
+                                      "currency:CNY,trigger time:100000, no password given, not sent"),
+                       QStringLiteral("\"Scheduled transfer\" serial no.:A succeeded!"),
+                       QStringLiteral("\"Scheduled transfer\" serial no.:B failed: 339801wrong bank password"),
+                   }));
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ public:
 
 // Client.ini with the given site lines on a temporary home.
 inline std::unique_ptr<TLoadIniFile_Impl> MakeConfig(const pravex::test::TempHome& home, const QStringList& sites,
-                                                     const QString& extraParam = QString()) {
+                                                     const QString& extraParam = QString(),
+                                                     TextFilter unscramble = {}) {
     // The extra lines come first: with Windows ini rules the first key wins.
     QByteArray ini = "[Param]\n" + extraParam.toUtf8() + "\nUseConfirmCode=1\nConfirmCodeType=0\n[LoginServer]\nCount=" +
                      QByteArray::number(sites.size()) + "\nindex=0\n";
@@ -82,6 +83,7 @@ inline std::unique_ptr<TLoadIniFile_Impl> MakeConfig(const pravex::test::TempHom
     home.write(QStringLiteral("Client.ini"), ini);
     ConfigOptions o;
     o.programDir = home.path();
+    o.unscramble = std::move(unscramble);
     auto config = std::make_unique<TLoadIniFile_Impl>(o);
     config->LoadIniFile();
     return config;

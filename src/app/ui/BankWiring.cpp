@@ -8,12 +8,14 @@
 #include <cstring>
 
 #include "account/ui/BankTransferPage.h"
+#include "app/SafeLevel.h"
 #include "app/ui/TradeGrids.h"
 #include "app/ui/TradePages.h"
 #include "app/ui/ufrmMain.h"
 #include "base/Gbk.h"
 #include "base/IniFile.h"
 #include "config/LoadIniFile_Impl.h"
+#include "config/SiteEntry.h"
 #include "grid/GridSet.h"
 #include "grid/ui/GridView.h"
 #include "i18n/Translation.h"
@@ -21,6 +23,7 @@
 #include "session/CTraderMode.h"
 #include "session/SecureZero.h"
 #include "session/login/LoginSessions.h"
+#include "session/sites/CConnectSite.h"
 #include "session/login/ui/TPasswordEdit.h"
 #include "vendor/records/KestrinRecords.h"
 
@@ -137,6 +140,10 @@ void BankWiring::cbbBankBusiFlagChange() {
 
 void BankWiring::btnBankReqClick() {
     if (!page_) return;
+    if (!certificateVerified()) {
+        QMessageBox::critical(&ctx_.main, tr2("系统提示"), tr2("数字证书验证错误！银期转帐操作不能继续进行！"));
+        return;
+    }
     const account::BankCheck check = account::CheckBankReqInput(page_->Input());
     if (!check.ok) {
         warn(GetTransInfo(check.message), tr2("操作提示"));
@@ -148,6 +155,14 @@ void BankWiring::btnBankReqClick() {
     send(request);
     session::secureZero(request.fundPassword.data(), std::size_t(request.fundPassword.size()) * sizeof(QChar));
     session::secureZero(request.bankPassword.data(), std::size_t(request.bankPassword.size()) * sizeof(QChar));
+}
+
+// A login through a certificate site (the PIN asked at login) must prove
+// its certificate again before money moves. This build carries no verifier
+// for the national-cipher certificates of those sites, so such a login never
+// sends a transfer.
+bool BankWiring::certificateVerified() const {
+    return !IsNationalCipherKind(siteSecureChannel(ctx_.sessions.Site().Site()));
 }
 
 void BankWiring::send(const account::TBankReqParam& request) {
@@ -209,6 +224,10 @@ void BankWiring::event(session::WindowEvent e, const QByteArray& data) {
         }
         return;
     case session::WindowEvent::FundRecord: showFundInfo(data); return;
+    case session::WindowEvent::BankTransferRefused:
+        // Without error pop-ups the red order hint alone is easily missed.
+        if (!(ctx_.errorPopups && ctx_.errorPopups())) warn(QString::fromUtf8(data), tr2("操作提示"));
+        return;
     default: return;
     }
 }

@@ -37,6 +37,8 @@ public:
         TradeGrids& grids;
         // Refreshes the account data as "F5刷新" does.
         std::function<void()> refresh;
+        // True when red order hints pop up by themselves ("弹窗提示错误信息").
+        std::function<bool()> errorPopups;
     };
     explicit BankWiring(Context context);
     ~BankWiring() override;
@@ -65,6 +67,7 @@ private:
     void warn(const QString& text, const QString& caption);
     void queryBankAccounts();
     bool connected() const;
+    bool certificateVerified() const;
 
     Context ctx_;
     QPointer<account::ui::BankTransferPage> page_;

@@ -92,7 +92,8 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     statements_ = std::make_unique<StatementWiring>(StatementWiring::Context{
         main_, config_, store_, *sessions_, *grids_, [this] { return orders_.get(); }, [this] { return actions_.get(); }});
     bank_ = std::make_unique<BankWiring>(
-        BankWiring::Context{main_, config_, *sessions_, *grids_, [this] { refreshTradingData(); }});
+        BankWiring::Context{main_, config_, *sessions_, *grids_, [this] { refreshAsF5(); },
+                            [this] { return orders_ && orders_->Ticket().preferences().ShowErrorMsg; }});
     schedule_ = std::make_unique<ScheduledTransferWiring>(
         ScheduledTransferWiring::Context{main_, config_, store_, *sessions_, *grids_, *bank_});
     const ProgramLayout layout = ProgramLayout::current();
@@ -305,7 +306,7 @@ void LoginWiring::DoAfterLogin() {
         attachAccountMenus(english);
         delete menus_.data();
         menus_ = new AccountMenus(main_, main_.Session.UserDir,
-                                  AccountMenus::Hooks{[this] { refreshTradingData(); }, [this] { showNormalEntrust(); }, {},
+                                  AccountMenus::Hooks{[this] { refreshAsF5(); }, [this] { showNormalEntrust(); }, {},
                                                       [this] { if (mini_) mini_->mniMiniEntrustClick(); },
                                                       [this] { return openCommEntrust(); }});
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
@@ -408,6 +409,13 @@ void LoginWiring::takeQuoteSwitches() {
     orders_->LoadPreferences();
     if (quotes_) quotes_->ApplyPreferences(orders_->Ticket().preferences());
     if (optionChain_) optionChain_->ApplyFlash();
+}
+
+// "F5刷新": agent trading refreshes through its plug-in, anything else by
+// querying the trading data again.
+void LoginWiring::refreshAsF5() {
+    if (plugins_ && plugins_->RefreshAgentTrading()) return;
+    refreshTradingData();
 }
 
 void LoginWiring::refreshTradingData() {

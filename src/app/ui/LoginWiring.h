@@ -205,6 +205,7 @@ private:
     void attachMiniEntrust();
     // "F5刷新": the first page of orders and trades again, and every trading query.
     void refreshTradingData();
+    void refreshAsF5();
     void takeQuoteSwitches();
     // "普通委托": the order page and the panel's contract box to the front.
     void showNormalEntrust();

@@ -188,6 +188,13 @@ void PluginWiring::SettingsPageSelected() {
         host_->processExeRequest(nullptr, 0, nameOf(plugin::PluginKind::StpServer), 3031);
 }
 
+bool PluginWiring::RefreshAgentTrading() {
+    const QString agent = nameOf(plugin::PluginKind::CombineTrade);
+    if (!host_->IsDllActivate(agent)) return false;
+    host_->processExeRequest(nullptr, 0, agent, 2004);
+    return true;
+}
+
 void PluginWiring::PreferencesChanged() {
     using plugin::PluginKind;
     const QString condition = nameOf(PluginKind::Condition);

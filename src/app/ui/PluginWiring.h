@@ -64,6 +64,9 @@ public:
     // shown; else the server stop plug-in builds it there and the page stays
     // hidden. Either gets command 4008. True: show the page.
     bool BuildSettingsForm(QWidget* panel);
+    // Agent trading ("代理委托") refreshes through its own plug-in: command
+    // 2004 to it when it is active. False when it is not.
+    bool RefreshAgentTrading();
     // The page "止损/盈设置" came to the front: command 3031 to the server stop plug-in.
     void SettingsPageSelected();
     // The trading-preferences window closed with OK: command 7 to the condition

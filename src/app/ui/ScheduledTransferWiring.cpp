@@ -78,6 +78,7 @@ void ScheduledTransferWiring::Attach(const QString& userDir, bool english) {
         return AskPasswords ? AskPasswords(r) : askPasswordsByDialog(&ctx_.main, r);
     };
     ports.orderLog = [this](const QString& line) { ctx_.main.ShowEntrustHint(line, true); };
+    ports.translate = [](const QString& text) { return GetTransInfo(text); };
     runner_ = std::make_unique<account::ScheduledTransferRunner>(clock_ ? *clock_ : SystemClock::instance(), ports);
     runner_->Load(ctx_.config.LoadScheduledTransfers());
     syncStore();

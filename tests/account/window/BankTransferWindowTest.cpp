@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTimeEdit>
 #include <QTableWidget>
 #include <QLineEdit>
@@ -26,10 +28,13 @@
 #include "app/ui/BankWiring.h"
 #include "app/ui/TradePages.h"
 #include "counter/SimulatedCounter.h"
+#include "counter/loginsvr/LoginServer.h"
+#include "counter/loginsvr/SiteServers.h"
 #include "data/toolkit/ToolKit.h"
 #include "grid/GridSet.h"
 #include "login/LoginFakes.h"
 #include "session/login/ui/TPasswordEdit.h"
+#include "session/login/ui/ufrmLogin.h"
 #include "support/mainwindow/MainWindowHarness.h"
 
 namespace pravex::test {
@@ -44,7 +49,7 @@ protected:
         ASSERT_FALSE(counterIni.isEmpty());
         options.size = {1400, 900};
         options.files = {{QStringLiteral("counter/counter.ini"), counterIni},
-                         {kAccount + QStringLiteral("/MyTrade.ini"), "[Param]\nConfirmEntrust=0\n"}};
+                         {kAccount + QStringLiteral("/MyTrade.ini"), myTrade}};
         open();
         boxWatch.setInterval(100);
         QObject::connect(&boxWatch, &QTimer::timeout, [this] {
@@ -87,6 +92,7 @@ protected:
     QTimer boxWatch;
     QStringList boxes, answers;
     std::function<void()> beforeLogin;
+    QByteArray myTrade = "[Param]\nConfirmEntrust=0\n";
 };
 
 TEST_F(BankTransferWindow, GateBankAccountsTransferLogAndFunds) {
@@ -163,6 +169,75 @@ TEST_F(BankTransferWindow, InputErrorsWarnAndKeepTheValues) {
     EXPECT_TRUE(page->edtBankPass->isEnabled());
 }
 
+// A transfer the counter refuses (outside the bank's hours) leaves the red
+// order hint; the page pops the error up itself only while red hints do not
+// pop up by themselves ("弹窗提示错误信息" off).
+class RefusedTransferWindow : public BankTransferWindow, public ::testing::WithParamInterface<bool> {
+protected:
+    RefusedTransferWindow() {
+        if (GetParam()) myTrade += "ShowErrorMsg=1\n";
+    }
+};
+
+TEST_P(RefusedTransferWindow, PopsUpOnlyWithoutErrorPopUps) {
+    const bool errorPopups = GetParam();
+    ASSERT_TRUE(WaitFor([&] { return page->cbbBankID->count() == 2; }, 10000));
+    ASSERT_EQ(sim->command(QStringLiteral("bankhours 235959 000000")), QStringLiteral("OK"));
+    const counter::Funds before = books();
+    chooseBusiness("02 期转银");
+    page->cbbBankID->setCurrentIndex(0);
+    type(page->edtZzBalance, QStringLiteral("300"));
+    type(page->edtZzConfirmBalance, QStringLiteral("300"));
+    type(page->edtFundPass, QStringLiteral("fd100001"));
+    QTest::mouseClick(page->btnBankReq, Qt::LeftButton);
+
+    ASSERT_TRUE(WaitFor([&] { return main->pnlEntrustHint->text().contains(QStringLiteral("『转帐操作』失败：")); }, 10000));
+    EXPECT_TRUE(main->pnlEntrustHint->text().contains(QStringLiteral("非银行转账时间")))
+        << main->pnlEntrustHint->text().toStdString();
+    if (errorPopups) {
+        QTest::qWait(400);  // a box would be up by now: the answer is handled
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    } else {
+        ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
+        EXPECT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.front().contains(QStringLiteral("非银行转账时间"))) << boxes.front().toStdString();
+    }
+    EXPECT_EQ(books().withdraw, before.withdraw);
+}
+
+INSTANTIATE_TEST_SUITE_P(ErrorPopUps, RefusedTransferWindow, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+
+// A login through a certificate site (PIN asked at login): the transfer
+// stops before any check with the certificate error, and nothing is sent.
+class CertificateSiteWindow : public BankTransferWindow {
+protected:
+    CertificateSiteWindow() {
+        options.sites = {QStringLiteral("本地模拟#Local simulation;embedded;0;LoginSvr;gergmssl")};
+        options.onLoginDialog = [](login::TfrmLogin& dialog) {
+            dialog.edtPin->setFocus();
+            QTest::keyClicks(dialog.edtPin, QStringLiteral("123456"));
+        };
+    }
+};
+
+TEST_F(CertificateSiteWindow, TransferStopsAtTheCertificate) {
+    ASSERT_TRUE(WaitFor([&] { return page->cbbBankID->count() == 2; }, 10000));
+    const counter::Funds before = books();
+    const auto logged = sim->engine().bankTransfers(kAccount).size();
+    chooseBusiness("02 期转银");
+    type(page->edtZzBalance, QStringLiteral("100"));
+    type(page->edtZzConfirmBalance, QStringLiteral("100"));
+    type(page->edtFundPass, QStringLiteral("fd100001"));
+    QTest::mouseClick(page->btnBankReq, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("数字证书验证错误！银期转帐操作不能继续进行！")});
+    EXPECT_EQ(page->edtZzBalance->text(), QStringLiteral("100"));  // the check never ran
+    QTest::qWait(300);
+    EXPECT_EQ(books().withdraw, before.withdraw);
+    EXPECT_EQ(sim->engine().bankTransfers(kAccount).size(), logged);
+}
+
 // A scheduled transfer registered in "预约转账" fires once under an injected
 // clock, not while the trading link is down, and SubFund.ini never holds its passwords.
 class ScheduledTransferWindow : public BankTransferWindow {
@@ -219,7 +294,8 @@ TEST_F(ScheduledTransferWindow, FiresOnceAndNotWhileTheLinkIsDown) {
     ASSERT_TRUE(WaitFor([&] { return wiring->Sessions().Trader().IsConnected(); }, 30000));
     tickAt(QTime(10, 0, 6));
     EXPECT_EQ(state(), QStringLiteral("2"));
-    ASSERT_TRUE(WaitFor([&] { return books().withdraw == withdrawn + 1000; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return books().withdraw == withdrawn + 1000; }, 10000))
+        << main->pnlEntrustHint->text().toStdString() << ' ' << boxes.join(u'\n').toStdString();
     for (int s = 9; s < 60; s += 3) tickAt(QTime(10, 0, s));
     QTest::qWait(300);
     EXPECT_EQ(books().withdraw, withdrawn + 1000);  // once
@@ -227,6 +303,58 @@ TEST_F(ScheduledTransferWindow, FiresOnceAndNotWhileTheLinkIsDown) {
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.back().remark, QStringLiteral("定时;出金"));
 }
+
+// The site's answer carries "CommFiled" scrambled as a login server sends it;
+// its fourth flag alone puts the fund-password gate before the transfer page.
+struct GateCase {
+    const char* flags;
+    bool gate;
+};
+
+class TransferGateFromSite : public ::testing::TestWithParam<GateCase>, protected MainWindowHarness {
+protected:
+    void TearDown() override {
+        close();
+        server.stop();
+        if (sim) sim->stop();
+    }
+    std::shared_ptr<counter::SimulatedCounter> sim;
+    loginsvr::LoginServer server;
+};
+
+TEST_P(TransferGateFromSite, FourthFlagShowsTheGateAtLogin) {
+    QString why;
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("site"))));
+    sim = startSampleCounter(home.file(QStringLiteral("site")), nullptr, &why);
+    ASSERT_NE(sim, nullptr) << why.toStdString();
+    ASSERT_TRUE(server.start(QStringLiteral("127.0.0.1"), 0, &why)) << why.toStdString();
+    loginsvr::LoginServerConfig c;
+    c.site = loginsvr::siteInfoFor(sim->tradeAddress(), sim->mdAddress());
+    c.site.CommFiled = TToolKit::ScrambleText(QString::fromLatin1(GetParam().flags));
+    server.setConfig(c);
+    options.sites = {QStringLiteral("测试站点#Test site;127.0.0.1;%1;LoginSvr;").arg(server.port())};
+    options.loginSite = 1;
+    options.size = {1400, 900};
+    open();
+    ASSERT_TRUE(logIn());
+    account::ui::BankTransferPage* page = wiring->Bank().Page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FundCheckShown(), GetParam().gate) << GetParam().flags;
+    EXPECT_EQ(page->edtFundPass->isHidden(), GetParam().gate);
+    if (GetParam().gate) {
+        page->edtCheckFundPass->setFocus();
+        QTest::keyClicks(page->edtCheckFundPass, QStringLiteral("fd100001"));
+        QTest::mouseClick(page->btnCheckFundPass, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !page->FundCheckShown(); }, 10000));
+    }
+    EXPECT_TRUE(WaitFor([&] { return page->cbbBankID->count() == 2; }, 10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, TransferGateFromSite,
+                         ::testing::Values(GateCase{"0001", true}, GateCase{"1110", false}),
+                         [](const ::testing::TestParamInfo<GateCase>& info) {
+                             return std::string("Flags") + info.param.flags;
+                         });
 
 }  // namespace
 }  // namespace pravex::test

@@ -9,18 +9,23 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "base/Gbk.h"
 #include "counter/SimulatedCounter.h"
 #include "login/LoginFakes.h"
 #include "plugin/ProbeHost.h"
+#include "account/ui/BankTransferPage.h"
+#include "app/ui/BankWiring.h"
 #include "app/ui/PluginWindow.h"
 #include "app/ui/QuoteArea.h"
 #include "session/CMdMode.h"
 #include "app/ui/TradePages.h"
 #include "orders/ui/EntrustConfigDialog.h"
 #include "quotes/ui/QuoteBoardsWidget.h"
+#include "session/login/ui/TPasswordEdit.h"
 #include "support/mainwindow/MainWindowHarness.h"
 #include "vendor/records/Orders.h"
 
@@ -419,6 +424,36 @@ TEST_F(CommTradeWindow, OpensOnDemandAndTakesBoardDoubleClicks) {
     ASSERT_EQ(quotes.size(), 1u);
     EXPECT_TRUE(QString::fromLatin1(quotes[0].data).startsWith(inst->code + ";1;")) << quotes[0].data;
     EXPECT_EQ(wiring->Orders()->Ticket().panel().code, codeBefore);
+}
+
+// Agent trading ("代理委托") refreshes through its own plug-in: "F5刷新" and a
+// passed fund-password check ask it (2004) instead of querying the counter.
+TEST_F(CommTradeWindow, AgentTradingRefreshesThroughItsPlugin) {
+    ASSERT_TRUE(logIn());
+    plugin::TDllServer& host = wiring->Plugins()->Host();
+    const QString probePath = folder + QStringLiteral("/c_combinetrade.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), probePath));
+    plugin::LoadFacts facts;
+    facts.counter20 = true;
+    ASSERT_TRUE(host.LoadPlugin(plugin::PluginKind::CombineTrade, facts));
+    ASSERT_TRUE(host.IsDllActivate(QStringLiteral("c_combinetrade")));
+    test::Probe probe(probePath);
+    ASSERT_TRUE(probe.mapped());
+    ASSERT_TRUE(probe.messages(2004).empty());
+
+    auto* refresh = main->findChild<QAction*>(QStringLiteral("mniNRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    refresh->trigger();
+    EXPECT_EQ(probe.messages(2004).size(), 1u);
+
+    account::ui::BankTransferPage* page = wiring->Bank().Page();
+    ASSERT_NE(page, nullptr);
+    page->ShowFundCheckPanel(true);
+    page->edtCheckFundPass->setFocus();
+    QTest::keyClicks(page->edtCheckFundPass, QStringLiteral("fd100001"));
+    QTest::mouseClick(page->btnCheckFundPass, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !page->FundCheckShown(); }, 10000));
+    EXPECT_EQ(probe.messages(2004).size(), 2u);
 }
 
 }  // namespace

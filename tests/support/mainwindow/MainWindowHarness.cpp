@@ -13,6 +13,7 @@
 #include "app/ui/ScriptedLoginDriver.h"
 #include "app/ui/OrderPanel.h"
 #include "counter/SimulatedCounter.h"
+#include "data/toolkit/ToolKit.h"
 #include "orders/ui/EntrustConfigDialog.h"
 #include "orders/ui/EntrustInputPanel.h"
 #include "login/LoginFakes.h"
@@ -28,7 +29,9 @@ const QString MainWindowHarness::kPassword = QStringLiteral("demo100001");
 MainWindowHarness::~MainWindowHarness() { close(); }
 
 void MainWindowHarness::open() {
-    config = login::test::MakeConfig(home, options.sites);
+    // The site's "CommFiled" flags are read back through the toolkit, as the program does.
+    config = login::test::MakeConfig(home, options.sites, QString(),
+                                     [](const QString& text) { return TToolKit::UnscrambleText(text); });
     if (options.loginSite > 0) {
         config->WriteClientInteger(QStringLiteral("LoginServer"), QStringLiteral("index"), options.loginSite);
         config->index = options.loginSite;
