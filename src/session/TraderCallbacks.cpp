@@ -378,8 +378,9 @@ void CTraderMode::handleCustom(const Answer& a, const TraderFunctionInfo& fn) {
         return;
     case 117:
         if (!ok) {
-            ui([this] {
-                if (ports_.prompt) ports_.prompt->MessageBox(tr("授权码修改失败！"), tr("错误信息"), PromptIcon::Error);
+            // The counter's reason goes with the refusal, as for the passwords.
+            ui([this, text = tr("授权码修改失败！") + errorText(a)] {
+                if (ports_.prompt) ports_.prompt->MessageBox(text, tr("错误信息"), PromptIcon::Error);
             });
         } else {
             queueRecord(fn, a);

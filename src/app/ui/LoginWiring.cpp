@@ -36,6 +36,7 @@
 #include "session/CTraderMode.h"
 #include "session/login/ui/TfrmWaitting.h"
 #include "session/login/ui/ufrmLogin.h"
+#include "security/ui/ScreenLock.h"
 #include "session/sites/CConnectSite.h"
 
 namespace pravex::app {
@@ -122,6 +123,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
 
     security_ = std::make_unique<SecurityWiring>(main_, *sessions_, store_, config_, [this] { return plugins_.get(); });
     security_->ListenToAnswers(*grids_);
+    security_->Lock().FrontWindow = [this]() -> QWidget* { return mini_ ? mini_->Window() : nullptr; };
     main_.RunLogin = [this] { return RunLogin(); };
     main_.SavePreferences = [this] { saveWindowState(); };
     main_.OnAfterLogin = [this](std::intptr_t) {

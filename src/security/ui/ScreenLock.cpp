@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 namespace pravex::security::ui {
 
@@ -42,11 +43,17 @@ void ScreenLock::LockScreen() {
 }
 
 void ScreenLock::restore() {
+    QWidget* front = FrontWindow ? FrontWindow() : nullptr;
+    const auto wasHidden = [&](QWidget* w) {
+        return w && std::any_of(hidden_.begin(), hidden_.end(), [w](const QPointer<QWidget>& h) { return h == w; });
+    };
+    if (!wasHidden(front)) front = wasHidden(owner_) ? owner_.data() : nullptr;
+    if (front) front->show();
     for (const QPointer<QWidget>& w : hidden_)
-        if (w) w->show();
-    if (owner_ && owner_->isVisible()) {
-        owner_->raise();
-        owner_->activateWindow();
+        if (w && w != front) w->show();
+    if (front && front->isVisible()) {
+        front->raise();
+        front->activateWindow();
     }
     hidden_.clear();
 }

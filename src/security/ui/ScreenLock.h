@@ -1,7 +1,9 @@
 #pragma once
 // The screen lock: hides every visible top-level window of the program
 // (main, mini, plug-in, message and alarm windows alike), shows the lock
-// window modally and, once unlocked, shows the same windows again. While
+// window modally and, once unlocked, shows the same windows again - the
+// front window (the mini order window when there is one) first, and it takes
+// the focus; otherwise the owner does. While
 // locked the tray brings nothing back (Locked()). Not unlocked: the program
 // ends through the exit the owner gives. GUI thread.
 #include <QByteArray>
@@ -33,6 +35,9 @@ public:
     std::function<void(TfrmLock&)> OnLockWindow;
     // Called when the lock starts and ends (the tray's entries follow it).
     std::function<void(bool locked)> OnLockChanged;
+    // The window that comes back first after an unlock and takes the focus
+    // (the mini order window when it exists); null: the owner.
+    std::function<QWidget*()> FrontWindow;
 
 private:
     void restore();

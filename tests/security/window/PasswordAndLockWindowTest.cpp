@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/ui/MiniEntrustWiring.h"
 #include "app/ui/SecurityWiring.h"
+#include "counter/Errors.h"
 #include "counter/SimulatedCounter.h"
 #include "login/LoginFakes.h"
 #include "security/ui/PasswordBoxes.h"
@@ -28,6 +30,7 @@
 #include "session/login/ui/TPasswordEdit.h"
 #include "session/login/ui/ufrmLogin.h"
 #include "support/mainwindow/MainWindowHarness.h"
+#include "vendor/FunctionIds.h"
 #include "vendor/PasswordEncoding.h"
 
 namespace pravex::test {
@@ -173,6 +176,37 @@ TEST_F(PasswordAndLock, AuthorizationCodeWindowClosesOnTheCountersAnswer) {
         << boxes.join(QLatin1Char('|')).toStdString();
 }
 
+// A code the counter refuses: the window stays open with what was typed, the
+// box carries the counter's reason, and the counter keeps no code; the next
+// try goes through and closes the window.
+TEST_F(PasswordAndLock, AuthorizationCodeRefusedByTheCounterKeepsTheWindowOpenWithTheCountersText) {
+    openAndLogIn();
+    config->bCheckCode = true;
+    sim().faults().refuseNext(FunctionId::FuncImpower, counter::err::AuthorizationCodeOutOfRange);
+    const QString refusal = QStringLiteral("授权码修改失败！") + counter::err::text(counter::err::AuthorizationCodeOutOfRange);
+    bool refusedShown = false, openAfterRefusal = false, codeKept = false, nothingStored = false;
+    int result = -1;
+    whenModal<security::ui::TfrmChangePass>([&](security::ui::TfrmChangePass& w) {
+        QObject::connect(&w, &QDialog::finished, [&](int r) { result = r; });
+        QTimer::singleShot(20000, &w, [&w] { w.reject(); });  // no answer: the test fails, it does not hang
+        w.SelectKind(security::PasswordKind::AuthorizationCode);
+        fill(*w.boxes, "", "20261214", "20261214");
+        w.btnOKClick();
+        refusedShown = WaitFor([&] { return boxes.contains(refusal); }, 10000);
+        openAfterRefusal = w.isVisible() && !w.Succeeded();
+        codeKept = w.boxes->edtNewPass->Password() == QStringLiteral("20261214");
+        nothingStored = !sim().engine().authorizationCode(QStringLiteral("100001")).has_value();
+        w.btnOKClick();
+    });
+    changePass()->trigger();  // returns when the window has closed
+    EXPECT_TRUE(refusedShown) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_TRUE(codeKept);
+    EXPECT_TRUE(nothingStored);
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(sim().engine().authorizationCode(QStringLiteral("100001")), std::optional<std::int32_t>(20261214));
+}
+
 TEST_F(PasswordAndLock, NewTradePasswordIsTheOneTheLockAsksFor) {
     openAndLogIn();
     whenModal<security::ui::TfrmChangePass>([&](security::ui::TfrmChangePass& w) {
@@ -246,6 +280,51 @@ TEST_F(PasswordAndLock, LockHidesEveryWindowHoldsTheTrayAndTheRightPasswordResto
     EXPECT_FALSE(wiring->Security().Lock().Locked());
     EXPECT_EQ(boxes.count(QStringLiteral("密码错误！")), 2);
     EXPECT_FALSE(shutdown->HasRun());
+}
+
+// Records the order in which top-level windows are shown.
+struct ShowOrder : QObject {
+    std::vector<QWidget*> shown;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) shown.push_back(w);
+        return false;
+    }
+};
+
+// With the mini order window open the main window has stepped aside; an
+// unlock brings the mini window back first and gives it the focus, the other
+// windows after it, and leaves the main window hidden.
+TEST_F(PasswordAndLock, UnlockRestoresTheMiniOrderWindowFirst) {
+    openAndLogIn();
+    ASSERT_NE(wiring->MiniEntrust(), nullptr);
+    wiring->MiniEntrust()->mniMiniEntrustClick();
+    QWidget* mini = wiring->MiniEntrust()->Window();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(mini->isVisible());
+    ASSERT_FALSE(main->isVisible());
+    QWidget message, alarm;  // other windows of the program
+    message.show();
+    alarm.show();
+    ShowOrder order;
+    wiring->Security().Lock().OnLockWindow = [&](TfrmLock& lock) {
+        QTimer::singleShot(0, &lock, [&] {
+            qApp->installEventFilter(&order);
+            lock.edtPassword->setText(kPassword);
+            lock.btnOKClick();
+        });
+    };
+    main->mniLock->trigger();
+    qApp->removeEventFilter(&order);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(order.shown.empty());
+    EXPECT_EQ(order.shown.front(), mini);
+    EXPECT_TRUE(mini->isVisible());
+    EXPECT_TRUE(message.isVisible());
+    EXPECT_TRUE(alarm.isVisible());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == mini; }, 2000))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
 }
 
 TEST_F(PasswordAndLock, ThreeWrongTriesOrLeavingEndTheProgramThroughTheShutdownRoutine) {
