@@ -143,8 +143,11 @@ void UpgradeWiring::onListReady() {
     if (beforeLogin_) StartDownload();
 }
 
+bool UpgradeWiring::ListComplete() const { return session_ && session_->listComplete(); }
+
 void UpgradeWiring::CheckPendingUpdate() {
     if (!pending_ || beforeLogin_ || !session_ || !session_->listComplete()) return;
+    if (main_.IsLocked && main_.IsLocked()) return;  // the prompt waits for the unlock
     pending_ = false;
     if (!running_) PostMarkedMessage(&main_, WM_START_UPDATE);
 }

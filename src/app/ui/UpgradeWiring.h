@@ -64,6 +64,8 @@ public:
     void SetPaths(UpgradePaths paths) { paths_ = std::move(paths); }
     // A check is under way or its prompt has not been shown yet.
     bool CheckPending() const { return pending_; }
+    // The session's list of offered files has arrived.
+    bool ListComplete() const;
     // After login: "客户端已升级至%1版本" once for a version newer than the last one tipped.
     void ShowTipAfterLogin();
 

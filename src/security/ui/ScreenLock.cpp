@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 namespace pravex::security::ui {
@@ -27,10 +28,13 @@ void ScreenLock::LockScreen() {
     bool unlocked = false;
     {
         TfrmLock lock(std::move(current), owner_);
+        lockWindow_ = &lock;
+        qApp->installEventFilter(this);
         if (QScreen* s = QGuiApplication::primaryScreen())
             lock.move(s->availableGeometry().center() - lock.rect().center());
         if (OnLockWindow) OnLockWindow(lock);
         unlocked = lock.exec() == QDialog::Accepted;
+        qApp->removeEventFilter(this);
     }
     locked_ = false;
     if (OnLockChanged) OnLockChanged(false);
@@ -40,6 +44,27 @@ void ScreenLock::LockScreen() {
     }
     hidden_.clear();
     if (exitProgram_) exitProgram_();
+}
+
+bool ScreenLock::belongsToLock(const QWidget* w) const {
+    for (; w; w = w->parentWidget())
+        if (w == lockWindow_) return true;
+    return false;
+}
+
+bool ScreenLock::eventFilter(QObject* watched, QEvent* event) {
+    if (!locked_ || event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || belongsToLock(w)) return false;
+    // A hidden modal window would block the lock window itself.
+    if (w->isModal()) return false;
+    // Hidden once its showing has finished; it comes back with the others.
+    if (std::none_of(hidden_.begin(), hidden_.end(), [w](const QPointer<QWidget>& h) { return h == w; }))
+        hidden_.emplace_back(w);
+    QTimer::singleShot(0, w, [this, w] {
+        if (locked_) w->hide();
+    });
+    return false;
 }
 
 void ScreenLock::restore() {

@@ -3,7 +3,9 @@
 // (main, mini, plug-in, message and alarm windows alike), shows the lock
 // window modally and, once unlocked, shows the same windows again - the
 // front window (the mini order window when there is one) first, and it takes
-// the focus; otherwise the owner does. While
+// the focus; otherwise the owner does. A window the program opens while
+// locked (a message pop-up, an alarm) is hidden at once and comes back with
+// the others; a modal one stays, since hidden it would block the lock. While
 // locked the tray brings nothing back (Locked()). Not unlocked: the program
 // ends through the exit the owner gives. GUI thread.
 #include <QByteArray>
@@ -39,13 +41,18 @@ public:
     // (the mini order window when it exists); null: the owner.
     std::function<QWidget*()> FrontWindow;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void restore();
+    bool belongsToLock(const QWidget* w) const;
 
     QPointer<QWidget> owner_;
     std::function<QByteArray()> currentPassword_;
     std::function<void()> exitProgram_;
     std::vector<QPointer<QWidget>> hidden_;
+    QPointer<QWidget> lockWindow_;
     bool locked_ = false;
 };
 

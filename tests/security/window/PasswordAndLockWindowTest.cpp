@@ -282,19 +282,20 @@ TEST_F(PasswordAndLock, LockHidesEveryWindowHoldsTheTrayAndTheRightPasswordResto
     EXPECT_FALSE(shutdown->HasRun());
 }
 
-// Records the order in which top-level windows are shown.
+// Records the order in which the watched windows are shown.
 struct ShowOrder : QObject {
-    std::vector<QWidget*> shown;
+    std::vector<QWidget*> watched, shown;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show)
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) shown.push_back(w);
+        if (e->type() == QEvent::Show && std::find(watched.begin(), watched.end(), o) != watched.end())
+            shown.push_back(static_cast<QWidget*>(o));
         return false;
     }
 };
 
 // With the mini order window open the main window has stepped aside; an
 // unlock brings the mini window back first and gives it the focus, the other
-// windows after it, and leaves the main window hidden.
+// windows after it, and leaves the main window hidden. A window the program
+// opens while locked stays hidden until the unlock.
 TEST_F(PasswordAndLock, UnlockRestoresTheMiniOrderWindowFirst) {
     openAndLogIn();
     ASSERT_NE(wiring->MiniEntrust(), nullptr);
@@ -303,12 +304,16 @@ TEST_F(PasswordAndLock, UnlockRestoresTheMiniOrderWindowFirst) {
     ASSERT_NE(mini, nullptr);
     ASSERT_TRUE(mini->isVisible());
     ASSERT_FALSE(main->isVisible());
-    QWidget message, alarm;  // other windows of the program
+    QWidget message, alarm, late;  // other windows of the program
     message.show();
     alarm.show();
     ShowOrder order;
+    order.watched = {mini, &message, &alarm, &late, main.get()};
+    bool lateHidden = false;
     wiring->Security().Lock().OnLockWindow = [&](TfrmLock& lock) {
         QTimer::singleShot(0, &lock, [&] {
+            late.show();  // say, an alarm that fires while locked
+            lateHidden = WaitFor([&] { return !late.isVisible(); }, 2000);
             qApp->installEventFilter(&order);
             lock.edtPassword->setText(kPassword);
             lock.btnOKClick();
@@ -318,10 +323,14 @@ TEST_F(PasswordAndLock, UnlockRestoresTheMiniOrderWindowFirst) {
     qApp->removeEventFilter(&order);
     QCoreApplication::processEvents();
     ASSERT_FALSE(order.shown.empty());
-    EXPECT_EQ(order.shown.front(), mini);
+    EXPECT_EQ(order.shown.front(), mini) << order.shown.front()->metaObject()->className() << " "
+                                         << order.shown.front()->objectName().toStdString();
     EXPECT_TRUE(mini->isVisible());
     EXPECT_TRUE(message.isVisible());
     EXPECT_TRUE(alarm.isVisible());
+    EXPECT_TRUE(lateHidden);
+    EXPECT_TRUE(late.isVisible());
+    EXPECT_EQ(order.shown.size(), 4u);
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == mini; }, 2000))
         << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");

@@ -168,6 +168,28 @@ TEST_F(UpgradeWindow, WithoutAnUpgradeAddressThereIsNothingToUpgrade) {
     EXPECT_EQ(wiring->Window(), nullptr);
 }
 
+// A check that finishes while the screen is locked keeps its prompt until the unlock.
+TEST_F(UpgradeWindow, TheOfferAfterLoginWaitsWhileTheScreenIsLocked) {
+    bool locked = true;
+    form->IsLocked = [&] { return locked; };
+    form->StartPendingUpdate = [this] { wiring->StartDownload(); };
+    form->AskYesNo = [this](const QString& title, const QString& text) {
+        messages << title + "|" + text;
+        return false;
+    };
+    wiring->StartCheckForSite(QStringLiteral("127.0.0.1:%1").arg(server->updatePort()), QStringLiteral("100001"));
+    ASSERT_TRUE(waitFor([&] { return wiring->ListComplete(); }));
+    wiring->CheckPendingUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wiring->CheckPending());
+    EXPECT_TRUE(messages.isEmpty());
+    locked = false;
+    wiring->CheckPendingUpdate();
+    EXPECT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages, QStringList{"系统提示|客户端程序已有最新版本发布，是否现在进行在线升级？"});
+    EXPECT_FALSE(wiring->CheckPending());
+}
+
 TEST_F(UpgradeWindow, TheTipAfterAnUpgradeIsShownOncePerNewVersion) {
     wiring->ShowTipAfterLogin();
     EXPECT_EQ(messages, QStringList{"系统提示|客户端已升级至6.1.3.231版本"});
