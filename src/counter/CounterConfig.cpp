@@ -159,6 +159,7 @@ bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error
         }
         a.optionBalance = ini.readFloat(section, QStringLiteral("OptionBalance"), 0);
         a.usdBalance = ini.readFloat(section, QStringLiteral("UsdBalance"), 0);
+        a.historyDays = std::clamp(ini.readInteger(section, QStringLiteral("HistoryDays"), 0), 0, 20);
         c.accounts.push_back(a);
     }
     if (!readBankRules(ini, c.bank, error))

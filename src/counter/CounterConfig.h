@@ -13,7 +13,8 @@
 //               and Password (demo only) or PasswordHash;
 //               FundPassword (demo only; none: the login password),
 //               Bank.0 / Bank.1 = <bank id>;<bank name>;<bank account>;<bank password>;<bank balance>
-//               (renminbi / US dollar), OptionBalance, UsdBalance
+//               (renminbi / US dollar), OptionBalance, UsdBalance,
+//               HistoryDays (past trading days a new account starts with)
 //   [Bank]      Hours=<hhmmss>-<hhmmss>, DailyWithdrawCount, DailyWithdrawAmount
 //   [Faults]    Refuse=<function id>:<error>[,...], AnswerDelayMs
 #include "counter/BankDesk.h"
@@ -46,6 +47,7 @@ struct AccountConfig {
     QVector<Bank> banks;
     double optionBalance = 0;  // stock-option account
     double usdBalance = 0;     // opening US-dollar balance
+    int historyDays = 0;       // finished trading days a new account starts with
 };
 
 // The admin token the shipped sample publishes, and the shortest token an

@@ -166,6 +166,12 @@ public:
     // Records of past trading days `begin` … `end` (yyyymmdd), by day, then by number.
     QVector<Order> historyOrders(const QString& account, int begin, int end) const;
     QVector<Trade> historyTrades(const QString& account, int begin, int end) const;
+    // Gives a new account `days` finished trading days before the current
+    // one (CounterEngineHistorySeed.cpp): round trips that leave no position,
+    // a cancelled order, a deposit and a withdrawal at its renminbi bank, and
+    // each day's statement, chained so that the last day closes at the
+    // account's present static balance. Today's state is not touched.
+    void seedHistory(const QString& account, int days);
     // Open positions; with `includeFlat` also those closed to zero during the
     // day, which a position answer reports with zero volume so that a client
     // replaces its earlier copy.

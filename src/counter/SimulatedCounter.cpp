@@ -122,8 +122,12 @@ bool SimulatedCounter::start(QString* error) {
             }
             // A configured hash always wins; a clear demo password is applied
             // only when the account is new.
+            const bool fresh = !engine_->hasAccount(info.account);
             engine_->ensureAccount(info, credential, !a.passwordHash.isEmpty());
             seedBankSide(a);
+            // Past days only for a new account: a kept database has its own.
+            if (fresh)
+                engine_->seedHistory(info.account, a.historyDays);
         }
         engine_->setBankRules(config_.bank);
         for (const auto& [fid, e] : config_.refusals)
