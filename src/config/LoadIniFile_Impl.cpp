@@ -143,6 +143,7 @@ void TLoadIniFile_Impl::LoadIniFile() {
         bShowBankOptTransfer = client.readString(kParam, "bShowBankOptTransfer", "0");
         bIsShowBailAndFree = client.readString(kParam, "bIsShowBailAndFree", "0");
         bCheckCode = client.readBool(kParam, "bCheckCode", false);
+        bHideBuyBailRatio = client.readBool(kParam, "bHideBuyBailRatio", false);
 
         LocalMd5 = client.readString("other", "LocalMd5");
         if (LocalMd5.isEmpty()) {

@@ -147,6 +147,8 @@ public:
     QString bShowBankOptTransfer = QStringLiteral("0");
     QString bIsShowBailAndFree = QStringLiteral("0");
     bool bCheckCode = false;
+    // Hides the buy margin ratio column of the margin window.
+    bool bHideBuyBailRatio = false;
     QString ConditionAdress;
     QString bAdministratorPrompt = QStringLiteral("0");
     QString bIsHindChanPrice = QStringLiteral("1");

@@ -32,6 +32,7 @@ TEST_F(LoadIniFileTest, FirstStartCreatesEmptyFilesAndAppliesEveryDefault) {
     EXPECT_EQ(cfg->bShowBankOptTransfer, "0");
     EXPECT_EQ(cfg->bIsShowBailAndFree, "0");
     EXPECT_FALSE(cfg->bCheckCode);
+    EXPECT_FALSE(cfg->bHideBuyBailRatio);
     EXPECT_TRUE(cfg->ConditionAdress.isEmpty());
     EXPECT_EQ(cfg->bAdministratorPrompt, "0");
     EXPECT_EQ(cfg->bIsHindChanPrice, "1");
@@ -79,6 +80,7 @@ MoveHint=欢迎使用
 bShowBankOptTransfer=1
 bIsShowBailAndFree=2
 bCheckCode=1
+bHideBuyBailRatio=1
 ConditionAdress=10.0.0.1:9000
 bAdministratorPrompt=1
 bIsHindChanPrice=0
@@ -121,6 +123,7 @@ iLimitShow=1
     EXPECT_EQ(cfg->bShowBankOptTransfer, "1");
     EXPECT_EQ(cfg->bIsShowBailAndFree, "2");
     EXPECT_TRUE(cfg->bCheckCode);
+    EXPECT_TRUE(cfg->bHideBuyBailRatio);
     EXPECT_EQ(cfg->ConditionAdress, "10.0.0.1:9000");
     EXPECT_EQ(cfg->bAdministratorPrompt, "1");
     EXPECT_EQ(cfg->bIsHindChanPrice, "0");

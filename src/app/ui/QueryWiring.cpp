@@ -5,6 +5,7 @@
 #include "app/ui/ufrmMain.h"
 #include "base/Clock.h"
 #include "base/Gbk.h"
+#include "config/LoadIniFile_Impl.h"
 #include "data/BasicInfoImpl.h"
 #include "grid/GridSet.h"
 #include "vendor/records/Orders.h"
@@ -77,7 +78,11 @@ void LoginWiring::attachQueryWindows(bool english) {
     ports.queryFees = [this] { sessions_->Trader().QryInstrumentcommissionrate(QString()); };
     ports.contracts = [this] { return store_.Contracts(); };
     ports.monotonicMs = [] { return SystemClock::instance().monotonicMs(); };
-    queries_ = new query::ui::QueryWindows(&main_, std::move(ports), historyPorts(), english);
+    query::QueryColumnSettings columns;
+    const MainFormConfig form = config_.LoadMainFormConfig(QString());
+    columns.showFee = form.CommFlagsSet && form.CommFlags[0];
+    columns.hideBuyBailRatio = config_.bHideBuyBailRatio;
+    queries_ = new query::ui::QueryWindows(&main_, std::move(ports), historyPorts(), english, columns);
     const auto wire = [this](const char* name, auto open) {
         auto* a = main_.findChild<QAction*>(QLatin1String(name));
         if (!a) return;

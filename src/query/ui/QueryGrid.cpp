@@ -54,6 +54,15 @@ grid::TGridView* MakeQueryView(grid::TGridModel& model, QWidget* parent, const c
     return view;
 }
 
+void ApplyHiddenColumns(grid::TGridModel& model, const QStringList& hidden) {
+    grid::TGridLayout& layout = model.layout();
+    for (int i = 0; i < layout.columnCount(); ++i) {
+        grid::TGridColumn& c = layout.column(i);
+        c.Width = hidden.contains(c.Name) ? 0 : c.DesignWidth;
+    }
+    model.layoutChangedExternally();
+}
+
 void SetQueryRows(grid::TGridModel& model, const std::vector<QStringList>& rows) {
     std::vector<grid::TGridModel::Row> out;
     out.reserve(rows.size());

@@ -3,6 +3,7 @@
 // every even data row is light grey, and its view with the "数据导出" popup.
 // GUI thread.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +36,10 @@ struct ExportSettings {
 
 // A view of the model whose popup exports it; `owner` names the window in the log.
 grid::TGridView* MakeQueryView(grid::TGridModel& model, QWidget* parent, const char* owner, ExportSettings& settings);
+
+// Gives the columns of the model their designed widths, except those of
+// `hidden`, which get width 0.
+void ApplyHiddenColumns(grid::TGridModel& model, const QStringList& hidden);
 
 // The rows (text cells) as the model's data rows.
 void SetQueryRows(grid::TGridModel& model, const std::vector<QStringList>& rows);

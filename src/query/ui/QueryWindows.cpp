@@ -10,14 +10,20 @@ namespace {
 constexpr const char* kClass = "TfrmMain";
 }
 
-QueryWindows::QueryWindows(QWidget* main, RatePorts ports, HistoryPorts history, bool english)
-    : QObject(main), main_(main), ports_(std::move(ports)), history_(std::move(history)), english_(english) {}
+QueryWindows::QueryWindows(QWidget* main, RatePorts ports, HistoryPorts history, bool english,
+                           QueryColumnSettings columns)
+    : QObject(main),
+      main_(main),
+      ports_(std::move(ports)),
+      history_(std::move(history)),
+      english_(english),
+      columns_(columns) {}
 
 void QueryWindows::OpenHisdata() {
     logsys::guarded(kClass, "mniHisDataClick", [&] {
         if (!main_->isVisible()) return;
         TfrmQueryHisdata dialog(history_.logic, history_.grids, history_.tradeDate ? history_.tradeDate() : 0,
-                                QDate::currentDate(), main_);
+                                QDate::currentDate(), columns_, main_);
         his_ = &dialog;
         if (OnHisdataOpen) OnHisdataOpen(dialog);
         dialog.exec();
@@ -28,7 +34,7 @@ QueryWindows::~QueryWindows() { delete bail_.data(); }
 
 void QueryWindows::OpenBail() {
     logsys::guarded(kClass, "mniQueryBailClick", [&] {
-        if (!bail_) bail_ = new TfrmQueryBail(ports_, english_, main_);
+        if (!bail_) bail_ = new TfrmQueryBail(ports_, english_, columns_, main_);
         bail_->show();
         bail_->raise();
         bail_->activateWindow();

@@ -30,7 +30,7 @@ struct HistoryPorts {
 
 class QueryWindows final : public QObject {
 public:
-    QueryWindows(QWidget* main, RatePorts ports, HistoryPorts history, bool english);
+    QueryWindows(QWidget* main, RatePorts ports, HistoryPorts history, bool english, QueryColumnSettings columns = {});
     ~QueryWindows() override;
 
     void OpenHisdata();  // "历史查询"
@@ -53,6 +53,7 @@ private:
     RatePorts ports_;
     HistoryPorts history_;
     bool english_;
+    QueryColumnSettings columns_;
     QPointer<TfrmQueryHisdata> his_;
     QPointer<TfrmQueryBail> bail_;
     QPointer<TfrmQueryFare> fare_;

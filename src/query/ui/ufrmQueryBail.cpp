@@ -18,8 +18,8 @@ constexpr const char* kClass = "TfrmQueryBail";
 QString tr2(const char* text) { return dict::translated(QString::fromUtf8(text)); }
 }  // namespace
 
-TfrmQueryBail::TfrmQueryBail(RatePorts ports, bool english, QWidget* parent)
-    : QDialog(parent), logic_(std::move(ports)), english_(english) {
+TfrmQueryBail::TfrmQueryBail(RatePorts ports, bool english, QueryColumnSettings columns, QWidget* parent)
+    : QDialog(parent), logic_(std::move(ports)), english_(english), columns_(columns) {
     setObjectName(QStringLiteral("frmQueryBail"));
     setWindowTitle(tr2("查询合约保证金"));
     model_ = MakeQueryModel(QStringLiteral("AdvGridQueryBail"),
@@ -70,6 +70,7 @@ void TfrmQueryBail::FormShow() {
     logsys::guarded(kClass, "FormShow", [&] {
         Fill();
         logic_.FormShow();
+        ApplyHiddenColumns(*model_, HiddenQueryColumns(model_->gridName(), columns_));
         btnQueryClick();
     });
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "query/ColumnRules.h"
 #include "query/RateWindows.h"
 #include "query/ui/QueryGrid.h"
 
@@ -17,7 +18,8 @@ namespace pravex::query::ui {
 
 class TfrmQueryBail final : public QDialog {
 public:
-    TfrmQueryBail(RatePorts ports, bool english, QWidget* parent = nullptr);
+    // `columns`: the main window's settings that hide columns.
+    TfrmQueryBail(RatePorts ports, bool english, QueryColumnSettings columns = {}, QWidget* parent = nullptr);
     ~TfrmQueryBail() override;
 
     void FormShow();          // reset the refresh time, then "查询"
@@ -43,6 +45,7 @@ protected:
 private:
     TQueryBailLogic logic_;
     bool english_;
+    QueryColumnSettings columns_;
     std::unique_ptr<grid::TGridModel> model_;
 };
 

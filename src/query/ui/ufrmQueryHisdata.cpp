@@ -22,7 +22,7 @@ constexpr const char* kTabKeys[] = {"Entrust", "Busin", "Bank"};
 }  // namespace
 
 TfrmQueryHisdata::TfrmQueryHisdata(HisdataPorts ports, std::array<grid::TGridModel*, 3> models, int tradeDate,
-                                   QDate today, QWidget* parent)
+                                   QDate today, QueryColumnSettings columns, QWidget* parent)
     : QDialog(parent), logic_(std::move(ports)), models_(models), tradeDate_(tradeDate), today_(today) {
     logsys::guarded(kClass, "FormCreate", [&] {
         setObjectName(QStringLiteral("frmQueryHisdata"));
@@ -30,7 +30,7 @@ TfrmQueryHisdata::TfrmQueryHisdata(HisdataPorts ports, std::array<grid::TGridMod
         // The history grids are not styled with the main window's: their headers follow the language here.
         for (grid::TGridModel* m : models_) {
             grid::TranslateHeaders(m->layout(), QStringLiteral("PravexClient.frmQueryHisdata"));
-            m->layoutChangedExternally();
+            ApplyHiddenColumns(*m, HiddenQueryColumns(m->gridName(), columns));
         }
         pcHis = new QTabWidget(this);
         pcHis->setObjectName(QStringLiteral("pcHis"));

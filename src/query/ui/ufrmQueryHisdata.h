@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "grid/GridModel.h"
+#include "query/ColumnRules.h"
 #include "query/HisdataLogic.h"
 #include "query/ui/QueryGrid.h"
 
@@ -21,9 +22,10 @@ namespace pravex::query::ui {
 class TfrmQueryHisdata final : public QDialog {
 public:
     // `grids`: the orders, trades and transfers grid models; `tradeDate`
-    // yyyymmdd (0 or less when unknown); `today` the calendar date.
+    // yyyymmdd (0 or less when unknown); `today` the calendar date;
+    // `columns` the main window's settings that hide columns.
     TfrmQueryHisdata(HisdataPorts ports, std::array<grid::TGridModel*, 3> grids, int tradeDate, QDate today,
-                     QWidget* parent = nullptr);
+                     QueryColumnSettings columns = {}, QWidget* parent = nullptr);
 
     void FormShow();
     void btnQueryClick(HisTab tab);

@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/ui/TradeGrids.h"
 #include "counter/SimulatedCounter.h"
+#include "grid/GridSet.h"
 #include "login/LoginFakes.h"
 #include "query/ui/QueryWindows.h"
 #include "session/login/EmbeddedSite.h"
@@ -181,6 +183,10 @@ TEST_F(SeededHisdataE2E, AFreshDemoCounterShowsItsPastWeekInTwoPagesOfOrdersAndO
         });
     };
     main->findChild<QAction*>(QStringLiteral("mniHisData"))->trigger();
+    // The site sent no fee display: the trades grid has no commission column.
+    grid::TGridLayout& hisBusin = wiring->Grids().Set()->QueryHisBusin().layout();
+    EXPECT_FALSE(hisBusin.column(hisBusin.logicalByName(QStringLiteral("FareFee"))).visible());
+    EXPECT_TRUE(hisBusin.column(hisBusin.logicalByName(QStringLiteral("RealPrice"))).visible());
     ASSERT_EQ(shown.size(), 2);
     for (int i = 0; i < 2; ++i) {
         Case& c = cases[i];

@@ -31,6 +31,7 @@ protected:
         ASSERT_FALSE(counterIni.isEmpty());
         options.files.emplace_back(QStringLiteral("counter/counter.ini"), counterIni);
         open();
+        adjustConfig();
         ASSERT_TRUE(logIn());
         sim = wiring->Sessions().Embedded().Counter();
         ASSERT_NE(sim, nullptr);
@@ -43,6 +44,8 @@ protected:
             << store.Contracts().size() << " of " << traded;
     }
     void TearDown() override { close(); }
+    // Changes the configuration the login reads.
+    virtual void adjustConfig() {}
 
     // The contracts the terminal knows whose code contains `part` (any case),
     // as rows of the margin window with the counter's own rates.
@@ -67,6 +70,9 @@ protected:
         }
         return rows;
     }
+    static bool columnShown(grid::TGridModel& m, const char* name) {
+        return m.layout().column(m.layout().logicalByName(QLatin1String(name))).visible();
+    }
     static QStringList csv(const QString& path) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return {};
@@ -89,6 +95,7 @@ TEST_F(RateWindowsE2E, MarginWindowListsTheCountersRatesOfAProductAndExportsThem
     const auto expected = counterMargins(QStringLiteral("cu"));
     ASSERT_GT(expected.size(), 4u);
     EXPECT_EQ(shown(bail->Model(), {1, 3, 4, 7, 8, 9, 10}), expected);
+    EXPECT_TRUE(columnShown(bail->Model(), "BuyRatio"));
     test::snapshot(*bail, "query-bail.png");
 
     // A refresh within ten seconds of the last is refused.
@@ -111,6 +118,27 @@ TEST_F(RateWindowsE2E, MarginWindowListsTheCountersRatesOfAProductAndExportsThem
     ASSERT_EQ(lines.size(), int(expected.size()) + 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("交易所,合约代码,合约名称,")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("上海,") + expected[0][0] + u','));
+}
+
+// The main window's setting "bHideBuyBailRatio" (Client.ini, "Param").
+class RateWindowsHiddenRatioE2E : public RateWindowsE2E {
+protected:
+    void adjustConfig() override { config->bHideBuyBailRatio = true; }
+};
+
+TEST_F(RateWindowsHiddenRatioE2E, MarginWindowHidesTheBuyRatioAndStillListsTheCountersRates) {
+    main->findChild<QAction*>(QStringLiteral("mniQueryBail"))->trigger();
+    query::ui::TfrmQueryBail* bail = wiring->Queries()->Bail();
+    ASSERT_NE(bail, nullptr);
+    bail->cbbCondition->setCurrentIndex(0);  // "合约代码"
+    bail->edtValue->setText(QStringLiteral("cu"));
+    bail->btnQuery->click();
+    EXPECT_TRUE(WaitFor([&] { return shown(bail->Model(), {1, 3, 4, 7, 8, 9, 10}) == counterMargins(QStringLiteral("cu")); }, 15000));
+    EXPECT_GT(bail->Model().rowCount(), 4);
+    EXPECT_FALSE(columnShown(bail->Model(), "BuyRatio"));
+    for (const char* name : {"ContractCode", "BuyAmount", "SellRatio", "SellAmount"})
+        EXPECT_TRUE(columnShown(bail->Model(), name)) << name;
+    test::snapshot(*bail, "query-bail-hidden-ratio.png");
 }
 
 TEST_F(RateWindowsE2E, FeeWindowListsTheCountersFeesOfAContractAndExportsThem) {
