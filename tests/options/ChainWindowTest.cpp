@@ -11,7 +11,9 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QGroupBox>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 
@@ -200,6 +202,31 @@ TEST_F(ChainWindow, OpensOnTheBoardsSeriesFollowsTheCounterAndSendsTheClampedBuy
     if (!qEnvironmentVariableIsEmpty("PRAVEX_SCREENSHOT_DIR")) {
         QTest::qWait(300);
         pravex::test::snapshot(*main, "option-chain.png");
+    }
+}
+
+TEST_F(ChainWindow, TheDockedChainShowsADozenRowsAboveAScrollingOrderPanel) {
+    ASSERT_NO_FATAL_FAILURE(pickSeries());
+    ASSERT_TRUE(WaitFor([&] { return chain->Options().size() > 0; }, 10000));
+    main->findChild<QAction*>(QStringLiteral("mniTPrice"))->trigger();
+    const int at = chain->seriesBox()->findText(series);
+    ASSERT_GE(at, 0);
+    chain->seriesBox()->setCurrentIndex(at);
+    chain->cbbCodeSeriesChange(true);
+    ASSERT_TRUE(chains->Docked());
+    QCoreApplication::processEvents();
+    QTableView* grid = chain->grid();
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(grid->viewport()->height() / rowHeight, app::OptionChainWiring::kChainRowsWanted)
+        << "room for a dozen rows, whatever the series has";
+    // The region below keeps its share; the order panel scrolls inside it.
+    const QList<int> sizes = main->splMain->sizes();
+    EXPECT_GE(sizes.value(1), app::OptionChainWiring::kMinLowerHeight);
+    EXPECT_TRUE(main->pnlEntrustInput->isVisible());
+    if (!qEnvironmentVariableIsEmpty("PRAVEX_SCREENSHOT_DIR")) {
+        chain->btnFastFlatClick();
+        QTest::qWait(300);
+        pravex::test::snapshot(*main, "option-chain-docked.png");
     }
 }
 

@@ -88,8 +88,7 @@ bool GridStyleWiring::OpenStyleConfig(const QString& gridName) {
     }
     grid::TfrmGridStyleConfig dialog(logic, Choosers, &ctx_.main);
     dialog.Fill();
-    if (ctx_.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (ctx_.main.StayOnTop()) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     bool accepted = false;
     if (OnStyleDialog) {
         OnStyleDialog(dialog);

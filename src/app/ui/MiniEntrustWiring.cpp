@@ -60,7 +60,7 @@ void MiniEntrustWiring::mniMiniEntrustClick() {
     ctx_.main.setWindowFlag(Qt::WindowStaysOnTopHint, false);
 
     window->SetStayOnTop(stayOnTop);
-    window->OnStayOnTop = [this](bool on) { setMainStayOnTop(on); };
+    window->OnStayOnTop = [this](bool on) { ctx_.main.CheckStayOnTopItems(on); };
     // Only when a tray icon can bring the window back.
     window->HideOnMinimise = [this] {
         return ctx_.main.MiniToTray && ctx_.main.tiTray && ctx_.main.tiTray->isVisible();
@@ -109,16 +109,6 @@ void MiniEntrustWiring::FormClose() {
     if (hiddenChain_) hiddenChain_->show();
     hiddenChain_ = nullptr;
     if (ctx_.refreshTradePages) ctx_.refreshTradePages();
-}
-
-void MiniEntrustWiring::setMainStayOnTop(bool on) {
-    // The main window's "总在最前" items follow, each without running its command again.
-    for (QAction* item : ctx_.main.findChildren<QAction*>(QStringLiteral("mniStayOnTop"))) {
-        if (!item->isCheckable() || item->isChecked() == on) continue;
-        const bool blocked = item->blockSignals(true);
-        item->setChecked(on);
-        item->blockSignals(blocked);
-    }
 }
 
 bool MiniEntrustWiring::RestoreFromTray() {

@@ -56,7 +56,6 @@ private:
     void ShowEntrustHint(int kind, const QString& text) override;
     void placeWindow();
     void FormClose();
-    void setMainStayOnTop(bool on);
     QString myTradePath() const;
 
     Context ctx_;

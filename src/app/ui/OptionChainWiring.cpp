@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QMainWindow>
 #include <QTableView>
 #include <QTabWidget>
@@ -70,6 +73,7 @@ OptionChainWiring::OptionChainWiring(Context context) : ctx_(std::move(context))
     };
     ports.nowMs = [clock] { return std::int64_t(clock->elapsed()); };
     ports.userDir = ctx_.userDir;
+    ports.stayOnTop = [this] { return ctx_.main.StayOnTop(); };
 
     chain_ = new options::ui::TfrmTQuote(std::move(ports));
     ApplyFlash();
@@ -156,6 +160,27 @@ void OptionChainWiring::placeIntoOptionPage() {
     });
     boards->insertTab(at, page_, caption);
     boards->setCurrentIndex(current);
+    std::weak_ptr<bool> alive = alive_;
+    QObject::connect(boards, &QTabWidget::currentChanged, page_.data(), [this, alive](int) {
+        if (alive.expired() || pageSeen_ || !page_ || ctx_.quotes.Boards()->currentWidget() != page_) return;
+        pageSeen_ = true;
+        logsys::guarded(kClass, "pcPriceChange", [&] { FitDockedChain(); });
+    });
+}
+
+void OptionChainWiring::FitDockedChain() {
+    QSplitter* split = ctx_.main.splMain;
+    if (!chain_ || !Docked() || !split || split->count() != 2 || !chain_->isVisible()) return;
+    // The page may just have come to the front: measure it laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTableView* grid = chain_->grid();
+    const int missing = kChainRowsWanted * std::max(1, grid->verticalHeader()->defaultSectionSize()) -
+                        grid->viewport()->height();
+    const QList<int> sizes = split->sizes();
+    const int give = std::min(missing, sizes.value(1) - kMinLowerHeight);
+    if (give <= 0) return;
+    split->setSizes({sizes.value(0) + give, sizes.value(1) - give});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void OptionChainWiring::BuildOptionSeriesLists() {
@@ -173,7 +198,10 @@ void OptionChainWiring::btnTPriceFormClick(bool userClicked) {
         page_->resizeDocks({dock_.data()}, {std::max(400, page_->width() * 3 / 4)}, Qt::Horizontal);
     chain_->cbbCodeSeriesChange(false);
     quotes::ui::QuoteBoardsWidget* boards = ctx_.quotes.Boards();
-    if (userClicked && !dock_->isFloating() && boards && page_) boards->setCurrentWidget(page_);
+    if (userClicked && !dock_->isFloating() && boards && page_) {
+        boards->setCurrentWidget(page_);
+        FitDockedChain();
+    }
     if (dock_->isFloating()) dock_->raise();
 }
 

@@ -57,6 +57,11 @@ public:
     // The quote area's flash settings (after the preferences window's OK).
     void ApplyFlash();
     bool Docked() const;
+    // The docked chain gets room for kChainRowsWanted rows: the quote panel
+    // grows into the region below, which keeps kMinLowerHeight.
+    void FitDockedChain();
+    static constexpr int kChainRowsWanted = 12;
+    static constexpr int kMinLowerHeight = 200;
     void SetFloating(bool floating);
 
     options::ui::TfrmTQuote* Chain() const { return chain_.data(); }
@@ -71,6 +76,7 @@ private:
     QPointer<QMainWindow> page_;  // tsFutuOption: the option board and pnlOptionDock
     QPointer<QDockWidget> dock_;
     QPointer<options::ui::TfrmTQuote> chain_;
+    bool pageSeen_ = false;  // the option page came to the front once
 };
 
 }  // namespace pravex::app

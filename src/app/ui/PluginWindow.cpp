@@ -115,14 +115,9 @@ void PluginWindow::ReloadParkedOrders() {
     if (OnReloadParked) OnReloadParked();
 }
 
-void PluginWindow::SetStayOnTop(bool on) {
-    stayOnTop_ = on;
-    const bool visible = main_.isVisible();
-    main_.setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible) main_.show();  // changing the flag hides the window
-}
+void PluginWindow::SetStayOnTop(bool on) { main_.SetStayOnTop(on); }
 
-void PluginWindow::ToggleStayOnTop() { SetStayOnTop(!stayOnTop_); }
+void PluginWindow::ToggleStayOnTop() { main_.SetStayOnTop(!main_.StayOnTop()); }
 
 void PluginWindow::RestoreLevelPrice() {
     // "行情盘口" is only changed by the order-entry plug-ins' panels, which

@@ -29,7 +29,6 @@ public:
     std::function<void(const QString& text)> Warning;
 
     plugin::OrderByText& TextOrders() { return *textOrders_; }
-    bool StayOnTop() const { return stayOnTop_; }
 
     // ---- plugin::IPluginWindow
     void ShowReturnMsg(const QString& text, bool ok) override;
@@ -76,7 +75,6 @@ private:
     TfrmMain& main_;
     LoginWiring& wiring_;
     std::unique_ptr<plugin::OrderByText> textOrders_;
-    bool stayOnTop_ = false;
 };
 
 }  // namespace pravex::app

@@ -73,11 +73,8 @@ void ProfitWiring::ShowRealPL(const QString& userDir, bool show) {
         pnlPL->layout()->addWidget(bar_);
         bar_->OnRefresh = [this] { queryFunds(); };
         bar_->OnConfigure = [this] { OpenConfig(); };
-        bar_->OnStayOnTop = [this](bool on) {
-            const bool visible = ctx_.main.isVisible();
-            ctx_.main.setWindowFlag(Qt::WindowStaysOnTopHint, on);
-            if (visible) ctx_.main.show();
-        };
+        bar_->OnStayOnTop = [this](bool on) { ctx_.main.SetStayOnTop(on); };
+        ctx_.main.CheckStayOnTopItems(ctx_.main.StayOnTop());
     }
     bar_->SetLayout(profit::LoadBarLayout(userDir_ + QLatin1Char('/') + QLatin1String(profit::kLayoutFile)));
     pnlPL->setFixedHeight(bar_->Layout().height);

@@ -221,6 +221,14 @@ void QuoteArea::buildMenu() {
     add("mniAskQuote", "询价", [this] {
         if (AskQuote) AskQuote(FrontBoardCode());
     });
+    // The main window's "总在最前", ticked as the main window is.
+    QAction* onTop = pmPriceConfig_->addAction(GetTransInfo(QStringLiteral("总在最前")));
+    onTop->setObjectName(QStringLiteral("mniStayOnTop"));
+    onTop->setCheckable(true);
+    onTop->setChecked(ctx_.main.StayOnTop());
+    QObject::connect(onTop, &QAction::triggered, pmPriceConfig_.data(), [this](bool on) {
+        logsys::guarded(kClass, "mniStayOnTopClick", [&] { ctx_.main.SetStayOnTop(on); });
+    });
     for (int b = 0; b < quotes::kBoardCount; ++b) {
         QTableView* view = boards_->view(b);
         view->setContextMenuPolicy(Qt::CustomContextMenu);

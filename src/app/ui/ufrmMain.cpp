@@ -30,6 +30,7 @@
 #include "app/nexImpl.h"
 #include "base/Gbk.h"
 #include "app/ui/LinkIndicators.h"
+#include "app/ui/PanelScroller.h"
 #include "app/ui/TradePageKeys.h"
 #include "app/ui/ufrmMail.h"
 #include "base/IniFile.h"
@@ -193,6 +194,11 @@ void TfrmMain::buildMenus() {
         if (OpenEntrustConfig) logsys::guarded(kClass, "mniEntrustConfigClick", OpenEntrustConfig);
     });
     addItem(mniSetup, "mniGridStyle", "表格风格设置");
+    mniStayOnTop = addItem(mniSetup, "mniStayOnTop", "总在最前", true);
+    mniStayOnTop->setCheckable(true);
+    connect(mniStayOnTop, &QAction::triggered, this, [this](bool on) {
+        logsys::guarded(kClass, "mniStayOnTopClick", [&] { SetStayOnTop(on); });
+    });
     addItem(mniSetup, "mniLockToolBar", "锁定工具栏");
 
     mniHelp = addMenu("mniHelp", "帮助(&H)");
@@ -265,7 +271,8 @@ void TfrmMain::buildRegions() {
     pnlEntrustInput->setMinimumWidth(260);
     auto* entrustLayout = new QVBoxLayout(pnlEntrustInput);
     entrustLayout->addWidget(placeholderPage(pnlEntrustInput, tr2("登录后可下单")));
-    bottomLayout->addWidget(pnlEntrustInput);
+    // A low window scrolls the order panel instead of squeezing the quotes above it.
+    bottomLayout->addWidget(new PanelScroller(pnlEntrustInput, bottom));
 
     pnlHold = new QWidget(bottom);
     pnlHold->setObjectName(QStringLiteral("pnlHold"));
@@ -401,6 +408,27 @@ void TfrmMain::AddEventLine(const QString& text, bool error) {
     if (error) item->setForeground(QColor(0xFF, 0, 0));
     lstMessages->insertItem(0, item);
     while (lstMessages->count() > kMaxEventLines) delete lstMessages->takeItem(lstMessages->count() - 1);
+}
+
+void TfrmMain::SetStayOnTop(bool on) {
+    CheckStayOnTopItems(on);
+    if (StayOnTop() != on) {
+        const bool visible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (visible) show();  // changing the flag hides the window
+    }
+    if (OnStayOnTopChanged) OnStayOnTopChanged(on);
+}
+
+bool TfrmMain::StayOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void TfrmMain::CheckStayOnTopItems(bool on) {
+    for (QAction* item : findChildren<QAction*>(QStringLiteral("mniStayOnTop"))) {
+        if (!item->isCheckable() || item->isChecked() == on) continue;
+        const bool blocked = item->blockSignals(true);
+        item->setChecked(on);
+        item->blockSignals(blocked);
+    }
 }
 
 void TfrmMain::EnableSysTimer(bool on) {

@@ -79,6 +79,7 @@ public:
     QAction* mniEntrustConfig = nullptr;  // "交易参数设置", enabled after login
     QAction* mniExit = nullptr;
     QAction* mniTPrice = nullptr;
+    QAction* mniStayOnTop = nullptr;  // "总在最前"
     QAction* mniAbout = nullptr;
     QToolBar* tbMain = nullptr;
     QAction* btnNormalEntrust = nullptr;
@@ -151,6 +152,15 @@ public:
     // the page keeps the newest kMaxEventLines.
     void AddEventLine(const QString& text, bool error);
     static constexpr int kMaxEventLines = 2000;
+
+    // "总在最前": the window stays above the others; every "总在最前" item
+    // of its menus shows the state and OnStayOnTopChanged is told.
+    void SetStayOnTop(bool on);
+    bool StayOnTop() const;
+    // Ticks the "总在最前" items only, without running their command (the
+    // mini order window holds the state while the main window hides).
+    void CheckStayOnTopItems(bool on);
+    std::function<void(bool on)> OnStayOnTopChanged;
 
     // Starts or stops the 200 ms housekeeping timer (the login sequence starts it).
     void EnableSysTimer(bool on);

@@ -401,7 +401,15 @@ void TfrmTQuote::mniStyleConfigClick() {
     for (int c = 0; c < col::CPreSquarePrice; ++c) style_.widths[std::size_t(c)] = grid_->columnWidth(c);
     SaveChainStyle(ChainStylePath(ports_.userDir), style_);
     TfrmTStyleConfig dialog(ports_.userDir, style_, this);
-    if (dialog.exec() == QDialog::Accepted) LoadChainStyle();
+    if (ports_.stayOnTop && ports_.stayOnTop()) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    bool accepted = false;
+    if (OnStyleDialog) {
+        OnStyleDialog(dialog);
+        accepted = dialog.result() == QDialog::Accepted;
+    } else {
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (accepted) LoadChainStyle();
 }
 
 void TfrmTQuote::scheduleSubscription() { subscribeTimer_.start(); }

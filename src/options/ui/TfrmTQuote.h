@@ -32,6 +32,7 @@ namespace pravex::options::ui {
 
 class ChainHeaderView;
 class ChainTableModel;
+class TfrmTStyleConfig;
 
 class TfrmTQuote : public QWidget {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
         std::function<bool()> usePriceLink;
         std::function<void(const QString& code)> askQuote;  // "询价"
         std::function<std::int64_t()> nowMs;                // monotonic
+        std::function<bool()> stayOnTop;  // the main window's "总在最前": the look dialog follows it
         QString userDir;
     };
 
@@ -69,6 +71,8 @@ public:
     void btnFastFlatClick();
     void mniAskQuoteClick();
     void mniStyleConfigClick();
+    // Called with the look dialog instead of running it (tests); its result() then decides.
+    std::function<void(TfrmTStyleConfig&)> OnStyleDialog;
     void AdvGridTOptionClickCell(int row, int column);
     void AdvGridTOptionDblClickCell(int row, int column);
     // Selects the row and side of a code; false when it is not in the chain.

@@ -54,6 +54,7 @@ TfrmRealPL::TfrmRealPL(QWidget* parent) : QWidget(parent) {
     mniRight->setShortcut(QKeySequence(Qt::Key_Right));
     mniRefresh = pmRealPL->addAction(tr2("刷新盈亏"));
     mniStayOnTop = pmRealPL->addAction(tr2("总在最前"));
+    mniStayOnTop->setObjectName(QStringLiteral("mniStayOnTop"));  // one of the main window's "总在最前" items
     mniStayOnTop->setCheckable(true);
     for (QAction* a : {mniLeft, mniRight}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
