@@ -24,6 +24,24 @@ QString change(const data::TQuoteRecord& q) {
     return std::fabs(q.PreSettlementPrice) >= 0.00001 ? quotes::FormatPrice3(q.PriceChange) : quotes::kDash;
 }
 QString percent(const data::TQuoteRecord& q) { return quotes::ChangePercentText(q.PreSettlementPrice, q.PriceChange); }
+
+quotes::FontColor againstPre(double v, const data::TQuoteRecord& q) {
+    const double d = v - q.PreSettlementPrice;
+    return std::fabs(d) < 0.00001 ? quotes::FontColor::White : d > 0 ? quotes::FontColor::Red : quotes::FontColor::Lime;
+}
+
+quotes::FontColor bySign(const data::TQuoteRecord& q) {
+    return q.PriceChange > 0 ? quotes::FontColor::Red : q.PriceChange < 0 ? quotes::FontColor::Lime : quotes::FontColor::White;
+}
+
+// A value shown as "-" is yellow; any other takes the cell's rule.
+template <std::size_t N, class Rule>
+quotes::FontColor detailColor(const std::array<QString, N>& texts, int index,
+                              const std::optional<data::TQuoteRecord>& quote, Rule rule) {
+    if (index < 0 || index >= int(N)) return quotes::FontColor::Styled;
+    if (texts[std::size_t(index)] == quotes::kDash) return quotes::FontColor::Yellow;
+    return rule(*quote);
+}
 }  // namespace
 
 std::array<QString, 7> UnderlyingDetailTexts(const std::optional<data::TQuoteRecord>& quote) {
@@ -51,26 +69,29 @@ std::array<QString, 16> OptionDetailTexts(const std::optional<data::TQuoteRecord
 }
 
 quotes::FontColor OptionDetailColor(int index, const std::optional<data::TQuoteRecord>& quote) {
-    const std::array<QString, 16> t = OptionDetailTexts(quote);
-    if (index < 0 || index >= int(t.size())) return quotes::FontColor::Styled;
-    if (t[std::size_t(index)] == quotes::kDash) return quotes::FontColor::Yellow;
-    const data::TQuoteRecord& q = *quote;
-    const auto vsPre = [&](double v) {
-        const double d = v - q.PreSettlementPrice;
-        return std::fabs(d) < 0.00001 ? quotes::FontColor::White : d > 0 ? quotes::FontColor::Red : quotes::FontColor::Lime;
-    };
-    switch (index) {
-    case 0: return vsPre(q.LastPrice);
-    case 1: case 2:
-        return q.PriceChange > 0 ? quotes::FontColor::Red
-               : q.PriceChange < 0 ? quotes::FontColor::Lime : quotes::FontColor::White;
-    case 8: return vsPre(q.OpenPrice);
-    case 9: return vsPre(q.HighPrice);
-    case 10: return vsPre(q.LowPrice);
-    case 14: return vsPre(q.ClosePrice);
-    case 15: return vsPre(q.SettlementPrice);
-    default: return quotes::FontColor::Styled;
-    }
+    return detailColor(OptionDetailTexts(quote), index, quote, [index](const data::TQuoteRecord& q) {
+        switch (index) {
+        case 0: return againstPre(q.LastPrice, q);
+        case 1: case 2: return bySign(q);
+        case 8: return againstPre(q.OpenPrice, q);
+        case 9: return againstPre(q.HighPrice, q);
+        case 10: return againstPre(q.LowPrice, q);
+        case 14: return againstPre(q.ClosePrice, q);
+        case 15: return againstPre(q.SettlementPrice, q);
+        default: return quotes::FontColor::Styled;
+        }
+    });
+}
+
+quotes::FontColor UnderlyingDetailColor(int index, const std::optional<data::TQuoteRecord>& quote) {
+    return detailColor(UnderlyingDetailTexts(quote), index, quote, [index](const data::TQuoteRecord& q) {
+        switch (index) {
+        case 0: return againstPre(q.LastPrice, q);
+        case 1: case 2: return bySign(q);
+        case 3: return againstPre(q.SettlementPrice, q);
+        default: return quotes::FontColor::Styled;
+        }
+    });
 }
 
 }  // namespace pravex::options

@@ -28,5 +28,9 @@ std::array<QString, 16> OptionDetailTexts(const std::optional<data::TQuoteRecord
 // Font colour of an option-grid value: prices against the previous
 // settlement, change and change % by sign, "-" yellow, others styled.
 quotes::FontColor OptionDetailColor(int index, const std::optional<data::TQuoteRecord>& quote);
+// Font colour of an underlying-grid value by the same rules: last and
+// settlement price against the previous settlement, change and change % by
+// sign, "-" yellow; volumes, open interest and the previous settlement styled.
+quotes::FontColor UnderlyingDetailColor(int index, const std::optional<data::TQuoteRecord>& quote);
 
 }  // namespace pravex::options

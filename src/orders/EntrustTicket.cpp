@@ -167,6 +167,7 @@ bool TEntrustTicket::cbbEntrustCodeExit() {
         }
         panel_.code = c->Code;
         RefreshCodeInfo(c->Code, false, currentHedge());
+        emit codeChosen(c->Code);
         FillFutuAccount(c->Exchange, false, QString());
         UpdateProductPriceState();
     }

@@ -59,4 +59,27 @@ QuoteClickRoute RouteQuoteDoubleClick(const QuoteClickFacts& f, const QString& t
     return r;
 }
 
+QuoteClickRoute RouteChainDoubleClick(const ChainClickFacts& f, const QString& text) {
+    QuoteClickRoute r;
+    if ((f.conditionActive || f.stpActive || f.lossProfitActive) && stopPage(f.frontPage)) {
+        const QString first = f.conditionActive ? QStringLiteral("c_condition")
+                              : f.stpActive     ? QStringLiteral("c_stpServer")
+                                                : QStringLiteral("c_ConditionLossProfit");
+        r.sends.push_back({first, 4002, QString(text).replace(QStringLiteral(";-"), QStringLiteral(";0"))});
+        return r;
+    }
+    if (f.stpActive && !f.agentTrading) r.sends.push_back({QStringLiteral("c_stpServer"), 4020, replaced(text)});
+    if (f.frontPage == QStringLiteral("批量下单") && !f.agentTrading) {
+        r.sends.push_back({QStringLiteral("c_batchorder"), 4002, text});
+        return r;
+    }
+    if (!f.tradeModule.isEmpty()) {
+        r.sends.push_back({f.tradeModule, 4002, text});
+        r.toOrderPage = f.commSelected && (f.frontPageIndex > 6 || (f.simplePanel && f.frontPageIndex != 0));
+        return r;
+    }
+    r.fillPanel = true;
+    return r;
+}
+
 }  // namespace pravex::plugin

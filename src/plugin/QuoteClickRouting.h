@@ -31,6 +31,7 @@ struct QuoteClickRoute {
     std::vector<PluginSend> sends;  // in order
     bool fillPanel = false;         // the normal order panel is filled as without plug-ins
     bool toNormalEntry = false;     // switch from generic to normal order entry first
+    bool toOrderPage = false;       // the order-entry plug-in took it: trade page 0 comes to the front
 };
 
 // The quote text of a double click: code ";" side ";" price ";" last ";" up
@@ -41,5 +42,23 @@ QString QuoteClickText(const QString& code, char side, std::optional<double> bid
                        std::optional<double> last, std::optional<double> up, std::optional<double> down);
 
 QuoteClickRoute RouteQuoteDoubleClick(const QuoteClickFacts& facts, const QString& text);
+
+// The option chain's double click routes by rules of its own: on a stop or
+// condition page only the first active of the condition, stop and
+// condition-stop plug-ins gets it; the order-entry plug-in in use takes it
+// even while proxy order entry is off.
+struct ChainClickFacts {
+    bool conditionActive = false;  // "c_condition"
+    bool stpActive = false;        // "c_stpServer"
+    bool lossProfitActive = false; // "c_ConditionLossProfit"
+    bool agentTrading = false;     // "代理委托" is on
+    QString frontPage;             // the trade page in front, by its Chinese name
+    int frontPageIndex = 0;        // and by its index
+    QString tradeModule;           // the order-entry plug-in in use (generic, else proxy); empty: none
+    bool commSelected = false;     // "通用委托" is ticked
+    bool simplePanel = false;      // the simple order panel preference
+};
+
+QuoteClickRoute RouteChainDoubleClick(const ChainClickFacts& facts, const QString& text);
 
 }  // namespace pravex::plugin

@@ -7,15 +7,20 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 #include "base/IniFile.h"
 #include "config/StatusColors.h"
+#include "app/ui/GridStyleWiring.h"
+#include "app/ui/QuoteArea.h"
 #include "grid/GridSet.h"
 #include "grid/ui/GridView.h"
 #include "grid/ui/TfrmGridStyleConfig.h"
 #include "i18n/Translation.h"
 #include "login/LoginFakes.h"
+#include "quotes/QuoteColumns.h"
+#include "quotes/ui/QuoteBoardsWidget.h"
 #include "support/mainwindow/MainWindowHarness.h"
 
 using namespace pravex;
@@ -114,4 +119,53 @@ TEST(MainWindowGridStyle, ColoursChangeLiveAndOnlyOkSurvivesARestart) {
     EXPECT_EQ(readStatusColors(IniFile(again.home.file(test::MainWindowHarness::kAccount + QStringLiteral("/MyTrade.ini"))))
                   [kTraded],
               std::int32_t(grid::winColor(kChosen)));
+}
+
+// The boards' "外观自定义": OK switches grid lines and flashing on every
+// board at once and stores them; Cancel changes nothing.
+TEST(MainWindowGridStyle, BoardSwitchesTakeEffectOnOk) {
+    test::MainWindowHarness h;
+    h.useStillCounter();
+    h.open();
+    ASSERT_TRUE(h.logIn());
+    app::QuoteArea* area = h.wiring->Quotes();
+    ASSERT_NE(area, nullptr);
+    quotes::ui::QuoteBoardsWidget* boards = area->Boards();
+    QMenu* menu = area->PriceConfigMenu(quotes::kBoardF2);
+    QAction* item = menu->findChild<QAction*>(QStringLiteral("NStyleConfig"));
+    ASSERT_NE(item, nullptr);
+    const QString myTrade = h.home.file(test::MainWindowHarness::kAccount + QStringLiteral("/MyTrade.ini"));
+    // Lines on, flashing off: the defaults.
+    ASSERT_TRUE(boards->view(quotes::kBoardF2)->showGrid());
+    ASSERT_FALSE(boards->flashTimerActive());
+
+    struct Case {
+        const char* what;
+        bool lines, flash, ok;
+        bool linesAfter, flashAfter;
+    };
+    const Case cases[] = {
+        {"lines off, flashing on, cancelled", false, true, false, true, false},
+        {"lines off, flashing on", false, true, true, false, true},
+        {"lines on, flashing off", true, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boards->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF2));
+        bool shown = false;
+        h.wiring->GridStyle()->OnStyleDialog = [&](grid::TfrmGridStyleConfig& d) {
+            shown = !d.chkUseHQGrid->isHidden();
+            d.chkUseHQGrid->setChecked(c.lines);
+            d.chkUseHQFlash->setChecked(c.flash);
+            (c.ok ? d.btnOK : d.btnCancel)->click();
+        };
+        item->trigger();
+        EXPECT_TRUE(shown);
+        for (int b = 0; b < quotes::kBoardCount; ++b)
+            EXPECT_EQ(boards->view(b)->showGrid(), c.linesAfter) << "board " << b;
+        EXPECT_EQ(boards->flashTimerActive(), c.flashAfter);
+        const IniFile ini(myTrade);
+        EXPECT_EQ(ini.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"), true), c.linesAfter);
+        EXPECT_EQ(ini.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseHQFlash"), false), c.flashAfter);
+    }
 }

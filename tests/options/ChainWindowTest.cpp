@@ -11,10 +11,12 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include "app/ui/OptionChainWiring.h"
@@ -25,6 +27,8 @@
 #include "options/ui/TfrmTQuote.h"
 #include "orders/EntrustChoices.h"
 #include "orders/EntrustTicket.h"
+#include "orders/ui/EntrustInputPanel.h"
+#include "app/ui/OrderPanel.h"
 #include "quotes/QuoteColumns.h"
 #include "quotes/QuoteFill.h"
 #include "quotes/QuoteText.h"
@@ -78,6 +82,19 @@ protected:
 
     QString cell(int row, int column) { return chain->board().text(row, column); }
 
+    // The chain opened by "期权链" (the menu item, else the wiring's own
+    // command), on the series picked.
+    void openOnSeries(QAction* open = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(pickSeries());
+        ASSERT_TRUE(WaitFor([&] { return chain->Options().size() > 0; }, 10000));
+        if (open) open->trigger();
+        else chains->btnTPriceFormClick(true);
+        const int at = chain->seriesBox()->findText(series);
+        ASSERT_GE(at, 0);
+        chain->seriesBox()->setCurrentIndex(at);
+        chain->cbbCodeSeriesChange(true);
+    }
+
     counter::SimulatedCounter* sim = nullptr;
     app::OptionChainWiring* chains = nullptr;
     options::ui::TfrmTQuote* chain = nullptr;
@@ -128,6 +145,19 @@ TEST_F(ChainWindow, OpensOnTheBoardsSeriesFollowsTheCounterAndSendsTheClampedBuy
         return true;
     };
     ASSERT_TRUE(WaitFor(bandIsNearest, 10000)) << t.atmFirst << ".." << t.atmLast;
+
+    // The underlying's summary is coloured as the option's quote: white at
+    // the previous settlement, red above it.
+    auto* summary = chain->findChild<QTableWidget*>(QStringLiteral("AdvGrid_TCodeDetailMes"));
+    ASSERT_NE(summary, nullptr);
+    const auto summaryLast = [&] { return summary->item(0, 1); };
+    ASSERT_TRUE(WaitFor([&] { return summaryLast()->text() == quotes::GeneralNumber(pre); }, 10000));
+    EXPECT_EQ(summaryLast()->foreground().color(), QColor(Qt::white));
+    const double higher = pre + 5 * sim->engine().instrument(series).tick;
+    sim->movePrice(series, higher);
+    ASSERT_TRUE(WaitFor([&] { return summaryLast()->text() == quotes::GeneralNumber(higher); }, 10000));
+    EXPECT_EQ(summaryLast()->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(summary->item(1, 1)->foreground().color(), QColor(Qt::red)) << "the change";
     const options::ChainSpot regular = t.Locate(adjusted.code.chopped(1));
     const options::ChainSpot adjustedSpot = t.Locate(adjusted.code);
     ASSERT_GE(regular.row, 0);
@@ -206,13 +236,7 @@ TEST_F(ChainWindow, OpensOnTheBoardsSeriesFollowsTheCounterAndSendsTheClampedBuy
 }
 
 TEST_F(ChainWindow, TheDockedChainShowsADozenRowsAboveAScrollingOrderPanel) {
-    ASSERT_NO_FATAL_FAILURE(pickSeries());
-    ASSERT_TRUE(WaitFor([&] { return chain->Options().size() > 0; }, 10000));
-    main->findChild<QAction*>(QStringLiteral("mniTPrice"))->trigger();
-    const int at = chain->seriesBox()->findText(series);
-    ASSERT_GE(at, 0);
-    chain->seriesBox()->setCurrentIndex(at);
-    chain->cbbCodeSeriesChange(true);
+    ASSERT_NO_FATAL_FAILURE(openOnSeries(main->findChild<QAction*>(QStringLiteral("mniTPrice"))));
     ASSERT_TRUE(chains->Docked());
     QCoreApplication::processEvents();
     QTableView* grid = chain->grid();
@@ -230,15 +254,81 @@ TEST_F(ChainWindow, TheDockedChainShowsADozenRowsAboveAScrollingOrderPanel) {
     }
 }
 
+// A code typed into the order panel, or the self-selected board's current
+// code when the option page comes to the front, moves the docked chain to
+// its row and side; with another quote page in front the chain stays.
+TEST_F(ChainWindow, TheOrderPanelAndTheBoardsLocateTheirCodeInTheChain) {
+    ASSERT_NO_FATAL_FAILURE(openOnSeries());
+    const options::Chain& t = chain->board().chain();
+    ASSERT_GE(t.rows.size(), 4u);
+    app::QuoteArea& area = *wiring->Quotes();
+    quotes::ui::QuoteBoardsWidget* boards = area.Boards();
+    orders::ui::TEntrustInputPanel* panel = wiring->Orders()->Panel();
+    ASSERT_NE(panel, nullptr);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const auto typeCode = [&](const QString& code) {
+        panel->cbbEntrustCode->setFocus();
+        panel->cbbEntrustCode->lineEdit()->selectAll();
+        QTest::keyClicks(panel->cbbEntrustCode, code);
+        panel->edtEntrustPrice->setFocus();  // leaving the code box loads the contract
+        QCoreApplication::processEvents();
+    };
+    QTableView* grid = chain->grid();
+    const auto shownAt = [&](int row, int column) {
+        return grid->visualRect(grid->model()->index(row, column)).intersects(grid->viewport()->rect());
+    };
+
+    struct Case {
+        const char* what;
+        int row;
+        bool put;
+    };
+    const int last = int(t.rows.size()) - 1;
+    for (const Case c : {Case{"a put at the bottom", last, true}, Case{"a call at the top", 0, false},
+                         Case{"a call at the bottom", last, false}}) {
+        SCOPED_TRACE(c.what);
+        const QString code = c.put ? t.rows[std::size_t(c.row)].putCode : t.rows[std::size_t(c.row)].callCode;
+        ASSERT_FALSE(code.isEmpty());
+        typeCode(code);
+        ASSERT_EQ(wiring->Orders()->Ticket().panel().code.section('|', 0, 0).trimmed(), code);
+        EXPECT_EQ(chain->board().currentRow(), c.row);
+        EXPECT_EQ(chain->board().putSide(), c.put);
+        EXPECT_EQ(chain->board().SelectedCode(), code);
+        EXPECT_TRUE(shownAt(c.row, c.put ? col::PLastPrice : col::CLastPrice));
+    }
+
+    // Another page in front: the docked chain stays where it is.
+    const QString top = t.rows.front().putCode;
+    boards->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF1));
+    typeCode(top);
+    EXPECT_EQ(chain->board().currentRow(), last);
+    EXPECT_NE(chain->board().SelectedCode(), top);
+
+    // The self-selected board's current code, taken to the option page.
+    boards->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF1));
+    const quotes::QuoteBoard& f1 = area.Page().grid().board(quotes::kBoardF1);
+    int topRow = -1;
+    for (int r = 1; r <= f1.rowCount(); ++r)
+        if (f1.text(r, quotes::tag::Code).trimmed() == top) topRow = r;
+    ASSERT_GT(topRow, 0);
+    area.Page().Click(quotes::kBoardF1, topRow);
+    ASSERT_TRUE(area.NAddToSelectClick());
+    const quotes::QuoteBoard& self = area.Page().grid().board(quotes::kBoardSelect);
+    int selfRow = -1;
+    for (int r = 1; r <= self.rowCount(); ++r)
+        if (self.text(r, quotes::tag::Code).trimmed() == top) selfRow = r;
+    ASSERT_GT(selfRow, 0);
+    area.Page().Click(quotes::kBoardSelect, selfRow);
+    boards->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardOption));
+    EXPECT_EQ(chain->board().SelectedCode(), top);
+    EXPECT_EQ(chain->board().currentRow(), 0);
+    EXPECT_TRUE(chain->board().putSide());
+}
+
 TEST_F(ChainWindow, ScrollingMovesTheCountersSubscriptions) {
-    ASSERT_NO_FATAL_FAILURE(pickSeries());
-    ASSERT_TRUE(WaitFor([&] { return chain->Options().size() > 0; }, 10000));
     // Floating and low, the chain shows a few rows; the boards show Dalian.
-    chains->btnTPriceFormClick(true);
-    const int at = chain->seriesBox()->findText(series);
-    ASSERT_GE(at, 0);
-    chain->seriesBox()->setCurrentIndex(at);
-    chain->cbbCodeSeriesChange(true);
+    ASSERT_NO_FATAL_FAILURE(openOnSeries());
     chains->SetFloating(true);
     if (!qEnvironmentVariableIsEmpty("PRAVEX_SCREENSHOT_DIR")) {
         chain->btnFastFlatClick();
@@ -264,13 +354,7 @@ TEST_F(ChainWindow, ScrollingMovesTheCountersSubscriptions) {
 }
 
 TEST_F(ChainWindow, SwitchingTheDepthPanelOnRepeatsTheDockedChainsClick) {
-    ASSERT_NO_FATAL_FAILURE(pickSeries());
-    ASSERT_TRUE(WaitFor([&] { return chain->Options().size() > 0; }, 10000));
-    chains->btnTPriceFormClick(true);
-    const int at = chain->seriesBox()->findText(series);
-    ASSERT_GE(at, 0);
-    chain->seriesBox()->setCurrentIndex(at);
-    chain->cbbCodeSeriesChange(true);
+    ASSERT_NO_FATAL_FAILURE(openOnSeries());
     ASSERT_TRUE(chains->Docked());
     ASSERT_GE(chain->board().rowCount(), 2);
     app::QuoteArea& area = *wiring->Quotes();

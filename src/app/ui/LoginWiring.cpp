@@ -322,7 +322,10 @@ void LoginWiring::DoAfterLogin() {
         if (quotes_)
             optionChain_ = std::make_unique<OptionChainWiring>(OptionChainWiring::Context{
                 main_, store_, sessions_->Md(), *grids_, *quotes_, [this] { return orders_.get(); }, main_.Session.UserDir,
-                askQuote});
+                askQuote, [this](const QString& text) {
+                    return plugins_ && plugins_->ChainDoubleClick(
+                                           text, orders_ && orders_->Ticket().preferences().SimpleEntrustPanel);
+                }});
         attachMiniEntrust();
         gridStyle_ = std::make_unique<GridStyleWiring>(GridStyleWiring::Context{
             main_, config_, *grids_, main_.Session.UserDir, english, [this] { takeQuoteSwitches(); }});

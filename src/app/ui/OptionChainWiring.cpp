@@ -53,6 +53,7 @@ OptionChainWiring::OptionChainWiring(Context context) : ctx_(std::move(context))
         if (ctx_.quotes.Depth()) ctx_.quotes.Depth()->refresh();
     };
     ports.doubleClicked = [this](const options::ChainDoubleClick& d) {
+        if (ctx_.pluginsFirst && ctx_.pluginsFirst(d.pluginMessage)) return;
         OrderPanel* o = ctx_.orders ? ctx_.orders() : nullptr;
         if (!o) return;
         if (ctx_.main.pcTrade && ctx_.main.pcTrade->currentIndex() > 6) ctx_.main.pcTrade->setCurrentIndex(0);
@@ -107,6 +108,9 @@ OptionChainWiring::OptionChainWiring(Context context) : ctx_(std::move(context))
             if (alive.expired() || !on) return;
             logsys::guarded(kClass, "chkShowLevelPriceClick", [&] { RepeatChainClick(); });
         });
+    ctx_.quotes.OnCodeSelected = [this, alive](const QString& code) {
+        if (!alive.expired()) LocateChainCode(code);
+    };
     BuildOptionSeriesLists();
 }
 
@@ -120,6 +124,7 @@ bool OptionChainWiring::RepeatChainClick() {
 
 OptionChainWiring::~OptionChainWiring() {
     *alive_ = false;
+    ctx_.quotes.OnCodeSelected = nullptr;  // taking the page out changes the page in front
     logsys::guarded(kClass, "FormDestroy", [&] {
         // The option board goes back to its own page; the chain saves its look.
         quotes::ui::QuoteBoardsWidget* boards = ctx_.quotes.Boards();

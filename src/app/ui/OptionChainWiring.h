@@ -39,6 +39,9 @@ public:
         std::function<OrderPanel*()> orders;
         QString userDir;
         std::function<void(const QString& code)> askQuote;  // "询价"
+        // Offered a double click's quote text first: true when the plug-ins
+        // took it and the order panel stays as it is (empty: no plug-ins).
+        std::function<bool(const QString& text)> pluginsFirst;
     };
     explicit OptionChainWiring(Context context);
     ~OptionChainWiring();

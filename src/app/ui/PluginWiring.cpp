@@ -1,5 +1,6 @@
 #include "app/ui/PluginWiring.h"
 
+#include <QAction>
 #include <QTabWidget>
 #include <QWidget>
 #include <optional>
@@ -161,6 +162,29 @@ bool PluginWiring::QuoteDoubleClick(const QString& code, char side, const CQuote
 namespace {
 QString nameOf(plugin::PluginKind kind) { return QString::fromLatin1(plugin::libraryName(kind)); }
 }  // namespace
+
+bool PluginWiring::ChainDoubleClick(const QString& text, bool simplePanel) {
+    using plugin::PluginKind;
+    auto active = [&](PluginKind kind) { return host_->IsDllActivate(nameOf(kind)); };
+    plugin::ChainClickFacts f;
+    f.conditionActive = active(PluginKind::Condition);
+    f.stpActive = active(PluginKind::StpServer);
+    f.lossProfitActive = active(PluginKind::ConditionLossProfit);
+    f.agentTrading = active(PluginKind::CombineTrade);
+    f.frontPage = frontPluginPage();
+    f.frontPageIndex = main_.pcTrade ? main_.pcTrade->currentIndex() : 0;
+    for (PluginKind kind : {PluginKind::CommTrade, PluginKind::CombineTrade})
+        if (f.tradeModule.isEmpty() && host_->GetDllObjIndex(nameOf(kind)) >= 0) f.tradeModule = nameOf(kind);
+    f.commSelected = main_.btnCommEntrust && main_.btnCommEntrust->isChecked();
+    f.simplePanel = simplePanel;
+    const plugin::QuoteClickRoute route = plugin::RouteChainDoubleClick(f, text);
+    for (const plugin::PluginSend& send : route.sends) {
+        QByteArray bytes = send.text.toLocal8Bit();  // zero-terminated for the plug-in
+        host_->processExeRequest(bytes.data(), bytes.size(), send.library, send.message);
+    }
+    if (route.toOrderPage && main_.pcTrade) main_.pcTrade->setCurrentIndex(0);
+    return !route.fillPanel;
+}
 
 bool PluginWiring::OpenCommTrade() {
     const QString comm = nameOf(plugin::PluginKind::CommTrade);

@@ -77,6 +77,10 @@ public:
     // order panel stays as it is. `side`: 'B' the bid was clicked, 'A' the
     // ask, 0 another column; `quote`: the contract's quote, if any. GUI thread.
     bool QuoteDoubleClick(const QString& code, char side, const CQuoteField* quote);
+    // A double click on the option chain with its quote text (code ";" side
+    // ";" price ";" last ";" up ";" down ";"): true when the plug-ins took
+    // it and the order panel stays as it is. GUI thread.
+    bool ChainDoubleClick(const QString& text, bool simplePanel);
     // The quote boards, where the trade-card plug-in gets its page (null: none yet).
     std::function<QTabWidget*()> QuoteTabs;
     // Request 4013: the value is kept and, with right "3", handed to the

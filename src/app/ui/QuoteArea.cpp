@@ -101,10 +101,18 @@ QuoteArea::QuoteArea(Context context)
     });
 
     placeWidgets();
+    std::weak_ptr<bool> alive = alive_;
+    if (orders::TEntrustTicket* t = ticket())
+        QObject::connect(t, &orders::TEntrustTicket::codeChosen, boards_.data(), [this, alive](const QString& code) {
+            if (!alive.expired()) logsys::guarded(kClass, "SelectQuoteCode", [&] { SelectQuoteCode(code); });
+        });
+    // Connected after the boards' own handler, which has made the page the front one.
+    QObject::connect(boards_.data(), &QTabWidget::currentChanged, boards_.data(), [this, alive](int page) {
+        if (!alive.expired()) logsys::guarded(kClass, "pgcPriceChange", [&] { pgcPriceChange(page); });
+    });
 
     // Quotes reach the boards, the depth frame and the ticket's follow price.
     port_.setQuoteHook([this](const QString& code) { onQuote(code); });
-    std::weak_ptr<bool> alive = alive_;
     ctx_.grids.AddEventListener([this, alive](session::WindowEvent event, const QByteArray& data) {
         if (alive.expired()) return;
         port_.Notify(event, data);
@@ -279,6 +287,26 @@ QString QuoteArea::FrontBoardCode() {
     const quotes::QuoteBoard& board = page_.grid().board(b);
     const int row = board.currentRow();
     return board.valid(row) ? board.text(row, quotes::tag::Code).trimmed() : QString();
+}
+
+bool QuoteArea::SelectQuoteCode(const QString& code) {
+    const int b = page_.frontBoard();
+    bool selected = false;
+    if (b >= 0 && b != quotes::kBoardArbit && page_.grid().SelectBoardRow(b, code)) {
+        QTableView* view = boards_->view(b);
+        const int row = page_.grid().board(b).currentRow() - 1;
+        view->setCurrentIndex(view->model()->index(row, std::max(0, view->currentIndex().column())));
+        selected = true;
+    }
+    if (OnCodeSelected) OnCodeSelected(code);
+    return selected;
+}
+
+void QuoteArea::pgcPriceChange(int page) {
+    if (page < 1 || page > 7) return;
+    const quotes::QuoteBoard& self = page_.grid().board(quotes::kBoardSelect);
+    const int row = self.currentRow();
+    if (self.valid(row)) SelectQuoteCode(self.text(row, quotes::tag::Code).trimmed());
 }
 
 bool QuoteArea::NAddToSelectClick() {

@@ -123,6 +123,13 @@ public:
     std::function<void(const QString& code)> AskQuote;
     // The trimmed code of the current row of the board in front; empty when none.
     QString FrontBoardCode();
+    // SelectQuoteCode: on the board in front (self-selected, exchange or
+    // option board) the code's row becomes current; OnCodeSelected is told
+    // either way (the option chain moves to the code while it shows). True
+    // when a board row was selected. Run by the order panel's code box and by
+    // a change to pages 1-7 with the self-selected board's current code.
+    bool SelectQuoteCode(const QString& code);
+    std::function<void(const QString& code)> OnCodeSelected;
 
 private:
     void placeWidgets();
@@ -130,6 +137,7 @@ private:
     void reloadList(int mode);
     void restorePlaceholder();
     void onQuote(const QString& code);
+    void pgcPriceChange(int page);
     void onBoardDoubleClick(const QString& code, const quotes::FillResult& fill);
     void onDepthDoubleClick(int row);
     void tmrQuotationTimer();

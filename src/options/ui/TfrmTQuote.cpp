@@ -314,7 +314,8 @@ void TfrmTQuote::ShowUnderlyingDetail() {
     const QString series = cbbCodeSeries_->currentText();
     if (series.isEmpty() || series == lblSubjectMatter_->text()) return;
     lblSubjectMatter_->setText(series);
-    fillCells(underlyingGrid_, kUnderlyingCells, UnderlyingDetailTexts(ports_.quote ? ports_.quote(series) : std::nullopt), {});
+    const std::optional<data::TQuoteRecord> q = ports_.quote ? ports_.quote(series) : std::nullopt;
+    fillCells(underlyingGrid_, kUnderlyingCells, UnderlyingDetailTexts(q), [&q](int i) { return UnderlyingDetailColor(i, q); });
 }
 
 void TfrmTQuote::ShowOptionDetail() {
@@ -334,7 +335,8 @@ void TfrmTQuote::OnQuote(const QString& code) {
     if (!underlying && !series && row < 0) return;
     const std::optional<data::TQuoteRecord> q = ports_.quote(code);
     if (!q) return;
-    if (underlying) fillCells(underlyingGrid_, kUnderlyingCells, UnderlyingDetailTexts(q), {});
+    if (underlying)
+        fillCells(underlyingGrid_, kUnderlyingCells, UnderlyingDetailTexts(q), [&q](int i) { return UnderlyingDetailColor(i, q); });
     // A series opened before its quote came gets its band now.
     if (series && board_.SetUnderlyingQuote(*q)) grid_->viewport()->update();
     if (row >= 0 && board_.ApplyQuote(*q, flashOn_, ports_.nowMs ? ports_.nowMs() : 0)) model_->rowChanged(row);

@@ -112,6 +112,13 @@ void QuoteBoardsWidget::fitColumns(int board) {
 
 void QuoteBoardsWidget::setFlash(const FlashSettings& s) {
     page_.grid().setFlash(s);
+    for (QTableView* view : views_) {
+        // The palette's Mid colour is what the style draws grid lines in.
+        QPalette pal = view->palette();
+        pal.setColor(QPalette::Mid, QColor(0x80, 0, 0));
+        view->setPalette(pal);
+        view->setShowGrid(s.quotationNet);
+    }
     if (s.on) {
         flashTimer_.start(std::max(100, s.durationMs));
     } else {

@@ -25,7 +25,10 @@ public:
     QuoteBoardModel* model(int board) const { return models_[std::size_t(board)]; }
     // After a list reload or an exchange fill.
     void reloadBoard(int board);
+    // Flashing (its repaint timer runs only while it is on) and the grid
+    // lines: maroon lines with UseQuotationNet, none without.
     void setFlash(const FlashSettings& s);
+    bool flashTimerActive() const { return flashTimer_.isActive(); }
     void setDoubleClickHandler(DoubleClickHandler h) { onDoubleClick_ = std::move(h); }
     // Runs one frame at once (tests; the frame timer does it otherwise).
     void frame();

@@ -19,7 +19,12 @@
 #include "plugin/ProbeHost.h"
 #include "account/ui/BankTransferPage.h"
 #include "app/ui/BankWiring.h"
+#include "app/ui/OptionChainWiring.h"
+#include "app/ui/OrderPanel.h"
 #include "app/ui/PluginWindow.h"
+#include "options/ChainColumns.h"
+#include "options/ui/TfrmTQuote.h"
+#include "orders/EntrustTicket.h"
 #include "app/ui/QuoteArea.h"
 #include "session/CMdMode.h"
 #include "app/ui/TradePages.h"
@@ -454,6 +459,38 @@ TEST_F(CommTradeWindow, AgentTradingRefreshesThroughItsPlugin) {
     QTest::mouseClick(page->btnCheckFundPass, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return !page->FundCheckShown(); }, 10000));
     EXPECT_EQ(probe.messages(2004).size(), 2u);
+}
+
+// With generic order entry in use, a double click on a call's ask in the
+// docked option chain goes to it as a buy at the ask; the order panel stays.
+TEST_F(CommTradeWindow, TakesTheOptionChainsDoubleClicks) {
+    ASSERT_TRUE(logIn());
+    const QString probePath = folder + QStringLiteral("/c_commtrade.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), probePath));
+    main->btnCommEntrust->trigger();
+    ASSERT_TRUE(wiring->Plugins()->Host().IsDllActivate(QStringLiteral("c_commtrade")));
+    test::Probe probe(probePath);
+    ASSERT_TRUE(probe.mapped());
+
+    app::OptionChainWiring* chains = wiring->OptionChain();
+    ASSERT_NE(chains, nullptr);
+    options::ui::TfrmTQuote* chain = chains->Chain();
+    ASSERT_TRUE(WaitFor([&] { return chain->Options().size() > 0; }, 10000));
+    chains->btnTPriceFormClick(true);
+    ASSERT_GT(chain->board().rowCount(), 0);
+    const QString call = chain->board().text(0, options::col::CCode);
+    ASSERT_FALSE(call.isEmpty());
+    QTableView* grid = chain->grid();
+    const QModelIndex ask = grid->model()->index(0, options::col::CSellPrice);
+    grid->scrollTo(ask);
+    QCoreApplication::processEvents();
+    const QString codeBefore = wiring->Orders()->Ticket().panel().code;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(ask).center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(ask).center());
+    const auto quotes = probe.messages(4002);
+    ASSERT_EQ(quotes.size(), 1u);
+    EXPECT_TRUE(QString::fromLatin1(quotes[0].data).startsWith(call + QStringLiteral(";1;"))) << quotes[0].data;
+    EXPECT_EQ(wiring->Orders()->Ticket().panel().code, codeBefore);
 }
 
 }  // namespace
