@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/CaptionText.h"
 #include "app/CloseDecision.h"
@@ -413,9 +414,11 @@ void TfrmMain::AddEventLine(const QString& text, bool error) {
 void TfrmMain::SetStayOnTop(bool on) {
     CheckStayOnTopItems(on);
     if (StayOnTop() != on) {
-        const bool visible = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (visible) show();  // changing the flag hides the window
+        // Handed to the native window as it is: no hiding and re-creating it.
+        const Qt::WindowFlags flags = on ? windowFlags() | Qt::WindowStaysOnTopHint
+                                         : windowFlags() & ~Qt::WindowFlags(Qt::WindowStaysOnTopHint);
+        overrideWindowFlags(flags);
+        if (QWindow* window = windowHandle()) window->setFlags(flags);
     }
     if (OnStayOnTopChanged) OnStayOnTopChanged(on);
 }
