@@ -295,8 +295,9 @@ int CounterEngine::validate(const QString& account, const Instrument* inst, cons
             o.closeHistory = req.volume;
         }
     } else {
-        // Elsewhere one close flag covers both; history goes first.
-        if (p.closableToday() + p.closableHistory() < req.volume)
+        // Elsewhere one close flag covers both; history goes first. Lots
+        // registered in a combination are not closed until it is split.
+        if (p.closableToday() + p.closableHistory() - combinedVolume(account, inst->code, p.direction, req.hedge) < req.volume)
             return err::NotEnoughClosable;
         o.closeHistory = std::min(req.volume, p.closableHistory());
         o.closeToday = req.volume - o.closeHistory;

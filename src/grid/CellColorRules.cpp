@@ -1,5 +1,6 @@
 #include "grid/CellColorRules.h"
 
+#include "data/toolkit/BusinessToolKit.h"
 #include "data/toolkit/DictText.h"
 #include "grid/GridRules.h"
 
@@ -87,6 +88,23 @@ ColorRule colorRuleFor(const QString& g, ColorContext ctx) {
             return c;
         };
     }
+    if (g == u"AdvGridOption") {
+        return [ctx](const TGridModel& m, int row, int logical) {
+            CellColors c;
+            const OptionLook& look = ctx.optionLook;
+            if (!look.striped) {
+                const int i = m.layout().logicalByName(QStringLiteral("actual_flag"));
+                const WinColor byIndex[] = {look.outOfMoney, look.atTheMoney, look.inTheMoney};
+                c.background = byIndex[TBusinessToolKit::MoneynessIndex(i >= 0 ? m.cell(row, i).trimmed() : QString())];
+                return c;
+            }
+            if (evenRow(row)) c.background = kEvenRow;
+            // The exercise profit: its sign picks the profit or loss colour.
+            if (m.layout().column(logical).Tag == 10)
+                c.foreground = m.cell(row, logical).trimmed().startsWith(u'-') ? ctx.lossColor : ctx.profitColor;
+            return c;
+        };
+    }
     if (g == u"AdvGridQueryFund") {
         return [ctx](const TGridModel& m, int row, int logical) {
             CellColors c;
@@ -106,8 +124,7 @@ ColorRule colorRuleFor(const QString& g, ColorContext ctx) {
         };
     }
     if (g == u"AdvGridQueryCurrent" || g == u"AdvGridBankReq" || g == u"AdvGridCombHold" ||
-        g.startsWith(u"AdvGridMargin_") || g == u"AdvGridQueryHisBank" || g == u"AdvGridOption" ||
-        g == u"AdvGridOption_ExcuFlows") {
+        g.startsWith(u"AdvGridMargin_") || g == u"AdvGridQueryHisBank" || g == u"AdvGridOption_ExcuFlows") {
         return [](const TGridModel&, int row, int) {
             CellColors c;
             if (evenRow(row)) c.background = kEvenRow;

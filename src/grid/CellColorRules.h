@@ -9,6 +9,15 @@
 
 namespace pravex::grid {
 
+// Rows of the exercise page's expiring positions: striped, or coloured by
+// moneyness (out of, at and in the money).
+struct OptionLook {
+    bool striped = true;
+    WinColor outOfMoney = 65408;
+    WinColor atTheMoney = 12632256;
+    WinColor inTheMoney = 16744703;
+};
+
 struct ColorContext {
     StatusColors statusColors = defaultStatusColors();
     WinColor profitColor = kRed;   // "HoldProfitLose" profit colour
@@ -16,6 +25,7 @@ struct ColorContext {
     WinColor selectedRowColor = kGradientInactiveCaption;
     // Orders the user has marked (cancel-all selection); none when empty.
     std::function<bool(qint64 entrustNo)> marked;
+    OptionLook optionLook;
 };
 
 // The grid's rule, or an empty rule when the grid has no colours.

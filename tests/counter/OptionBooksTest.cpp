@@ -307,6 +307,13 @@ TEST_F(OptionBooksTest, CombinationsCheckTheirLegsAndLowerTheMargin) {
         }
     }
     EXPECT_EQ(engine->combOrders(kAccount).size(), 2);
+
+    // Of the second leg's three lots one is still combined: it is not closed.
+    const Instrument& i2 = inst(m2);
+    book(m2, i2.preSettle, i2.preSettle + i2.tick, 100);
+    EXPECT_EQ(send(m2, dir::Buy, offset::Close, 3, i2.preSettle + i2.tick).error, err::NotEnoughClosable);
+    EXPECT_EQ(send(m2, dir::Buy, offset::Close, 2, i2.preSettle + i2.tick).error, 0);
+    EXPECT_EQ(pos(m2, dir::Sell).total(), 1);
 }
 
 }  // namespace

@@ -311,3 +311,60 @@ TEST_F(SecondaryFixture, EnglishInterfaceTranslatesHeaders) {
     styled.ApplyStyles(options);
     EXPECT_EQ(header(styled.Entrust(), "ContractCode"), QStringLiteral("Contract"));
 }
+
+// The exercise page's positions: striped with the profit sign's colour, or one
+// colour per moneyness when the trader chose the colour look.
+TEST_F(SecondaryFixture, ExercisePositionsStripedOrColouredByMoneyness) {
+    const struct {
+        double strike;
+        double profit;
+        const char* moneyness;
+    } rows[] = {{72000, -250, "虚值"}, {71250, 0, "平值"}, {70000, 1250, "实值"}};
+    for (const auto& r : rows) {
+        auto p = zeroed<CExpireinvestorpositionField>();
+        setField(p.ExchType, u"F3");
+        setField(p.ContractCode, QString::number(r.strike));
+        p.OptionType = '1';
+        p.TotalHold = 1;
+        p.StrikePrice = r.strike;
+        p.UnderlyingPrice = 71250;
+        p.ExecProfit = r.profit;
+        store.AppendAnswer(data::AnswerList::OptHold, bytes(p));
+    }
+    grids.RefreshGrid(session::Grid::OptionHolds);
+    TGridModel& g = grids.Option();
+    ASSERT_EQ(g.rowCount(), 3);
+    const auto background = [&](int row, int tag) {
+        const QVariant v = g.data(g.index(row, g.layout().logicalByTag(tag)), TGridModel::BackgroundColorRole);
+        return v.isValid() ? std::optional<uint>(v.toUInt()) : std::nullopt;
+    };
+    ColorContext colors;
+    colors.profitColor = 0x0000FF;
+    colors.lossColor = 0x008000;
+    grids.SetColors(colors);
+    // The grid row of each case.
+    int at[3] = {-1, -1, -1};
+    for (int i = 0; i < 3; ++i)
+        for (int row = 0; row < 3; ++row)
+            if (cell(g, row, "ContractCode") == QString::number(rows[i].strike)) at[i] = row;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].moneyness);
+        const int row = at[i];
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cell(g, row, "actual_flag"), QString::fromUtf8(rows[i].moneyness));
+        EXPECT_EQ(background(row, 0), row % 2 == 1 ? std::optional<uint>(kEvenRow) : std::nullopt);
+        EXPECT_EQ(foreground(g, row, 10), rows[i].profit < 0 ? colors.lossColor : colors.profitColor);
+    }
+
+    colors.optionLook.striped = false;
+    colors.optionLook.outOfMoney = 0x111111;
+    colors.optionLook.atTheMoney = 0x222222;
+    colors.optionLook.inTheMoney = 0x333333;
+    grids.SetColors(colors);
+    const uint expected[] = {0x111111, 0x222222, 0x333333};
+    for (int i = 0; i < 3; ++i)
+        for (int tag : {0, 10, 15}) {
+            SCOPED_TRACE(i * 100 + tag);
+            EXPECT_EQ(background(at[i], tag), expected[i]);
+        }
+}

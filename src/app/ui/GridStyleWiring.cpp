@@ -13,6 +13,7 @@
 #include "grid/ui/GridView.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
+#include "orders/OptionColors.h"
 #include "quotes/QuoteColumns.h"
 
 namespace pravex::app {
@@ -60,6 +61,11 @@ void GridStyleWiring::PushColors() {
     colors.statusColors = ctx_.config.EntrustStatusColors;
     colors.profitColor = grid::WinColor(ctx_.config.HoldProfitColor);
     colors.lossColor = grid::WinColor(ctx_.config.HoldLoseColor);
+    const orders::OptionColors option = orders::LoadOptionColors(ctx_.userDir);
+    colors.optionLook.striped = option.iDefault;
+    colors.optionLook.outOfMoney = grid::WinColor(option.OutOfMoney);
+    colors.optionLook.atTheMoney = grid::WinColor(option.AtTheMoney);
+    colors.optionLook.inTheMoney = grid::WinColor(option.InTheMoney);
     set->SetColors(colors);
     for (const char* name : kTradeGrids)
         if (grid::TGridView* view = ctx_.grids.ViewOf(QLatin1String(name))) view->viewport()->update();

@@ -39,7 +39,8 @@ public:
     // MenuStyleConfigClick / NStyleConfigClick: the window for the named grid;
     // true on OK. A name that is no grid of the window opens nothing.
     bool OpenStyleConfig(const QString& gridName);
-    // The grids take the configuration's status and profit colours.
+    // The grids take the configuration's status and profit colours and the
+    // exercise page's row look (FutuOptColorSetConfig.ini).
     void PushColors();
 
     grid::StyleChoosers Choosers = grid::StyleChoosers::system();

@@ -196,6 +196,8 @@ bool LoginWiring::RunLogin() {
         plugins_ = std::make_unique<PluginWiring>(main_, *sessions_, PluginFolder, config_.ConditionAdress,
                                                   [this] { AfterLoginMessage(); });
         plugins_->QuoteTabs = [this]() -> QTabWidget* { return quotes_ ? quotes_->Boards() : nullptr; };
+        // Plug-in pages come before the exercise page, which so ends up fourteenth.
+        plugins_->TradePageSlot = [this] { return options_ && options_->Page() ? main_.pcTrade->indexOf(options_->Page()) : -1; };
         pluginWindow_ = std::make_unique<PluginWindow>(main_, *this);
         pluginWindow_->OnConditionValue = [this](std::int32_t value) { plugins_->KeepConditionValue(value); };
         pluginWindow_->OnReloadParked = [this] {
@@ -315,6 +317,9 @@ void LoginWiring::DoAfterLogin() {
         options_ = std::make_unique<OptionWiring>(OptionWiring::Context{main_, store_, *sessions_, *grids_,
                                                                         orders_->Ticket().preferences().OpenDropTodayAndHis});
         combinations_ = std::make_unique<CombinationWiring>(CombinationWiring::Context{main_, store_, *sessions_, *grids_});
+        options_->OnLookChanged = [this] {
+            if (gridStyle_) gridStyle_->PushColors();
+        };
         const auto askQuote = [this](const QString& code) {
             if (options_) options_->AskQuote(code);
         };

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 
 #include "app/ui/MessageBoxPrompts.h"
@@ -24,6 +25,8 @@
 #include "options/exercise/ui/ApplicationDialogs.h"
 #include "options/exercise/ui/ExercisePage.h"
 #include "options/exercise/ui/HedgeWindows.h"
+#include "options/exercise/ui/OptionColorDialog.h"
+#include "orders/OptionColors.h"
 #include "session/CMdMode.h"
 #include "session/CTraderMode.h"
 #include "session/login/LoginSessions.h"
@@ -32,6 +35,7 @@ namespace pravex::app {
 namespace {
 
 constexpr const char* kClass = "TfrmMain";
+constexpr int kExercisePageIndex = 13;
 
 QString tr2(const QString& text) { return i18n::Translator::current().GetTransInfo(text); }
 QString tr2(const char* text) { return tr2(QString::fromUtf8(text)); }
@@ -42,19 +46,22 @@ OptionWiring::OptionWiring(Context context) : prompts(MessageBoxPrompts(&context
     grid::TGridSet* set = ctx_.grids.Set();
     if (!set) return;
     page_ = new options::ui::TExercisePage(set->Option(), set->OptionExcuFlows(), ctx_.main.pcTrade);
-    ctx_.main.pcTrade->addTab(page_, tr2("期权执行"));
+    // The fourteenth trade page once the parked-order and plug-in pages are
+    // there (those go in before it); until then it follows the pages made so far.
+    ctx_.main.pcTrade->insertTab(std::min(kExercisePageIndex, ctx_.main.pcTrade->count()), page_, tr2("期权执行"));
     page_->OnQuery = [this] { Query(); };
     page_->OnApply = [this] { btnOptionExectAskClick(); };
     page_->OnCancel = [this] { btnOptionDropClick(); };
     QObject::connect(ctx_.main.pcTrade, &QTabWidget::currentChanged, page_, [this](int index) {
         if (page_ && ctx_.main.pcTrade->widget(index) == page_) logsys::guarded(kClass, "tsOptionExecShow", [&] { Query(); });
     });
-    // "对冲设置" also in the position grid's context menu of the page.
-    auto* item = new QAction(tr2("对冲设置"), page_->AdvGridOption);
-    item->setObjectName(QStringLiteral("mniOptSet"));
-    QObject::connect(item, &QAction::triggered, page_, [this] { logsys::guarded(kClass, "mniOptSetClick", [&] { mniOptOffsetSetClick(); }); });
-    page_->AdvGridOption->setContextMenuPolicy(Qt::ActionsContextMenu);
-    page_->AdvGridOption->addAction(item);
+    // The context menus of the two grids.
+    addItem(page_->AdvGridOption, "mniNApplyOption", "期权申请", &OptionWiring::btnOptionExectAskClick);
+    addItem(page_->AdvGridOption, "mniOptColorSet", "风格配置", &OptionWiring::mniOptColorSetClick);
+    addItem(page_->AdvGridOption, "mniOptSet", "对冲设置", &OptionWiring::mniOptOffsetSetClick);
+    addItem(page_->AdvGridOption_ExcuFlows, "mniOptionDrop", "取消申请", &OptionWiring::btnOptionDropClick);
+    addItem(page_->AdvGridOption_ExcuFlows, "mniModiApp", "申请修改", &OptionWiring::mniModiAppClick);
+    ApplyLook();
     if (ctx_.main.mniQuery) {
         hedgeItem_ = ctx_.main.mniQuery->addAction(tr2("对冲设置"));
         hedgeItem_->setObjectName(QStringLiteral("mniOptOffsetSet"));
@@ -81,6 +88,58 @@ OptionWiring::~OptionWiring() {
 }
 
 bool OptionWiring::loggedIn() const { return ctx_.main.Session.LoggedIn; }
+
+QAction* OptionWiring::addItem(QWidget* view, const char* name, const char* text, void (OptionWiring::*handler)()) {
+    auto* item = new QAction(tr2(text), view);
+    item->setObjectName(QLatin1String(name));
+    QObject::connect(item, &QAction::triggered, page_, [this, name, handler] { logsys::guarded(kClass, name, [&] { (this->*handler)(); }); });
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    view->addAction(item);
+    return item;
+}
+
+void OptionWiring::ApplyLook() {
+    if (!page_) return;
+    grid::TGridView* view = page_->AdvGridOption;
+    if (!plainHighlight_) plainHighlight_ = view->palette().color(QPalette::Highlight);
+    const orders::OptionColors look = orders::LoadOptionColors(ctx_.main.Session.UserDir);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Highlight, look.iDefault ? *plainHighlight_ : QColor(Qt::red));
+    view->setPalette(p);
+    view->viewport()->update();
+}
+
+void OptionWiring::mniOptColorSetClick() {
+    const QString& dir = ctx_.main.Session.UserDir;
+    orders::OptionColors now = orders::LoadOptionColors(dir);
+    options::ui::TfrmOptColorSet dialog({unsigned(now.OutOfMoney), unsigned(now.AtTheMoney), unsigned(now.InTheMoney)}, &ctx_.main);
+    if (OnColorDialog) OnColorDialog(dialog);
+    else dialog.exec();
+    using Choice = options::ui::TfrmOptColorSet::Choice;
+    if (dialog.choice() != Choice::Cancel) {
+        // "默认值" keeps the colours and only switches back to striped rows.
+        now.iDefault = dialog.choice() == Choice::Striped;
+        if (!now.iDefault) {
+            now.OutOfMoney = int(dialog.colours()[0]);
+            now.AtTheMoney = int(dialog.colours()[1]);
+            now.InTheMoney = int(dialog.colours()[2]);
+        }
+        if (!orders::SaveOptionColors(dir, now)) logsys::logLine("OptionWiring mniOptColorSetClick: FutuOptColorSetConfig.ini not written", 3);
+        if (OnLookChanged) OnLookChanged();
+        ApplyLook();
+    }
+    Query();
+}
+
+void OptionWiring::mniModiAppClick() {
+    if (!loggedIn() || !page_) return;
+    grid::TGridModel* flows = page_->AdvGridOption_ExcuFlows->gridModel();
+    const int row = page_->AdvGridOption_ExcuFlows->selectedRow();
+    if (row < 0 || row >= flows->rowCount() || flows->cellByName(row, QStringLiteral("ContractCode")).trimmed().isEmpty()) return;
+    const QString exchange = TBusinessToolKit::ExchangeText(flows->cellByName(row, QStringLiteral("ExchType")).trimmed(), false);
+    // The counter takes no change of an application; only the financial exchange would allow one.
+    if (exchange != QLatin1String("F4")) prompts.warn(tr2("操作提示"), tr2("市场不支持申请修改功能!"));
+}
 
 void OptionWiring::Query() {
     if (!loggedIn() || !page_) return;

@@ -3,10 +3,12 @@
 // (expiring positions, applications and their flow), "询价" from the boards
 // and the chain, and the hedge window "对冲设置". Made after login with the
 // grids; GUI thread.
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/Prompts.h"
 #include "options/exercise/ui/ExercisePage.h"
@@ -23,6 +25,7 @@ class LoginSessions;
 namespace pravex::options::ui {
 class TfrmDoApp;
 class TfrmDoAppSH;
+class TfrmOptColorSet;
 }  // namespace pravex::options::ui
 
 namespace pravex::app {
@@ -52,6 +55,10 @@ public:
     std::function<void(options::ui::TfrmDoAppSH&)> OnApplicationSHDialog;
     // Called with the hedge window before it shows.
     std::function<void(options::ui::TfrmOptOffsetSet&)> OnHedgeWindow;
+    // Called with the colour dialog instead of running it (tests): its choice() decides.
+    std::function<void(options::ui::TfrmOptColorSet&)> OnColorDialog;
+    // The row look of the positions changed in FutuOptColorSetConfig.ini: the grids take it.
+    std::function<void()> OnLookChanged;
 
     options::ui::TExercisePage* Page() const { return page_.data(); }
     options::ui::TfrmOptOffsetSet* HedgeWindow() const { return hedge_.data(); }
@@ -66,9 +73,16 @@ public:
     void AskQuote(const QString& code);
     // "对冲设置": the hedge window, application-modal; it closes itself.
     void mniOptOffsetSetClick();
+    // "风格配置": striped rows or moneyness colours for the positions; the query runs again.
+    void mniOptColorSetClick();
+    // "申请修改" on the flow: applications can be changed on the financial exchange only.
+    void mniModiAppClick();
+    // The position grid's current row takes red in the colour look (the file's choice).
+    void ApplyLook();
 
 private:
     bool loggedIn() const;
+    QAction* addItem(QWidget* view, const char* name, const char* text, void (OptionWiring::*handler)());
     void refreshHedgeWindow();
 
     Context ctx_;
@@ -76,6 +90,7 @@ private:
     QPointer<options::ui::TExercisePage> page_;
     QPointer<options::ui::TfrmOptOffsetSet> hedge_;
     QPointer<QAction> hedgeItem_;
+    std::optional<QColor> plainHighlight_;  // the position grid's own current-row colour
 };
 
 }  // namespace pravex::app

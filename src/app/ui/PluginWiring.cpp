@@ -108,7 +108,9 @@ QWidget* PluginWiring::page(QTabWidget* tabs, const QString& name) {
     if (!p) {
         p = new QWidget;
         p->setObjectName(QStringLiteral("pluginPage"));
-        tabs->addTab(p, GetTransInfo(name));
+        const int slot = tabs == main_.pcTrade && TradePageSlot ? TradePageSlot() : -1;
+        if (slot >= 0) tabs->insertTab(slot, p, GetTransInfo(name));
+        else tabs->addTab(p, GetTransInfo(name));
     }
     return p;
 }

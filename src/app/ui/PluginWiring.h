@@ -83,6 +83,8 @@ public:
     bool ChainDoubleClick(const QString& text, bool simplePanel);
     // The quote boards, where the trade-card plug-in gets its page (null: none yet).
     std::function<QTabWidget*()> QuoteTabs;
+    // The trade page the plug-ins' pages go before (-1: after the last page).
+    std::function<int()> TradePageSlot;
     // Request 4013: the value is kept and, with right "3", handed to the
     // condition plug-in as command 4013.
     void KeepConditionValue(std::int32_t value);

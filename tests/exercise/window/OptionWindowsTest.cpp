@@ -5,6 +5,7 @@
 // an F2 pair combined lowers the margin until it is split again.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,9 +15,11 @@
 
 #include "app/ui/CombinationWiring.h"
 #include "app/ui/OptionWiring.h"
+#include "app/ui/PluginWiring.h"
 #include "app/ui/TradeGrids.h"
 #include "base/Gbk.h"
 #include "counter/SimulatedCounter.h"
+#include "data/toolkit/BusinessToolKit.h"
 #include "data/toolkit/ToolKit.h"
 #include "grid/GridModel.h"
 #include "grid/GridSet.h"
@@ -25,6 +28,8 @@
 #include "options/exercise/ui/ApplicationDialogs.h"
 #include "options/exercise/ui/ExercisePage.h"
 #include "options/exercise/ui/HedgeWindows.h"
+#include "options/exercise/ui/OptionColorDialog.h"
+#include "orders/OptionColors.h"
 #include "orders/combination/ui/CombinationDialogs.h"
 #include "session/login/EmbeddedSite.h"
 #include "support/mainwindow/MainWindowHarness.h"
@@ -207,6 +212,96 @@ TEST_F(OptionWindows, AnApplicationIsCancelledFromTheFlowOnceOnly) {
     options->btnOptionDropClick();
     EXPECT_EQ(warnings.last(), QStringLiteral("委托状态为已撤时不可撤单！"));
     EXPECT_EQ(questions.size(), asked);
+}
+
+TEST_F(OptionWindows, StyleChoiceColoursThePositionsByMoneynessUntilStripedAgain) {
+    const QString call = firstOf(QStringLiteral("m"), counter::InstrumentKind::Option);
+    ASSERT_NO_FATAL_FAILURE(hold(call, counter::dir::Buy, 2));
+    options::ui::TExercisePage* page = options->Page();
+    main->pcTrade->setCurrentWidget(page);
+    grid::TGridView* view = page->AdvGridOption;
+    grid::TGridModel& holds = *view->gridModel();
+    ASSERT_TRUE(WaitFor([&] { return rowOf(holds, "ContractCode", call) >= 0; }, 10000));
+    const int row = rowOf(holds, "ContractCode", call);
+    const int moneyness = TBusinessToolKit::MoneynessIndex(holds.cellByName(row, QStringLiteral("actual_flag")));
+    const auto background = [&] { return holds.data(holds.index(row, 0), grid::TGridModel::BackgroundColorRole); };
+    const QColor plainHighlight = view->palette().color(QPalette::Highlight);
+    const auto menuItem = [](QWidget* w, const char* name) {
+        for (QAction* a : w->actions())
+            if (a->objectName() == QLatin1String(name)) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* style = menuItem(view, "mniOptColorSet");
+    ASSERT_NE(style, nullptr);
+    const QString& dir = main->Session.UserDir;
+
+    const struct {
+        const char* what;
+        int button;  // 0 "确定", 1 "默认值", 2 "取消"
+        bool striped;
+    } steps[] = {{"colours", 0, false}, {"a colour picked but cancelled", 2, false}, {"striped again", 1, true}};
+    unsigned picked = 0x030201;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const unsigned before = unsigned(orders::LoadOptionColors(dir).OutOfMoney + orders::LoadOptionColors(dir).AtTheMoney +
+                                         orders::LoadOptionColors(dir).InTheMoney);
+        ++picked;
+        options->OnColorDialog = [&](options::ui::TfrmOptColorSet& d) {
+            d.PickColor = [&](const QColor&) { return std::optional<QColor>(QColor(int(picked & 0xFF), int(picked >> 8 & 0xFF), int(picked >> 16 & 0xFF))); };
+            d.pnlColor[std::size_t(moneyness)]->click();
+            QPushButton* buttons[] = {d.btnOK, d.btnDefault, d.btnCancel};
+            buttons[step.button]->click();
+        };
+        style->trigger();
+        const orders::OptionColors file = orders::LoadOptionColors(dir);
+        EXPECT_EQ(file.iDefault, step.striped);
+        const int colours[] = {file.OutOfMoney, file.AtTheMoney, file.InTheMoney};
+        if (step.button == 0) EXPECT_EQ(unsigned(colours[moneyness]), picked);
+        else EXPECT_EQ(unsigned(file.OutOfMoney + file.AtTheMoney + file.InTheMoney), before) << "colours kept";
+        // The row takes its moneyness colour, the current row red; striped rows start plain.
+        if (step.striped) {
+            EXPECT_EQ(background().isValid(), row % 2 == 1);
+            EXPECT_EQ(view->palette().color(QPalette::Highlight), plainHighlight);
+        } else {
+            EXPECT_EQ(background().toUInt(), unsigned(colours[moneyness]));
+            EXPECT_EQ(view->palette().color(QPalette::Highlight), QColor(Qt::red));
+        }
+    }
+
+    // "期权申请" of the menu is the page's application; "申请修改" is refused outside the financial exchange.
+    view->selectRow(row);
+    int dialogs = 0;
+    options->OnApplicationDialog = [&](options::ui::TfrmDoApp& d) {
+        ++dialogs;
+        d.edtAmount->setText(QStringLiteral("1"));
+        d.btnExec->click();
+    };
+    menuItem(view, "mniNApplyOption")->trigger();
+    EXPECT_EQ(dialogs, 1);
+    grid::TGridModel& flows = *page->AdvGridOption_ExcuFlows->gridModel();
+    ASSERT_TRUE(WaitFor([&] { return rowOf(flows, "ContractCode", call) >= 0; }, 10000));
+    page->AdvGridOption_ExcuFlows->selectRow(rowOf(flows, "ContractCode", call));
+    menuItem(page->AdvGridOption_ExcuFlows, "mniModiApp")->trigger();
+    EXPECT_EQ(warnings.last(), QStringLiteral("市场不支持申请修改功能!"));
+    ASSERT_NE(menuItem(page->AdvGridOption_ExcuFlows, "mniOptionDrop"), nullptr);
+}
+
+TEST_F(OptionWindows, TheExercisePageIsTheFourteenthOnceThePlugInPagesAreThere) {
+    QTabWidget* tabs = main->pcTrade;
+    const int parked = [&] {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("预埋挂单")) return i;
+        return -1;
+    }();
+    ASSERT_GE(parked, 0);
+    EXPECT_EQ(tabs->indexOf(options->Page()), parked + 1);
+    EXPECT_EQ(tabs->indexOf(combinations->Page()), parked + 2);
+    ASSERT_NE(wiring->Plugins(), nullptr);
+    for (plugin::Panel panel : {plugin::Panel::Condition, plugin::Panel::ServerCon, plugin::Panel::LoseGet, plugin::Panel::BatchOrder})
+        ASSERT_NE(wiring->Plugins()->PanelFor(panel), nullptr);
+    EXPECT_EQ(tabs->indexOf(options->Page()), 13);
+    EXPECT_EQ(tabs->indexOf(combinations->Page()), 14);
+    EXPECT_EQ(tabs->tabText(13), QStringLiteral("期权执行"));
 }
 
 TEST_F(OptionWindows, QuoteRequestGetsItsNumberAndAQuote) {

@@ -16,23 +16,15 @@
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "i18n/Translation.h"
+#include "options/exercise/ui/DialogWidgets.h"
 #include "logsys/AppLog.h"
 
 namespace pravex::options::ui {
 namespace {
 
-QString tr2(const char* text) { return i18n::Translator::current().GetTransInfo(QString::fromUtf8(text)); }
-
 constexpr const char* kCodes[] = {"F1", "F2", "F3", "F4", "F5", "F6"};
 constexpr const char* kNames[] = {"郑州", "大连", "上海", "中金", "能源", "广州"};
 constexpr char kCellTypes[] = {'0', '1', '2', '6'};
-
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
-    auto* b = new QPushButton(tr2(text), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -72,8 +64,8 @@ TfrmSetOptCode::TfrmSetOptCode(const HedgeContract& contract, Prompts prompts, Q
     edtAmount->setMaxLength(8);
     edtAmount->setValidator(new QIntValidator(0, 99999999, edtAmount));
     form->addRow(tr2("对冲数量："), edtAmount);
-    btnSet = button(this, "btnSet", "设置");
-    auto* back = button(this, "btnBack", "返回");
+    btnSet = dialogButton(this, "btnSet", "设置");
+    auto* back = dialogButton(this, "btnBack", "返回");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnSet);
@@ -142,7 +134,7 @@ TfrmOptOffsetSet::TfrmOptOffsetSet(grid::TGridModel& results, grid::TGridModel& 
     edtcode = new QLineEdit(optPage);
     edtcode->setObjectName(QStringLiteral("edtcode"));
     bar->addWidget(edtcode);
-    btnQuery = button(optPage, "btnQuery", "查询");
+    btnQuery = dialogButton(optPage, "btnQuery", "查询");
     bar->addWidget(btnQuery);
     bar->addWidget(new QLabel(tr2("提示：双击设置"), optPage));
     bar->addStretch();
