@@ -139,6 +139,14 @@ bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error
         const QString risk = ini.readString(section, QStringLiteral("PasswordRisk")).trimmed();
         a.notes.passwordRisk = risk == QLatin1String("1") || risk == QLatin1String("2") ? risk.at(0).toLatin1() : 0;
         a.notes.riskNotice = ini.readString(section, QStringLiteral("RiskNotice"));
+        for (const QString& r : ini.readString(section, QStringLiteral("UnifiedAuth")).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString record = r.trimmed();
+            if (record.size() != 2 || !record.at(0).isDigit() || !record.at(1).isDigit()) {
+                if (error) *error = QStringLiteral("[%1]: UnifiedAuth takes two-digit records separated by \";\"").arg(section);
+                return false;
+            }
+            a.notes.unifiedAuth << record;
+        }
         a.password = ini.readString(section, QStringLiteral("Password"));
         a.passwordHash = ini.readString(section, QStringLiteral("PasswordHash"));
         if (a.password.isEmpty() && a.passwordHash.isEmpty()) {

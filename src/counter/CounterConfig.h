@@ -10,6 +10,7 @@
 //   [Account.<fund account>]  Name, Rights, Balance, Status, StatementFlag,
 //               LoginKind, PasswordRisk (1 not changed for long, 2 initial),
 //               RiskNotice (<risk type>;<first notice>;<second notice>),
+//               UnifiedAuth (records "<union flag><access mode>" separated by ";"),
 //               and Password (demo only) or PasswordHash;
 //               FundPassword (demo only; none: the login password),
 //               Bank.0 / Bank.1 = <bank id>;<bank name>;<bank account>;<bank password>;<bank balance>

@@ -56,6 +56,7 @@ QString text(int code) {
     case CombBadVolume: return QStringLiteral("[330323]组合数量无效");
     case CombOverAvailable: return QStringLiteral("[330324]可组合持仓不足");
     case CombOverRegistered: return QStringLiteral("[330325]拆分数量超过组合持仓");
+    case NoUnifiedAuth: return QStringLiteral("[710043]未开通统一认证");
     case Unsupported: return QStringLiteral("功能不支持");
     default: return QStringLiteral("错误") + QString::number(code);
     }

@@ -72,6 +72,7 @@ constexpr int CombNotCombinable = 330322;
 constexpr int CombBadVolume = 330323;
 constexpr int CombOverAvailable = 330324;
 constexpr int CombOverRegistered = 330325;   // split of more than the combination holds
+constexpr int NoUnifiedAuth = 710043;        // the account has no unified authentication
 
 constexpr int Unsupported = 339999;
 

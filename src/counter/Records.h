@@ -2,6 +2,7 @@
 // The counter's own view of accounts, orders, trades, positions and funds.
 // Wire records are built from these by the fronts.
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <algorithm>
 #include <cstdint>
@@ -50,6 +51,9 @@ struct AccountInfo {
 struct LoginNotes {
     char passwordRisk = 0;  // '1' not changed for long, '2' still the initial password
     QString riskNotice;     // "<risk type>;<first notice>;<second notice>"
+    // Unified-authentication records: each the union flag and the access
+    // mode ("12": reached through the unified-access component).
+    QStringList unifiedAuth;
 };
 
 struct Order {

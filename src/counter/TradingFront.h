@@ -174,6 +174,7 @@ private:
     static bool allowedBeforeLogin(int functionId);
     void onPasswordChange(net::ConnectionId, const net::Frame&, const Session&);
     void onAuthorizationCode(net::ConnectionId, const net::Frame&, const Session&);
+    void onUnifiedAuth(net::ConnectionId, const net::Frame&, const Session&);
 
     CounterEngine& engine_;
     FaultPlan& faults_;

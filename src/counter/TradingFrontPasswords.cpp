@@ -20,6 +20,7 @@ using FID = ::pravex::FunctionId;
 void TradingFront::addPasswordHandlers() {
     handlers_.insert(FID::FuncClientPwdMod, &TradingFront::onPasswordChange);
     handlers_.insert(FID::FuncImpower, &TradingFront::onAuthorizationCode);
+    handlers_.insert(FID::FuncUnifiedAuth, &TradingFront::onUnifiedAuth);
 }
 
 bool TradingFront::allowedBeforeLogin(int functionId) {
@@ -53,6 +54,25 @@ void TradingFront::onAuthorizationCode(net::ConnectionId id, const net::Frame& f
     rsp.Result = '1';
     rsp.NewCode = code;
     answerOne(id, f, rsp);
+}
+
+// The session's own account only, whatever account the request names.
+void TradingFront::onUnifiedAuth(net::ConnectionId id, const net::Frame& f, const Session& s) {
+    const QStringList records = settings_.notes.value(s.account).unifiedAuth;
+    if (records.isEmpty()) {
+        answerEmpty(id, f, err::NoUnifiedAuth, err::text(err::NoUnifiedAuth));
+        return;
+    }
+    QVector<CUnifiedAuthRspField> rows;
+    for (const QString& r : records) {
+        CUnifiedAuthRspField rsp;
+        std::memset(&rsp, 0, sizeof rsp);
+        setField(rsp.FundAccount, s.account);
+        rsp.UnionFlag = r.at(0).toLatin1();
+        rsp.AccessMode = r.at(1).toLatin1();
+        rows << rsp;
+    }
+    answerRows(id, f, rows);
 }
 
 }  // namespace pravex::counter

@@ -89,6 +89,8 @@ LoadRule loadRule(PluginKind kind, const LoadFacts& f) {
     return r;
 }
 
+QString unionAccessFailedText() { return kUnionFailed; }
+
 bool unionAccessNeeded(const std::vector<QByteArray>& records) {
     for (const QByteArray& r : records)
         if (r.size() > 18 && r[17] == '1' && r[18] == '2') return true;

@@ -66,4 +66,7 @@ const std::vector<PluginKind>& afterLoginPlugins();
 // offset 17 and "2" at offset 18.
 bool unionAccessNeeded(const std::vector<QByteArray>& unifiedAuthRecords);
 
+// The text logged when the unified-access component cannot be loaded.
+QString unionAccessFailedText();
+
 }  // namespace pravex::plugin

@@ -208,6 +208,8 @@ public:
     int SynClientPwdMod(const QString& fundAccount, char kind, const QByteArray& encodedOld,
                         const QByteArray& encodedNew, TRspInfo* info = nullptr);
     int ImpowerCodeMod(int newCode);
+    // The unified-authentication request of the logged-in account (after-login step).
+    int FuncUnifiedAuth(int requestId);
     // Proxy-client groups; passwords scrambled as in the proxy-client record.
     int FutuTradeGroupSet(int groupNo, const QString& groupName);
     int FutuProxyAccountGroupAdd(int groupNo, const QString& fundAccount, const QByteArray& password);

@@ -152,6 +152,7 @@ enum class WindowEvent {
     BankTransferAnswered,  // a transfer answer: data = "<request number> <error number>"
     MessagePushed,         // kind 34: the pushed message record
     BankTransferRefused,   // a refused transfer: data = the translated error text (UTF-8)
+    UnifiedAuthLoaded,     // kind 26: the unified-authentication answer's last record is in the store
 };
 
 class IGridView {

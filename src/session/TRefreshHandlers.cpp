@@ -190,7 +190,10 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 19: notify(WindowEvent::MonitorKey, item.record); return;
     case 23: append(item, int(AnswerList::CombHoldQuery), Grid::CombHolds, true); return;
     case 25: notify(WindowEvent::ProxyClientAdded, item.record); return;
-    case 26: append(item, int(AnswerList::PluginAnswers), Grid::Orders, true); return;
+    case 26:
+        append(item, int(AnswerList::PluginAnswers), Grid::Orders, true);
+        if (item.isLast) notify(WindowEvent::UnifiedAuthLoaded, {});
+        return;
     case 27: append(item, int(AnswerList::History), Grid::HisTrades, true); return;
     case 28: append(item, int(AnswerList::History), Grid::HisTransfer, true); return;
     case 29: notify(WindowEvent::PasswordWindowClose, item.record); return;

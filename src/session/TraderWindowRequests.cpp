@@ -256,6 +256,15 @@ int CTraderMode::ImpowerCodeMod(int newCode) {
     return rc;
 }
 
+int CTraderMode::FuncUnifiedAuth(int requestId) {
+    auto r = zeroed<CUnifiedAuthReqField>();
+    setField(r.ServiceCode, QStringLiteral("1000"));
+    r.AccountKind = '1';
+    setField(r.Account, Info().FundAccount);
+    r.AuthKind = '2';
+    return SendFuncRequest(FunctionId::FuncUnifiedAuth, &r, int(sizeof r), requestId);
+}
+
 // ---- proxy-client groups ----------------------------------------------------------
 
 namespace {

@@ -46,7 +46,7 @@ const Layout kLayouts[] = {
     SIZE(CClientPwdChkReqField, 17), AT(CClientPwdChkReqField, Kind, 16),
     SIZE(CClientPwdModReqField, 87), AT(CClientPwdModReqField, OldPassword, 19),
     AT(CClientPwdModReqField, PasswordType, 35), AT(CClientPwdModReqField, NewPassword, 36),
-    SIZE(CImpowerReqField, 4), SIZE(CImpowerRspField, 28), SIZE(CUnifiedAuthRspField, 38),
+    SIZE(CImpowerReqField, 4), SIZE(CImpowerRspField, 28), SIZE(CUnifiedAuthRspField, 38), SIZE(CUnifiedAuthReqField, 588),
     // orders
     SIZE(COrderinsertReqField, 664), AT(COrderinsertReqField, FutuAccount, 518),
     AT(COrderinsertReqField, ContractCode, 531), AT(COrderinsertReqField, EntrustBS, 562),

@@ -193,8 +193,13 @@ bool LoginWiring::quoteToPlugins(const QString& code, quotes::FillSide side) {
 
 bool LoginWiring::RunLogin() {
     if (!plugins_) {
-        plugins_ = std::make_unique<PluginWiring>(main_, *sessions_, PluginFolder, config_.ConditionAdress,
-                                                  [this] { AfterLoginMessage(); });
+        plugins_ = std::make_unique<PluginWiring>(
+            main_, *sessions_, PluginFolder, config_.ConditionAdress, [this] { AfterLoginMessage(); },
+            [this](const QString& why) { chain_->Fail(105, why); });
+        grids_->AddEventListener([this](session::WindowEvent event, const QByteArray&) {
+            if (event == session::WindowEvent::UnifiedAuthLoaded && plugins_)
+                plugins_->UnifiedAuthLoaded(store_.Answers(data::AnswerList::PluginAnswers));
+        });
         plugins_->QuoteTabs = [this]() -> QTabWidget* { return quotes_ ? quotes_->Boards() : nullptr; };
         // Plug-in pages come before the exercise page, which so ends up fourteenth.
         plugins_->TradePageSlot = [this] { return options_ && options_->Page() ? main_.pcTrade->indexOf(options_->Page()) : -1; };
@@ -535,6 +540,8 @@ void LoginWiring::LoginFailed(int, const QString& text) {
 }
 
 void LoginWiring::FundPassChecked() { PostMarkedMessage(&main_, WM_FUND_PASS_CHECKED); }
+
+bool LoginWiring::UnifiedAuthOn() const { return sessions_->Site().Values().Options.UnifiedAuth; }
 
 void LoginWiring::AfterLoginMessage() { chain_->Continue(chain_->CurrentStep()); }
 

@@ -165,6 +165,7 @@ private:
     void PrepareSysMsg() override;
     void OpenMessageWindow() override;
     void CheckVersion() override;
+    bool UnifiedAuthOn() const override;
     void ChainFinished() override;
     void LoginFailed(int code, const QString& text) override;
     // IRefreshTarget

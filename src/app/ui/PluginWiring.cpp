@@ -10,6 +10,7 @@
 #include "base/Gbk.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
+#include "plugin/LoadMatrix.h"
 #include "plugin/QuoteClickRouting.h"
 #include "session/CMdMode.h"
 #include "session/CTraderMode.h"
@@ -19,11 +20,12 @@
 namespace pravex::app {
 
 PluginWiring::PluginWiring(TfrmMain& main, login::LoginSessions& sessions, QString folder, QString conditionAddress,
-                           std::function<void()> unionDone)
+                           std::function<void()> unionDone, std::function<void(const QString&)> unionFailed)
     : main_(main),
       sessions_(sessions),
       conditionAddress_(std::move(conditionAddress)),
       unionDone_(std::move(unionDone)),
+      unionFailed_(std::move(unionFailed)),
       host_(std::make_unique<plugin::TDllServer>(std::move(folder), *this)) {
     plugin::SharedObjects shared;
     shared.store = nullptr;  // the store's C++ object means nothing to a C plug-in
@@ -87,6 +89,18 @@ void PluginWiring::OrderLog(const QString& text, int level) {
 
 void PluginWiring::UnionAccessDone() {
     if (unionDone_) unionDone_();
+}
+
+void PluginWiring::UnifiedAuthLoaded(const std::vector<QByteArray>& records) {
+    if (!plugin::unionAccessNeeded(records)) {
+        UnionAccessDone();
+        return;
+    }
+    plugin::LoadFacts facts;
+    facts.rights = sessions_.Trader().Info().Rights;
+    facts.connected = sessions_.Trader().IsConnected();
+    // Loaded, the component continues the login itself (request 5001).
+    if (!host_->LoadUnionAccessDll(records, facts) && unionFailed_) unionFailed_(GetTransInfo(plugin::unionAccessFailedText()));
 }
 
 void PluginWiring::WindowRequest(int message, const QByteArray& text, int subKind, std::int64_t value) {

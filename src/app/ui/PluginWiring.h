@@ -32,7 +32,7 @@ class TfrmMain;
 class PluginWiring final : public plugin::IPluginHostServices {
 public:
     PluginWiring(TfrmMain& main, login::LoginSessions& sessions, QString folder, QString conditionAddress,
-                 std::function<void()> unionDone);
+                 std::function<void()> unionDone, std::function<void(const QString&)> unionFailed = {});
     ~PluginWiring() override;
 
     plugin::TDllServer& Host() { return *host_; }
@@ -98,6 +98,10 @@ public:
     void ShowReturnMsg(const QString& text, bool ok) override;
     void OrderLog(const QString& text, int level) override;
     void UnionAccessDone() override;
+    // The unified-authentication answer is in the store: the login goes on,
+    // or the unified-access component takes over; when it cannot be loaded
+    // `unionFailed` gets the text. GUI thread.
+    void UnifiedAuthLoaded(const std::vector<QByteArray>& records);
     void WindowRequest(int message, const QByteArray& text, int subKind, std::int64_t value) override;
 
 private:
@@ -110,6 +114,7 @@ private:
     login::LoginSessions& sessions_;
     const QString conditionAddress_;  // set once: read from any thread
     std::function<void()> unionDone_;
+    std::function<void(const QString&)> unionFailed_;
     mutable std::mutex accountMutex_;
     QString fundAccount_;
     QString rights_;

@@ -38,6 +38,11 @@ void AfterLoginChain::Continue(int code) {
     PostNext();
 }
 
+void AfterLoginChain::Fail(int code, const QString& text) {
+    if (state_ != State::Waiting || code != current_) return;
+    fail(code, text, false);
+}
+
 void AfterLoginChain::ProcAfterLoginDo() {
     if (state_ == State::Ended) return;
     if (steps_.empty()) {

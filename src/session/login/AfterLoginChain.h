@@ -42,6 +42,10 @@ public:
     // Posts the next step (the continuation of a waiting step). A
     // continuation for a step that is no longer current is ignored.
     void Continue(int code);
+    // A waiting step failed outside the chain (its answer's handler says
+    // why); the owner decides as for a step that threw. Ignored for a step
+    // that is no longer current.
+    void Fail(int code, const QString& text);
     void PostNext();
 
     enum class State { Idle, Running, Waiting, Finished, Ended };

@@ -10,8 +10,13 @@ TAfterLoginSteps::TAfterLoginSteps(session::CTraderMode& trader, data::TBasicInf
 
 StepOutcome TAfterLoginSteps::RunStep(int code) {
     switch (code) {
-    case 105:  // unified authentication: its plug-in is not part of this build
-        return StepOutcome::Continue;
+    case 105:
+        // The answer's last record goes to the plug-in host, which continues
+        // the chain or hands it to the unified-access component.
+        if (!window_.UnifiedAuthOn() || !trader_.Info().HasRight(QLatin1Char('R'))) return StepOutcome::Continue;
+        store_.ClearAnswers(data::AnswerList::PluginAnswers);  // records of an earlier login must not decide
+        return trader_.FuncUnifiedAuth(session::CTraderMode::kAfterLoginRequest) == 0 ? StepOutcome::Wait
+                                                                                     : StepOutcome::Continue;
     case 104:
         window_.CheckVersion();
         return StepOutcome::Continue;
@@ -63,7 +68,9 @@ StepFailureAction TAfterLoginSteps::StepFailed(int code, const QString& text, bo
     // Without its account folder (100) or its window (103) the session cannot
     // be used; a query that failed or was not answered only leaves its page
     // empty until the refresh timer asks again.
-    if (code == 100 || code == 103) {
+    // Nor without its unified authentication (105): the account is reached
+    // through the unified-access component or not at all.
+    if (code == 100 || code == 103 || code == 105) {
         lastFailure_ = text;
         return StepFailureAction::EndLogin;
     }

@@ -24,6 +24,7 @@ public:
     virtual void PrepareSysMsg() {}        // step 1535
     virtual void OpenMessageWindow() {}    // step 331100
     virtual void CheckVersion() {}         // step 104
+    virtual bool UnifiedAuthOn() const { return false; }  // the site's unified-authentication option (step 105)
     virtual void ChainFinished() {}
     virtual void LoginFailed(int code, const QString& text) = 0;  // the login could not be completed
 };

@@ -185,12 +185,33 @@ struct CImpowerRspField {
 };
 KESTRIN_SIZE(CImpowerRspField, 28);
 
-// OnRspFuncUnifiedAuth answer (38 bytes, refresh kind 26).
-struct CUnifiedAuthRspField {
-    char FundAccount[19];
-    char AuthKind;
-    char AuthCode[18];
+// Unified-authentication request (588 bytes), sent by function id.
+struct CUnifiedAuthReqField {
+    char Reserved[256];
+    char Text[256];        // left empty
+    char ServiceCode[9];   // "1000"
+    char AccountKind;      // "1"
+    char Account[65];
+    char AuthKind;         // "2"
 };
+KESTRIN_OFFSET(CUnifiedAuthReqField, Text, 256);
+KESTRIN_OFFSET(CUnifiedAuthReqField, ServiceCode, 512);
+KESTRIN_OFFSET(CUnifiedAuthReqField, AccountKind, 521);
+KESTRIN_OFFSET(CUnifiedAuthReqField, Account, 522);
+KESTRIN_OFFSET(CUnifiedAuthReqField, AuthKind, 587);
+KESTRIN_SIZE(CUnifiedAuthReqField, 588);
+
+// OnRspFuncUnifiedAuth answer (38 bytes, refresh kind 26). "1" in
+// UnionFlag with "2" in AccessMode: the account is reached through the
+// unified-access component.
+struct CUnifiedAuthRspField {
+    char FundAccount[17];
+    char UnionFlag;
+    char AccessMode;
+    char AuthCode[19];
+};
+KESTRIN_OFFSET(CUnifiedAuthRspField, UnionFlag, 17);
+KESTRIN_OFFSET(CUnifiedAuthRspField, AccessMode, 18);
 KESTRIN_SIZE(CUnifiedAuthRspField, 38);
 
 #pragma pack(pop)
