@@ -255,8 +255,13 @@ TEST_F(MainWindowEnglish, NoChineseIsLeftOnAnyPageWindowOrBoxTheMainWindowOpens)
         read.clear();
         a->trigger();
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !before.contains(w) && w != main.get() && !qobject_cast<QMenu*>(w)) readAndClose(w);
+        // Closing one window may delete another (a child window, a deferred
+        // delete run by a nested event loop): each is held by a guard.
+        QList<QPointer<QWidget>> shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) shown << w;
+        for (const QPointer<QWidget>& w : shown)
+            if (w && w->isVisible() && !before.contains(w) && w != main.get() && !qobject_cast<QMenu*>(w.data()))
+                readAndClose(w);
         opened += read.size();
         if (a && a->isCheckable() && a->isChecked()) a->trigger();  // back as it was
     }
