@@ -112,6 +112,7 @@ void CTraderMode::ConnectTrade() {
             std::lock_guard l(apiMutex_);
             if (api_) return;
             connected_ = false;
+            loggedIn_ = false;
             api_ = options_.factory(options_.logDir, options_.logLevel);
             if (!api_) {
                 logsys::logLine("[交易]创建接口失败", 1);
@@ -134,6 +135,7 @@ void CTraderMode::DisconnectTrade() {
         {
             std::lock_guard l(apiMutex_);
             connected_ = false;
+            loggedIn_ = false;
             std::swap(api, api_);
         }
         // Outside the lock: releasing joins the network thread, which may be
@@ -149,6 +151,8 @@ bool CTraderMode::IsConnected() const {
     std::lock_guard l(apiMutex_);
     return connected_ && api_;
 }
+
+bool CTraderMode::IsLoggedIn() const { return loggedIn_ && IsConnected(); }
 
 QString CTraderMode::DisconnectReason() const {
     std::lock_guard l(infoMutex_);
@@ -244,6 +248,7 @@ void CTraderMode::OnFrontConnected() {
                 ports_.host->SetLinkPicture(true, true);
             }
         });
+        loggedIn_ = false;
         connected_ = true;
         logsys::logLine("[交易][连接成功]", 1);
         QString clientInfo;
@@ -278,6 +283,7 @@ void CTraderMode::OnFrontDisconnected(int reason, const char* text) {
         }
         logsys::logLine(QStringLiteral("[交易]连接失败！原因：%1").arg(reason).toUtf8().constData(), 1);
         connected_ = false;
+        loggedIn_ = false;
         if (ports_.host && ports_.host->IsLoginWindowOpen()) {
             if (reason != 0) post(Window::Login, msg::TradeDisconnected, reason);
             return;
@@ -298,6 +304,7 @@ void CTraderMode::onLogin(const Answer& a) {
             info_.LastLoginError = text;
         }
         connected_ = false;
+        loggedIn_ = false;
         post(Window::LoginTarget, msg::LoginResult, -1);
         showLine(Line::Answer, text, false);
         const bool relogin = !(ports_.host && ports_.host->IsLoginWindowOpen());
@@ -342,6 +349,7 @@ void CTraderMode::onLogin(const Answer& a) {
         post(Window::Login, msg::WeakPassword, 0);
         return;
     }
+    loggedIn_ = true;
     post(Window::LoginTarget, msg::LoginResult, 0);
     ui([this] {
         if (ports_.host) ports_.host->StopSiteAttempts();

@@ -98,6 +98,9 @@ public:
     void DisconnectTrade();
     void ReleaseTrade() { DisconnectTrade(); }
     bool IsConnected() const;
+    // Connected and logged in again: between a reconnect and its login's
+    // answer the counter refuses requests ("未登录").
+    bool IsLoggedIn() const;
     QString DisconnectReason() const;
     void LoginTrade();
     void LoginOutTrade();
@@ -309,6 +312,7 @@ private:
     IKestrinTraderApi* api_ = nullptr;
     QString frontAddress_;
     std::atomic<bool> connected_{false};
+    std::atomic<bool> loggedIn_{false};
 
     mutable std::mutex infoMutex_;
     TradeSessionInfo info_;

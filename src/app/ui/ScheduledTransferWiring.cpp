@@ -59,7 +59,7 @@ void ScheduledTransferWiring::Attach(const QString& userDir, bool english) {
     if (runner_) return;
     userDir_ = userDir;
     account::ScheduledTransferPorts ports;
-    ports.connected = [this] { return ctx_.sessions.Trader().IsConnected(); };
+    ports.connected = [this] { return ctx_.sessions.Trader().IsLoggedIn(); };
     ports.send = [this](const TScheduledTransfer& r, int requestId) {
         session::BankTransferRequest q;
         q.BankId = getField(r.BankID);
@@ -109,7 +109,7 @@ void ScheduledTransferWiring::mniNqkClick() {
             if (getField(r.State).trimmed() != QLatin1String("3")) shown.push_back(r);
         return shown;
     };
-    hooks.connected = [this] { return ctx_.sessions.Trader().IsConnected(); };
+    hooks.connected = [this] { return ctx_.sessions.Trader().IsLoggedIn(); };
     hooks.add = [this](const TScheduledTransfer& r) { add(r); };
     hooks.remove = [this](const QString& serial) { remove(serial); };
     hooks.tradeDate = [this] { return ctx_.sessions.Trader().Info().TradeDate; };

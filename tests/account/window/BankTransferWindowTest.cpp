@@ -291,7 +291,8 @@ TEST_F(ScheduledTransferWindow, FiresOnceAndNotWhileTheLinkIsDown) {
     ASSERT_TRUE(WaitFor([&] { return !wiring->Sessions().Trader().IsConnected(); }, 10000));
     tickAt(QTime(10, 0, 3));
     EXPECT_EQ(state(), QStringLiteral("1"));
-    ASSERT_TRUE(WaitFor([&] { return wiring->Sessions().Trader().IsConnected(); }, 30000));
+    // Sent only once the session has logged in again, not when the link alone is back.
+    ASSERT_TRUE(WaitFor([&] { return wiring->Sessions().Trader().IsLoggedIn(); }, 30000));
     tickAt(QTime(10, 0, 6));
     EXPECT_EQ(state(), QStringLiteral("2"));
     ASSERT_TRUE(WaitFor([&] { return books().withdraw == withdrawn + 1000; }, 10000))
