@@ -1,5 +1,11 @@
 #include "plugin/HostRequests.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+
 namespace pravex::plugin {
 
 namespace {
@@ -20,7 +26,52 @@ void logBySubKind(IPluginWindow& w, int subKind, const QString& text) {
     }
 }
 
+// Copies `text` into a fixed field, zero-terminated, at most `limit` bytes of text.
+void putField(char* field, std::size_t size, const QString& text, std::size_t limit) {
+    const QByteArray bytes = text.toLocal8Bit();
+    const std::size_t n = std::min({std::size_t(bytes.size()), size - 1, limit});
+    std::memset(field, 0, size);
+    std::memcpy(field, bytes.constData(), n);
+}
+
 }  // namespace
+
+void FillQuoteSnapshot(PravexQuoteSnapshot& r, const BoardQuote& q) {
+    const auto orLast = [&q](const QString& side) { return side.trimmed() == QLatin1String("-") ? q.last : side; };
+    putField(r.code, sizeof r.code, q.code, 16);
+    putField(r.lastPrice, sizeof r.lastPrice, q.last, sizeof r.lastPrice);
+    putField(r.bidPrice, sizeof r.bidPrice, orLast(q.bid), sizeof r.bidPrice);
+    putField(r.askPrice, sizeof r.askPrice, orLast(q.ask), sizeof r.askPrice);
+    putField(r.downLimit, sizeof r.downLimit, q.down, sizeof r.downLimit);
+    putField(r.upLimit, sizeof r.upLimit, q.up, sizeof r.upLimit);
+}
+
+std::vector<FundCell> FundFigureCells(const QString& figures) {
+    const QStringList f = figures.split(QLatin1Char('|'));
+    const auto at = [&f](int i) { return f.value(i).trimmed(); };
+    // Field 8 is not shown.
+    return {{3, 1, at(1) + QLatin1Char('/') + at(0)},
+            {3, 2, at(3) + QLatin1Char('/') + at(2)},
+            {1, 2, at(4)},
+            {1, 0, at(5)},
+            {1, 6, at(6), true},
+            {5, 0, at(7)},
+            {5, 4, at(9)},
+            {7, 4, at(10)}};
+}
+
+std::optional<QString> HelpPagePath(const QString& helpDir, const QString& topic) {
+    QString t = topic.trimmed();
+    t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (t.isEmpty() || helpDir.isEmpty() || QDir::isAbsolutePath(t)) return std::nullopt;
+    if (t.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return std::nullopt;
+    const QFileInfo page(QDir(helpDir).filePath(t));
+    if (!page.isFile()) return std::nullopt;
+    const QString root = QDir(helpDir).canonicalPath() + QLatin1Char('/');
+    const QString real = page.canonicalFilePath();
+    if (root.size() < 2 || !real.startsWith(root)) return std::nullopt;
+    return real;
+}
 
 bool ServeWindowRequest(IPluginWindow& w, int message, const QByteArray& raw, int subKind, std::int64_t value) {
     const QString text = decoded(raw);

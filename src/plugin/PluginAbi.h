@@ -96,10 +96,25 @@ enum {
     PRAVEX_REQ_STATUS_RED = 1000,     /* a: text */
     PRAVEX_REQ_STATUS_GREEN = 1001,   /* a: text */
     PRAVEX_REQ_ORDER_LOG = 3004,      /* a: text */
+    PRAVEX_REQ_QUOTE_SNAPSHOT = 3023, /* a: PravexQuoteSnapshot, filled before the call returns */
     PRAVEX_REQ_UNION_DONE = 5001,     /* the unified-account step of the login is done */
     PRAVEX_REQ_TRADER = 9999          /* a: block (text = library, functionId, at40 = data,
                                          fundAccount); b: block (at40.value = data length) */
 };
+
+/* Request 3023: the plug-in sets the contract code; the host fills the rest
+ * (and the code as the board writes it, at most 16 characters) from the row
+ * of that contract on the quote board in front. A code that board does not
+ * show, or the combination or trade-card board in front, leaves the record as
+ * it was. Texts are zero-terminated, in the platform's encoding. */
+typedef struct PravexQuoteSnapshot {
+    char code[129];
+    char lastPrice[16];
+    char bidPrice[16];   /* the last price when the board shows no bid */
+    char askPrice[16];   /* the last price when the board shows no ask */
+    char downLimit[16];
+    char upLimit[16];
+} PravexQuoteSnapshot;
 
 /* The first request number the host gives; later ones count down. */
 #define PRAVEX_FIRST_PLUGIN_REQUEST (-1000000)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "plugin/HostRequests.h"
 #include "plugin/LoadMatrix.h"
 
 namespace pravex::plugin {
@@ -34,6 +35,11 @@ public:
     // ---- GUI thread
     // The parent a plug-in builds its form in (null: none).
     virtual void* PanelFor(Panel panel) { return nullptr; }
+    // The plug-in that built its form in `panel` was unloaded: a page made
+    // for it goes.
+    virtual void ReleasePanel(Panel panel) {}
+    // Request 3023: the row of `code` on the quote board in front.
+    virtual std::optional<BoardQuote> BoardQuoteOf(const QString& code) { return std::nullopt; }
     // The address a command hands over (4 quick codes, 5 quick products, 14
     // status colours); null when the command carries none.
     virtual void* CommandData(int command) { return nullptr; }

@@ -1,6 +1,11 @@
 // The requests the plug-ins make of the host (TDllServer::ProcessDllRequest).
 #include <QByteArray>
+#include <QMetaObject>
+#include <QThread>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <set>
 
 #include "logsys/AppLog.h"
@@ -30,7 +35,7 @@ constexpr RequestInfo kWindowRequests[] = {
     {3011, DataForm::None},        {3012, DataForm::None},        {3014, DataForm::SubKindText},
     {3015, DataForm::Text},        {3016, DataForm::SubKindText}, {4019, DataForm::SubKindText},
     {3017, DataForm::SubKindText}, {3018, DataForm::AValue},        {3019, DataForm::None},
-    {3021, DataForm::None},        {3023, DataForm::None},        {3024, DataForm::None},
+    {3021, DataForm::None},        {3024, DataForm::None},
     {3025, DataForm::AValue},        {3037, DataForm::Text},        {4001, DataForm::None},
     {4003, DataForm::None},        {4010, DataForm::None},        {4013, DataForm::APointee},
     {4021, DataForm::None},        {5000, DataForm::None},
@@ -59,6 +64,8 @@ int TDllServer::ProcessDllRequest(void* a, void* b, int /*reserved*/, std::uint8
             return 0;
         case PRAVEX_REQ_TRADER:
             return traderRequest(a, b, flag);
+        case PRAVEX_REQ_QUOTE_SNAPSHOT:
+            return quoteSnapshot(a);
         case PRAVEX_REQ_STATUS_RED:
         case PRAVEX_REQ_STATUS_GREEN: {
             const QString text = QString::fromLocal8Bit(textOf(a));
@@ -137,6 +144,55 @@ int TDllServer::traderRequest(void* a, void* b, std::uint8_t flag) {
         return rc < 0 ? rc : -1;
     }
     return requestId;
+}
+
+namespace {
+
+// How long a plug-in's own thread waits for the GUI thread to read a board.
+constexpr auto kBoardWait = std::chrono::seconds(3);
+
+// The board row handed from the GUI thread to a waiting plug-in thread.
+struct PendingQuote {
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool done = false;
+    std::optional<BoardQuote> quote;
+};
+
+}  // namespace
+
+int TDllServer::quoteSnapshot(void* a) {
+    if (!a) return -1;
+    auto* record = static_cast<PravexQuoteSnapshot*>(a);
+    const QString code = QString::fromLocal8Bit(record->code, int(strnlen(record->code, sizeof record->code))).trimmed();
+    std::optional<BoardQuote> quote;
+    if (QThread::currentThread() == gui_->thread()) {
+        quote = services_.BoardQuoteOf(code);
+    } else {
+        // The boards live on the GUI thread. The wait is bounded: the GUI
+        // thread may itself wait for the send lock this thread's caller holds.
+        auto pending = std::make_shared<PendingQuote>();
+        QMetaObject::invokeMethod(
+            gui_.get(),
+            [this, pending, code] {
+                std::optional<BoardQuote> q =
+                    logsys::guarded("TDllServer", "ProcessDllRequest", [&] { return services_.BoardQuoteOf(code); });
+                std::lock_guard l(pending->mutex);
+                pending->quote = std::move(q);
+                pending->done = true;
+                pending->ready.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock l(pending->mutex);
+        if (!pending->ready.wait_for(l, kBoardWait, [&] { return pending->done; })) {
+            logsys::logLine("TDllServer ProcessDllRequest: 3023 found the window busy; the record is left as it was", 3);
+            return -1;
+        }
+        quote = pending->quote;
+    }
+    if (!quote) return 0;
+    FillQuoteSnapshot(*record, *quote);
+    return 0;
 }
 
 }  // namespace pravex::plugin

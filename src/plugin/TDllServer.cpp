@@ -111,8 +111,10 @@ bool TDllServer::LoadPlugin(PluginKind kind, LoadFacts facts) {
         std::lock_guard l(sendLock_);
         Entry* e = find(name);
         if (!e) return false;
-        for (const FormSpec& form : rule.forms)
+        for (const FormSpec& form : rule.forms) {
             e->library->exports().FuncLoadForm(services_.PanelFor(form.panel), form.formKind);
+            e->panels.push_back(form.panel);
+        }
         // Active before the first commands, so the quick-code lists, the
         // status colours and the rest reach the plug-in.
         e->active = true;
@@ -149,7 +151,10 @@ void TDllServer::unload(const QString& library) {
         it->library->exports().FuncDestory();
         routes_.RemoveLibrary(library);
         retired_.push_back(std::move(it->library));
+        const std::vector<Panel> panels = std::move(it->panels);
         entries_.erase(it);
+        // Its pages go with it, so none stays empty among the window's pages.
+        for (Panel panel : panels) services_.ReleasePanel(panel);
         return;
     }
 }

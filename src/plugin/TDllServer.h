@@ -68,7 +68,8 @@ public:
     // waits for its request 5001; false when the login goes on now (no
     // record asks for it, or it could not be loaded: logged).
     bool LoadUnionAccessDll(const std::vector<QByteArray>& unifiedAuthRecords, const LoadFacts& facts);
-    // Unloads one plug-in: inactive, FuncDestory, its routes dropped.
+    // Unloads one plug-in: inactive, FuncDestory, its routes dropped, the
+    // panels its forms were built in released.
     void UnLoadDll(const QString& library);
     // Unloads both order-entry plug-ins; true when the proxy one was loaded
     // (its proxy-client connections are then to be dropped).
@@ -107,6 +108,7 @@ private:
         QString name;
         std::unique_ptr<PluginLibrary> library;
         bool active = false;
+        std::vector<Panel> panels;  // where its forms were built
     };
     static std::int32_t hostEntry(void* context, void* a, void* b, std::int32_t reserved, std::uint8_t flag,
                                   std::int32_t message);
@@ -115,6 +117,8 @@ private:
     void processDllResponse(const AnswerNode& node);
     void deliverPush(const char* library, int pushId, int pushKind, const QByteArray& record);
     int traderRequest(void* a, void* b, std::uint8_t flag);
+    // Request 3023: fills the plug-in's record from the quote board in front.
+    int quoteSnapshot(void* a);
     void unload(const QString& library);
     // Runs `work` on the GUI thread: now when called there, else queued.
     void onGui(std::function<void()> work);

@@ -87,3 +87,57 @@ TEST(PositionHandOffTest, ServerConditionOrder) {
         }
     }
 }
+
+TEST(PositionHandOffTest, PositionDoubleClickToTheServerStopPlugin) {
+    const auto pos = row(QStringLiteral("rb2605"), QStringLiteral("3"));
+    auto withHold = pos;
+    withHold.insert(QStringLiteral("TotalHold"), QStringLiteral("4"));
+    struct Case {
+        const char* name;
+        HoldRow in;
+        const char* clicked;
+        HandOffKind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no plug-in", holdRow(false, false, 0, pos), "TodayOpen", HandOffKind::Nothing, ""},
+        {"today's volume", holdRow(true, false, 0, pos), "TodayOpen", HandOffKind::Send,
+         "rb2605;买入;2;2;3500.0;投机;上海"},
+        {"history volume", holdRow(true, false, 0, pos), "HisOpen", HandOffKind::Send, "rb2605;买入;1;1;3500.0;投机;上海"},
+        {"total position", holdRow(true, false, 0, withHold), "TotalHold", HandOffKind::Send,
+         "rb2605;买入;4;4;3500.0;投机;上海"},
+        {"another column: what is available", holdRow(true, false, 0, pos), "AvgPrice", HandOffKind::Send,
+         "rb2605;买入;3;3;3500.0;投机;上海"},
+        {"no column", holdRow(true, false, 0, pos), "", HandOffKind::Send, "rb2605;买入;3;3;3500.0;投机;上海"},
+        {"no row", holdRow(true, false, -1, pos), "TodayOpen", HandOffKind::Nothing, ""},
+        {"subtotal", holdRow(true, true, 0, row(QStringLiteral("买持小计"), "3")), "TodayOpen", HandOffKind::Nothing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HandOff h = PositionDoubleClickHandOff(c.in, QString::fromLatin1(c.clicked));
+        EXPECT_EQ(h.kind, c.kind);
+        EXPECT_EQ(h.text, QString::fromUtf8(c.text));
+        if (h.kind == HandOffKind::Send) {
+            EXPECT_EQ(h.message, 3035);
+            EXPECT_EQ(h.plugin, QStringLiteral("c_stpServer.dll"));
+        }
+    }
+}
+
+TEST(PositionHandOffTest, PositionTextForGenericOrderEntry) {
+    const auto pos = row(QStringLiteral("rb2605"), QStringLiteral("3"));
+    const CellOf cell = [pos](const QString& c) { return pos.value(c); };
+    const struct {
+        const char* clicked;
+        const char* text;
+    } cases[] = {
+        {"TodayOpen", "rb2605|买入|投机|上海|3|2|1|SH001|0"},
+        {"HisOpen", "rb2605|买入|投机|上海|3|2|1|SH001|1"},
+        {"TotalEnable", "rb2605|买入|投机|上海|3|2|1|SH001|2"},
+        {"", "rb2605|买入|投机|上海|3|2|1|SH001|2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        EXPECT_EQ(CommonOrderPositionText(cell, QString::fromLatin1(c.clicked)), QString::fromUtf8(c.text));
+    }
+}

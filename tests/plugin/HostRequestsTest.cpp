@@ -3,12 +3,16 @@
 // text (1002): fill, send, and the close that waits for its cancels.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <cstring>
 
 #include "base/Clock.h"
 #include "base/Gbk.h"
 #include "plugin/HostRequests.h"
 #include "plugin/OrderByText.h"
+#include "support/TempHome.h"
 
 using namespace pravex;
 using namespace pravex::plugin;
@@ -42,6 +46,7 @@ public:
     void ArrangeTradePage() override { add("arrange", {}); }
     void KeepConditionValue(std::int32_t v) override { add("keep", QString::number(v)); }
     void PositionProfits(const QString& t) override { add("profits", t); }
+    std::optional<BoardQuote> BoardQuoteOf(const QString&) override { return std::nullopt; }
     void FundFigures(const QString& t) override { add("funds", t); }
     void OrderByText(std::int64_t v, const QString& t) override { add("order " + QString(QChar(char16_t(v))), t); }
     void EndApplication() override { add("end", {}); }
@@ -110,6 +115,101 @@ TEST(PluginWindowRequests, EachMessageReachesItsWindowOperation) {
     WindowLines w;
     EXPECT_FALSE(ServeWindowRequest(w, 9998, {}, 0, 0));
     EXPECT_TRUE(w.lines.isEmpty());
+}
+
+// Request 3023: a board row written into the plug-in's record.
+TEST(PluginWindowRequests, QuoteSnapshotTable) {
+    struct Case {
+        const char* name;
+        BoardQuote row;
+        const char *code, *last, *bid, *ask, *down, *up;
+    };
+    const Case cases[] = {
+        {"every cell", {"cu2601", "71230", "71220", "71240", "65500", "77000"},
+         "cu2601", "71230", "71220", "71240", "65500", "77000"},
+        {"no bid or ask: the last price", {"cu2601", "71230", "-", " - ", "65500", "77000"},
+         "cu2601", "71230", "71230", "71230", "65500", "77000"},
+        {"code cut to 16", {"SP a2601&a2603abcdef", "1", "2", "3", "4", "5"},
+         "SP a2601&a2603ab", "1", "2", "3", "4", "5"},
+        {"a price longer than its field", {"x", "12345678901234567890", "1", "1", "1", "1"},
+         "x", "123456789012345", "1", "1", "1", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PravexQuoteSnapshot r;
+        std::memset(&r, 'z', sizeof r);  // every field is written whole, zero-terminated
+        FillQuoteSnapshot(r, c.row);
+        EXPECT_STREQ(r.code, c.code);
+        EXPECT_STREQ(r.lastPrice, c.last);
+        EXPECT_STREQ(r.bidPrice, c.bid);
+        EXPECT_STREQ(r.askPrice, c.ask);
+        EXPECT_STREQ(r.downLimit, c.down);
+        EXPECT_STREQ(r.upLimit, c.up);
+    }
+}
+
+// Request 3003: where each fund figure goes in the fund grid.
+TEST(PluginWindowRequests, FundFiguresGoToTheirCells) {
+    const std::vector<FundCell> cells = FundFigureCells(QStringLiteral("f0|f1|f2|f3|f4|f5|f6|f7|f8|f9|f10"));
+    struct Expected {
+        int column, row;
+        const char* text;
+        bool captioned;
+    };
+    const Expected expected[] = {{3, 1, "f1/f0", false}, {3, 2, "f3/f2", false}, {1, 2, "f4", false},
+                                 {1, 0, "f5", false},    {1, 6, "f6", true},     {5, 0, "f7", false},
+                                 {5, 4, "f9", false},    {7, 4, "f10", false}};
+    ASSERT_EQ(cells.size(), std::size(expected));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cells[i].column, expected[i].column);
+        EXPECT_EQ(cells[i].row, expected[i].row);
+        EXPECT_EQ(cells[i].text, QString::fromLatin1(expected[i].text));
+        EXPECT_EQ(cells[i].captioned, expected[i].captioned);
+    }
+    // Missing figures leave empty texts rather than shifting the rest.
+    const std::vector<FundCell> short_ = FundFigureCells(QStringLiteral("a|b"));
+    EXPECT_EQ(short_[0].text, QStringLiteral("b/a"));
+    EXPECT_EQ(short_[1].text, QStringLiteral("/"));
+    EXPECT_EQ(short_[7].text, QString());
+}
+
+// Requests 6 and 3036: only a file inside the help folder is ever opened.
+TEST(PluginWindowRequests, HelpTopicsStayInTheHelpFolder) {
+    test::TempHome home;
+    home.write(QStringLiteral("help/html/版本特征.htm"), "<html/>");
+    home.write(QStringLiteral("help/index.htm"), "<html/>");
+    home.write(QStringLiteral("secret.txt"), "s");
+    const QString help = home.file(QStringLiteral("help"));
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("secret.txt")), help + QStringLiteral("/link.htm")));
+    struct Case {
+        const char* topic;
+        const char* page;  // below the help folder; empty: none
+    };
+    const Case cases[] = {
+        {"html\\版本特征.htm", "html/版本特征.htm"},
+        {" html/版本特征.htm ", "html/版本特征.htm"},
+        {"index.htm", "index.htm"},
+        {"", ""},
+        {"html", ""},  // a folder
+        {"missing.htm", ""},
+        {"..\\secret.txt", ""},
+        {"html/../../secret.txt", ""},
+        {"link.htm", ""},  // a link out of the folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.topic);
+        const std::optional<QString> page = HelpPagePath(help, QString::fromUtf8(c.topic));
+        if (!*c.page) {
+            EXPECT_FALSE(page.has_value()) << page.value_or(QString()).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(page.has_value());
+        EXPECT_EQ(*page, QDir(help).canonicalPath() + QLatin1Char('/') + QString::fromUtf8(c.page));
+    }
+    const QString absolute = help + QStringLiteral("/index.htm");
+    EXPECT_FALSE(HelpPagePath(help, absolute).has_value());
+    EXPECT_FALSE(HelpPagePath(QString(), QStringLiteral("index.htm")).has_value());
 }
 
 // The order routine, cancels and order table as the main window gives them.

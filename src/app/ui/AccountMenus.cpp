@@ -20,8 +20,7 @@ namespace {
 constexpr const char* kClass = "TfrmMain";
 
 // Menu items and tool buttons of windows this program does not have yet.
-constexpr const char* kNotBuilt[] = {"mniCombineEntrust",
-                                     "btnCombineEntrust", "mniPreEntrust", "mniGridStyle"};
+constexpr const char* kNotBuilt[] = {"mniCombineEntrust", "btnCombineEntrust", "mniGridStyle"};
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "orders/actions/OrderEvents.h"
 #include "orders/actions/ui/ActionDialogWidgets.h"
 #include "orders/actions/ui/ProcEntrustTimer.h"
+#include "orders/parked/PositionHandOff.h"
 #include "session/CTraderMode.h"
 #include "session/login/LoginSessions.h"
 #include "session/sites/CConnectSite.h"
@@ -358,6 +359,7 @@ void ActionWiring::btnLockHoldClick() {
 }
 
 void ActionWiring::AdvGridQueryHoldDblClickCell(int row, int column) {
+    if (OnHoldDoubleClick) OnHoldDoubleClick(row, column);
     const std::optional<actions::HoldRow> hold = HoldAt(row);
     if (!hold) return;
     applyPreferences();
@@ -369,6 +371,10 @@ void ActionWiring::AdvGridQueryHoldDblClickCell(int row, int column) {
     const grid::TGridModel& model = *holdView()->gridModel();
     const QString name = column >= 0 && column < model.layout().columnCount() ? model.layout().column(column).Name
                                                                                : QString();
+    if (CommonOrderFirst &&
+        CommonOrderFirst(orders::parked::CommonOrderPositionText(
+            [&model, row](const QString& c) { return model.cellByName(row, c); }, name)))
+        return;
     const orders::HoldColumn clicked = name == QLatin1String("TodayOpen") ? orders::HoldColumn::TodayOpen
                                        : name == QLatin1String("HisOpen") ? orders::HoldColumn::HisOpen
                                                                           : orders::HoldColumn::Other;

@@ -68,6 +68,12 @@ public:
     void btnLockHoldClick();
     // `column` is the clicked logical column.
     void AdvGridQueryHoldDblClickCell(int row, int column);
+    // Told first of every position double click (the server stop plug-in's hand-off).
+    std::function<void(int row, int column)> OnHoldDoubleClick;
+    // Offered the position text of a double click in generic order entry
+    // (after the fast close): true when the order-entry plug-in took it and
+    // the order panel stays as it is.
+    std::function<bool(const QString& text)> CommonOrderFirst;
 
     // ---- rows the actions read, from the store by the grid rows' keys
     std::vector<actions::OrderRow> GridOrders() const;

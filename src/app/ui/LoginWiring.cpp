@@ -179,6 +179,7 @@ void LoginWiring::RefreshTradePages() { refreshTradingData(); }
 
 bool LoginWiring::openCommEntrust() {
     if (!plugins_ || !main_.isVisible()) return false;
+    if (pluginWindow_) pluginWindow_->RememberOrderEntryState();
     const bool on = plugins_->OpenCommTrade();
     main_.pcTrade->setCurrentIndex(kPageOrders);
     return on;
@@ -303,6 +304,12 @@ void LoginWiring::DoAfterLogin() {
                                                  main_.Session.TradeDate.toInt());
         stops_ = std::make_unique<StopHandOffWiring>(
             StopHandOffWiring::Context{main_, *grids_, [this] { return plugins_.get(); }});
+        actions_->OnHoldDoubleClick = [this](int row, int column) {
+            if (stops_) stops_->HoldDoubleClicked(row, column);
+        };
+        actions_->CommonOrderFirst = [this](const QString& text) {
+            return plugins_ && plugins_->PositionToOrderEntry(text);
+        };
         optionChain_.reset();  // over the quote area about to be replaced
         quotes_ = std::make_unique<QuoteArea>(QuoteArea::Context{main_, store_, sessions_->Md(), *grids_, [this] { return orders_.get(); },
                                                                  main_.Session.UserDir, config_.programDir(), english,
@@ -311,6 +318,9 @@ void LoginWiring::DoAfterLogin() {
                                                                  },
                                                                  [this](const QString& code, quotes::FillSide side) {
                                                                      return quoteToPlugins(code, side);
+                                                                 },
+                                                                 [this](const QString& text) {
+                                                                     return plugins_ && plugins_->DepthDoubleClick(text);
                                                                  }});
         attachAccountMenus(english);
         delete menus_.data();

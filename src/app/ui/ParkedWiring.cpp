@@ -1,5 +1,6 @@
 #include "app/ui/ParkedWiring.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -48,11 +49,25 @@ ParkedWiring::ParkedWiring(TfrmMain& main, OrderPanel& orders, session::CTraderM
     if (orders::ui::TEntrustInputPanel* panel = orders_.Panel())
         parkButton_ = connect(panel, &orders::ui::TEntrustInputPanel::preEntrustClicked, this,
                               [this] { logsys::guarded(kClass, "btnPreEntrustClick", [&] { btnPreEntrustClick(); }); });
+    // "预埋单" in the trade menu brings the page to the front.
+    menuItem_ = main_.findChild<QAction*>(QStringLiteral("mniPreEntrust"));
+    if (menuItem_) {
+        menuItem_->setEnabled(true);
+        connect(menuItem_, &QAction::triggered, this, [this] {
+            logsys::guarded(kClass, "mniPreEntrustClick", [&] {
+                if (PageIndex() >= 0 && orders_.Ticket().preferences().UsePreEntrust) main_.pcTrade->setCurrentIndex(PageIndex());
+            });
+        });
+    }
     ApplyPreferences();
     Reload();
 }
 
 ParkedWiring::~ParkedWiring() {
+    if (menuItem_) {
+        menuItem_->disconnect(this);
+        menuItem_->setEnabled(false);
+    }
     disconnect(parkButton_);
     delete page_.data();  // leaves pcTrade with its own pages
 }
@@ -64,6 +79,7 @@ int ParkedWiring::PageIndex() const { return page_ && main_.pcTrade ? main_.pcTr
 void ParkedWiring::ApplyPreferences() {
     const int index = PageIndex();
     if (index >= 0) main_.pcTrade->setTabVisible(index, orders_.Ticket().preferences().UsePreEntrust);
+    if (menuItem_) menuItem_->setVisible(orders_.Ticket().preferences().UsePreEntrust);
 }
 
 void ParkedWiring::Reload() {

@@ -2,7 +2,8 @@
 // Parked orders in the main window: "预埋" on the order panel parks the
 // checked order in the account's PreEntrust.ini, the page "预埋挂单" lists,
 // sends, deletes and modifies the parked orders, and a double click loads
-// one into the order panel. The page and the button follow "启用预埋委托".
+// one into the order panel. The page, the button and the trade menu's
+// "预埋单" (which brings the page to the front) follow "启用预埋委托".
 // Made after the order panel by the first after-login step; GUI thread.
 #include <QDateTime>
 #include <QObject>
@@ -13,6 +14,8 @@
 #include "orders/SessionOrders.h"
 #include "orders/parked/ParkedOrderBook.h"
 #include "orders/parked/ParkedSender.h"
+
+class QAction;
 
 namespace pravex::session {
 class CTraderMode;
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<orders::parked::ParkedSender> sender_;
     QPointer<orders::parked::ui::TParkedOrdersPage> page_;  // a page of pcTrade
     QMetaObject::Connection parkButton_;
+    QPointer<QAction> menuItem_;  // "预埋单"
 };
 
 }  // namespace pravex::app

@@ -1,20 +1,27 @@
 #include "app/ui/PluginWindow.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
 #include <QTabWidget>
 
 #include "app/ShutdownRoutine.h"
 #include "app/ui/ActionWiring.h"
+#include "app/ui/AlarmWiring.h"
 #include "app/ui/LoginWiring.h"
 #include "app/ui/OrderPanel.h"
 #include "app/ui/QuoteArea.h"
 #include "app/ui/StatementWiring.h"
+#include "app/ui/TradeGrids.h"
 #include "app/ui/TradePages.h"
 #include "app/ui/ufrmMain.h"
 #include "base/Clock.h"
 #include "base/Gbk.h"
 #include "base/ProgramLayout.h"
+#include "grid/GridSet.h"
+#include "grid/ui/GridView.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 #include "orders/EntrustTicket.h"
@@ -39,6 +46,8 @@ PluginWindow::PluginWindow(TfrmMain& main, LoginWiring& wiring)
     : main_(main), wiring_(wiring) {
     textOrders_ = std::make_unique<plugin::OrderByText>(static_cast<plugin::IOrderByTextPort&>(*this),
                                                         SystemClock::instance());
+    HelpDir = ProgramLayout::current().dataDir + QStringLiteral("/help");
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 PluginWindow::~PluginWindow() = default;
@@ -61,8 +70,12 @@ void PluginWindow::OrderLog(const QString& text, int level) {
 void PluginWindow::AppLog(const QString& text, int level) { logsys::logLine(text.toUtf8().constData(), level); }
 
 void PluginWindow::OpenHelp(const QString& topic) {
-    // No help viewer on this platform: the topic asked for is logged.
-    logsys::logLine(("help: " + topic).toUtf8().constData(), 2);
+    const std::optional<QString> page = plugin::HelpPagePath(HelpDir, topic);
+    if (!page) {
+        logsys::logLine(("PluginWindow OpenHelp: no help page " + topic).toUtf8().constData(), 3);
+        return;
+    }
+    if (OpenUrl) OpenUrl(QUrl::fromLocalFile(*page));
 }
 
 // ---- quotes
@@ -83,9 +96,32 @@ void PluginWindow::ShowCombinationQuotes() {
     }
 }
 
-void PluginWindow::SelectContract(const QString& code, bool) {
-    // The boards select a contract by their own click; here the order panel takes it.
-    if (OrderPanel* orders = wiring_.Orders()) orders->Ticket().cbbEntrustCodeSelect(code.trimmed());
+void PluginWindow::SelectContract(const QString& code, bool depthToo) {
+    QuoteArea* quotes = wiring_.Quotes();
+    const QString c = code.trimmed();
+    if (!quotes || c.isEmpty()) return;
+    quotes->SelectQuoteCode(c);
+    if (depthToo && main_.btnCommEntrust && main_.btnCommEntrust->isChecked()) quotes->ShowInDepth(c);
+}
+
+std::optional<plugin::BoardQuote> PluginWindow::BoardQuoteOf(const QString& code) {
+    QuoteArea* quotes = wiring_.Quotes();
+    if (!quotes) return std::nullopt;
+    // The trade-card page has no board; the combination board has no such row.
+    const int b = quotes->Page().frontBoard();
+    if (b < 0 || b == quotes::kBoardArbit) return std::nullopt;
+    const quotes::QuoteBoard& board = quotes->Page().grid().board(b);
+    for (int row = 1; row <= board.rowCount(); ++row) {
+        const QString rowCode = board.text(row, quotes::tag::Code).trimmed();
+        if (rowCode.compare(code, Qt::CaseInsensitive) != 0) continue;
+        return plugin::BoardQuote{rowCode,
+                                  board.text(row, quotes::tag::CurrentPrice),
+                                  board.text(row, quotes::tag::BuyPrice1),
+                                  board.text(row, quotes::tag::SellPrice1),
+                                  board.text(row, quotes::tag::DownLimitPrice),
+                                  board.text(row, quotes::tag::UpLimitPrice)};
+    }
+    return std::nullopt;
 }
 
 // ---- pages and the window
@@ -119,12 +155,27 @@ void PluginWindow::SetStayOnTop(bool on) { main_.SetStayOnTop(on); }
 
 void PluginWindow::ToggleStayOnTop() { main_.SetStayOnTop(!main_.StayOnTop()); }
 
-void PluginWindow::RestoreLevelPrice() {
-    // "行情盘口" is only changed by the order-entry plug-ins' panels, which
-    // remember nothing to restore until one of them is opened.
+void PluginWindow::RememberOrderEntryState() {
+    if (QuoteArea* quotes = wiring_.Quotes(); quotes && quotes->ShowLevelPriceBox())
+        levelPrice_ = quotes->ShowLevelPriceBox()->isChecked();
+    if (OrderPanel* orders = wiring_.Orders()) hedge_ = orders->Ticket().panel().hedgeChecked;
 }
 
-void PluginWindow::RestoreHedge() {}
+void PluginWindow::RestoreLevelPrice() {
+    // Nothing is remembered until an order-entry plug-in was opened.
+    QuoteArea* quotes = wiring_.Quotes();
+    QCheckBox* box = quotes ? quotes->ShowLevelPriceBox() : nullptr;
+    if (!levelPrice_ || !box) return;
+    if (box->isChecked() != *levelPrice_)
+        box->setChecked(*levelPrice_);  // its handler opens or closes the frame
+    else
+        quotes->ShowLevelPrice(*levelPrice_);
+}
+
+void PluginWindow::RestoreHedge() {
+    OrderPanel* orders = wiring_.Orders();
+    if (hedge_ && orders) orders->Ticket().chkHedgeClick(*hedge_);
+}
 
 void PluginWindow::HideOrderPanel() {
     if (main_.pnlEntrustInput) main_.pnlEntrustInput->setVisible(false);
@@ -149,12 +200,22 @@ void PluginWindow::KeepConditionValue(std::int32_t value) {
     if (OnConditionValue) OnConditionValue(value);
 }
 
-void PluginWindow::PositionProfits(const QString&) {
-    // The position grids compute their profits from every quote themselves.
-    if (main_.RefreshGrids) main_.RefreshGrids();
+void PluginWindow::PositionProfits(const QString& code) {
+    // The rows of the contract show the profit calculator's present figures again.
+    if (grid::TGridSet* set = wiring_.Grids().Set()) set->UpdateHoldProfits(code.trimmed());
 }
 
-void PluginWindow::FundFigures(const QString&) {}
+void PluginWindow::FundFigures(const QString& figures) {
+    grid::TGridView* view = wiring_.Grids().ViewOf(QStringLiteral("AdvGridQueryFund"));
+    if (grid::TGridModel* model = view && view->isVisible() ? view->gridModel() : nullptr) {
+        for (const plugin::FundCell& c : plugin::FundFigureCells(figures)) {
+            if (c.row >= model->rowCount()) continue;
+            if (c.captioned && model->cell(c.row, 0).isEmpty()) continue;
+            model->setCell(c.row, c.column, c.text);
+        }
+    }
+    wiring_.Alarms().Manager().CheckFundText(figures);
+}
 
 void PluginWindow::OrderByText(std::int64_t value, const QString& text) { textOrders_->Request(value, text); }
 

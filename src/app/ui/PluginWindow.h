@@ -4,9 +4,11 @@
 // the statement flag, orders by text) carried out on the window's parts.
 // GUI thread only; the host queues every request here.
 #include <QString>
+#include <QUrl>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "plugin/HostRequests.h"
 #include "plugin/OrderByText.h"
@@ -27,6 +29,14 @@ public:
     std::function<void()> OnReloadParked;
     // Warning boxes (tests replace it).
     std::function<void(const QString& text)> Warning;
+    // The program's help pages (requests 6 and 3036 name a page below it)
+    // and how a page is shown (tests replace both).
+    QString HelpDir;
+    std::function<bool(const QUrl& url)> OpenUrl;
+
+    // An order-entry plug-in is about to be opened: "行情盘口" and the hedge
+    // box as they are now are what requests 3009 and 4021 restore.
+    void RememberOrderEntryState();
 
     plugin::OrderByText& TextOrders() { return *textOrders_; }
 
@@ -54,6 +64,7 @@ public:
     void ArrangeTradePage() override;
     void KeepConditionValue(std::int32_t value) override;
     void PositionProfits(const QString& code) override;
+    std::optional<plugin::BoardQuote> BoardQuoteOf(const QString& code) override;
     void FundFigures(const QString& figures) override;
     void OrderByText(std::int64_t value, const QString& text) override;
     void EndApplication() override;
@@ -75,6 +86,8 @@ private:
     TfrmMain& main_;
     LoginWiring& wiring_;
     std::unique_ptr<plugin::OrderByText> textOrders_;
+    std::optional<bool> levelPrice_;  // "行情盘口" when an order-entry plug-in was opened
+    std::optional<bool> hedge_;       // the hedge box then
 };
 
 }  // namespace pravex::app

@@ -129,19 +129,49 @@ QWidget* PluginWiring::page(QTabWidget* tabs, const QString& name) {
     return p;
 }
 
-void* PluginWiring::PanelFor(plugin::Panel panel) {
+std::optional<std::pair<QTabWidget*, QString>> PluginWiring::pageOf(plugin::Panel panel) const {
     using plugin::Panel;
     switch (panel) {
-    case Panel::Condition: return page(main_.pcTrade, kPluginPages[0]);
-    case Panel::ServerCon: return page(main_.pcTrade, kPluginPages[1]);
-    case Panel::LoseGet: return page(main_.pcTrade, kPluginPages[2]);
-    case Panel::BatchOrder: return page(main_.pcTrade, kPluginPages[3]);
-    case Panel::TradeCard: return page(QuoteTabs ? QuoteTabs() : nullptr, QStringLiteral("交易卡"));
-    case Panel::Entrust: return main_.pnlEntrustInput;
-    case Panel::Center: return main_.centralWidget();
+    case Panel::Condition: return std::pair{main_.pcTrade, kPluginPages[0]};
+    case Panel::ServerCon: return std::pair{main_.pcTrade, kPluginPages[1]};
+    case Panel::LoseGet: return std::pair{main_.pcTrade, kPluginPages[2]};
+    case Panel::BatchOrder: return std::pair{main_.pcTrade, kPluginPages[3]};
+    case Panel::TradeCard: return std::pair{QuoteTabs ? QuoteTabs() : nullptr, QStringLiteral("交易卡")};
+    case Panel::Entrust:
+    case Panel::Center:
     case Panel::None: break;
     }
+    return std::nullopt;
+}
+
+void* PluginWiring::PanelFor(plugin::Panel panel) {
+    using plugin::Panel;
+    if (const auto p = pageOf(panel)) return page(p->first, p->second);
+    switch (panel) {
+    case Panel::Entrust: return main_.pnlEntrustInput;
+    case Panel::Center: return main_.centralWidget();
+    default: break;
+    }
     return nullptr;
+}
+
+void PluginWiring::ReleasePanel(plugin::Panel panel) {
+    const auto p = pageOf(panel);
+    if (!p) return;
+    const auto it = pages_.find(p->second);
+    if (it == pages_.end()) return;
+    QPointer<QWidget> gone = it->second;
+    pages_.erase(it);
+    if (!gone) return;
+    if (QTabWidget* tabs = p->first) {
+        const int index = tabs->indexOf(gone);
+        if (index >= 0) tabs->removeTab(index);
+    }
+    delete gone.data();  // with whatever the plug-in left in it
+}
+
+std::optional<plugin::BoardQuote> PluginWiring::BoardQuoteOf(const QString& code) {
+    return window_ ? window_->BoardQuoteOf(code) : std::nullopt;
 }
 
 QString PluginWiring::frontPluginPage() const {
@@ -200,6 +230,21 @@ bool PluginWiring::ChainDoubleClick(const QString& text, bool simplePanel) {
     }
     if (route.toOrderPage && main_.pcTrade) main_.pcTrade->setCurrentIndex(0);
     return !route.fillPanel;
+}
+
+bool PluginWiring::DepthDoubleClick(const QString& text) {
+    const QString comm = nameOf(plugin::PluginKind::CommTrade);
+    if (!main_.btnCommEntrust || !main_.btnCommEntrust->isChecked() || host_->GetDllObjIndex(comm) < 0) return false;
+    QByteArray bytes = text.toLocal8Bit();  // zero-terminated for the plug-in
+    host_->processExeRequest(bytes.data(), bytes.size(), comm, 4002);
+    return true;
+}
+
+bool PluginWiring::PositionToOrderEntry(const QString& text) {
+    if (!main_.btnCommEntrust || !main_.btnCommEntrust->isChecked()) return false;
+    QByteArray bytes = text.toLocal8Bit();  // zero-terminated for the plug-in
+    host_->SendToTradeModule(bytes.data(), bytes.size(), 4004);
+    return true;
 }
 
 bool PluginWiring::OpenCommTrade() {

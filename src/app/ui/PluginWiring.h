@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "plugin/ConditionFile.h"
 #include "plugin/HostRequests.h"
@@ -81,6 +83,14 @@ public:
     // ";" price ";" last ";" up ";" down ";"): true when the plug-ins took
     // it and the order panel stays as it is. GUI thread.
     bool ChainDoubleClick(const QString& text, bool simplePanel);
+    // A double click on a depth-frame level with its text for generic order
+    // entry: while "通用委托" is ticked and its plug-in is loaded, the text
+    // goes to it (4002) and true is returned. GUI thread.
+    bool DepthDoubleClick(const QString& text);
+    // A double click on a position while "通用委托" is ticked: the position
+    // text goes to the order-entry plug-in in use (4004); true when it was
+    // sent. GUI thread.
+    bool PositionToOrderEntry(const QString& text);
     // The quote boards, where the trade-card plug-in gets its page (null: none yet).
     std::function<QTabWidget*()> QuoteTabs;
     // The trade page the plug-ins' pages go before (-1: after the last page).
@@ -95,6 +105,8 @@ public:
     QString OwnFundAccount() const override;
     bool IsConditionFuncId(int functionId) const override;
     void* PanelFor(plugin::Panel panel) override;
+    void ReleasePanel(plugin::Panel panel) override;
+    std::optional<plugin::BoardQuote> BoardQuoteOf(const QString& code) override;
     void ShowReturnMsg(const QString& text, bool ok) override;
     void OrderLog(const QString& text, int level) override;
     void UnionAccessDone() override;
@@ -107,6 +119,9 @@ public:
 private:
     // The page named `name` of `tabs`, made on first use.
     QWidget* page(QTabWidget* tabs, const QString& name);
+    // The tabs a plug-in panel is a page of, and the page's name; none for
+    // the panels that are no page.
+    std::optional<std::pair<QTabWidget*, QString>> pageOf(plugin::Panel panel) const;
     // The Chinese name of the trade page in front, when it is a plug-in's.
     QString frontPluginPage() const;
 

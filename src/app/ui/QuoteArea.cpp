@@ -21,6 +21,7 @@
 #include "orders/TradePreferences.h"
 #include "orders/ui/EntrustInputPanel.h"
 #include "base/Gbk.h"
+#include "data/BasicInfoImpl.h"
 #include "quotes/SelfSelectEditor.h"
 #include "quotes/SelfSelectList.h"
 #include "quotes/ui/SelfPriceSelectDialog.h"
@@ -302,6 +303,14 @@ bool QuoteArea::SelectQuoteCode(const QString& code) {
     return selected;
 }
 
+void QuoteArea::ShowInDepth(const QString& code) {
+    if (code.isEmpty() || page_.depth().code() == code) return;
+    double tick = 0;
+    if (const std::optional<data::TContractRecord> c = ctx_.store.GetFutuContract(toGbk(code))) tick = c->PriceTick;
+    page_.depth().SetLevelCode(code, ctx_.store.GetMarketDataInfo(toGbk(code), false), page_.depthOpen(), tick);
+    if (depth_) depth_->refresh();
+}
+
 void QuoteArea::pgcPriceChange(int page) {
     if (page < 1 || page > 7) return;
     const quotes::QuoteBoard& self = page_.grid().board(quotes::kBoardSelect);
@@ -432,6 +441,9 @@ void QuoteArea::onBoardDoubleClick(const QString& code, const quotes::FillResult
 }
 
 void QuoteArea::onDepthDoubleClick(int row) {
+    const quotes::TLevelPriceFrame& depth = page_.depth();
+    if (!settings_.usePriceLink || depth.code().isEmpty()) return;
+    if (ctx_.depthPluginsFirst && ctx_.depthPluginsFirst(depth.GenericOrderMessage(row))) return;
     const std::optional<quotes::FillResult> fill = page_.DepthDoubleClick(row);
     orders::TEntrustTicket* t = ticket();
     if (!fill || !t) return;

@@ -81,6 +81,10 @@ public:
         // Offered a board double click first: true when the plug-ins took it
         // and the order panel stays as it is (empty: no plug-ins).
         std::function<bool(const QString& code, quotes::FillSide side)> pluginsFirst;
+        // Offered a depth-frame double click first, with the level's text for
+        // generic order entry (code;side;price;;up;down;): true when a
+        // plug-in took it (empty: no plug-ins).
+        std::function<bool(const QString& text)> depthPluginsFirst;
     };
 
     explicit QuoteArea(Context context);
@@ -130,6 +134,8 @@ public:
     // a change to pages 1-7 with the self-selected board's current code.
     bool SelectQuoteCode(const QString& code);
     std::function<void(const QString& code)> OnCodeSelected;
+    // The depth frame follows `code` (its latest quote shown when the panel is open).
+    void ShowInDepth(const QString& code);
 
 private:
     void placeWidgets();

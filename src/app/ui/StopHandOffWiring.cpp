@@ -1,6 +1,9 @@
 #include "app/ui/StopHandOffWiring.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -57,6 +60,24 @@ StopHandOffWiring::StopHandOffWiring(Context ctx) : QObject(&ctx.main), ctx_(std
         btnStopHold[i] = stop;
         btnConditionServer[i] = condition;
     }
+    const QString grids[] = {QStringLiteral("AdvGridQueryHold"), QStringLiteral("AdvGridQueryHoldF")};
+    for (std::size_t i = 0; i < std::size(grids); ++i) {
+        grid::TGridView* view = ctx_.grids.ViewOf(grids[i]);
+        if (!view) continue;
+        view->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* stop = new QAction(GetTransInfo(QStringLiteral("止损/盈")), view);
+        stop->setObjectName(QStringLiteral("mniStopHold"));
+        auto* condition = new QAction(GetTransInfo(QStringLiteral("条件单")), view);
+        condition->setObjectName(QStringLiteral("mniConditionServer"));
+        view->addAction(stop);
+        view->addAction(condition);
+        connect(stop, &QAction::triggered, this,
+                [this] { logsys::guarded(kClass, "btnStopHoldClick", [&] { btnStopHoldClick(); }); });
+        connect(condition, &QAction::triggered, this,
+                [this] { logsys::guarded(kClass, "btnConditionServerClick", [&] { btnConditionServerClick(); }); });
+        mniStopHold[i] = stop;
+        mniConditionServer[i] = condition;
+    }
     connect(ctx_.main.pcTrade, &QTabWidget::currentChanged, this, [this] { RefreshButtons(); });
     RefreshButtons();
 }
@@ -64,6 +85,8 @@ StopHandOffWiring::StopHandOffWiring(Context ctx) : QObject(&ctx.main), ctx_(std
 StopHandOffWiring::~StopHandOffWiring() {
     for (auto& b : btnStopHold) delete b.data();
     for (auto& b : btnConditionServer) delete b.data();
+    for (auto& a : mniStopHold) delete a.data();
+    for (auto& a : mniConditionServer) delete a.data();
 }
 
 bool StopHandOffWiring::active(const char* library) const {
@@ -77,21 +100,45 @@ void StopHandOffWiring::RefreshButtons() {
         if (b) b->setVisible(stop);
     for (auto& b : btnConditionServer)
         if (b) b->setVisible(condition);
+    for (auto& a : mniStopHold)
+        if (a) a->setVisible(stop);
+    for (auto& a : mniConditionServer)
+        if (a) a->setVisible(condition);
 }
 
-orders::parked::HoldRow StopHandOffWiring::currentRow(bool pluginLoaded) const {
+// The order page's positions when that page is in front, else the position page's.
+grid::TGridView* StopHandOffWiring::holdView() const {
+    const bool ordersPage = ctx_.main.pcTrade && ctx_.main.pcTrade->currentIndex() == kPageOrders;
+    return ctx_.grids.ViewOf(ordersPage ? QStringLiteral("AdvGridQueryHoldF") : QStringLiteral("AdvGridQueryHold"));
+}
+
+orders::parked::HoldRow StopHandOffWiring::rowOf(grid::TGridView* view, int row, bool pluginLoaded) const {
     orders::parked::HoldRow r;
     r.pluginLoaded = pluginLoaded;
-    // The order page's positions when that page is in front, else the position page's.
-    const bool ordersPage = ctx_.main.pcTrade && ctx_.main.pcTrade->currentIndex() == kPageOrders;
-    grid::TGridView* view = ctx_.grids.ViewOf(ordersPage ? QStringLiteral("AdvGridQueryHoldF")
-                                                          : QStringLiteral("AdvGridQueryHold"));
     TradePages* pages = ctx_.grids.Pages();
     r.showTotals = pages && pages->chkShowTotalHolds && pages->chkShowTotalHolds->isChecked();
     grid::TGridModel* model = view ? view->gridModel() : nullptr;
-    r.row = model ? view->selectedRow() : -1;
+    r.row = model && row < model->rowCount() ? row : -1;
     r.cell = [model, row = r.row](const QString& column) { return model ? model->cellByName(row, column) : QString(); };
     return r;
+}
+
+orders::parked::HoldRow StopHandOffWiring::currentRow(bool pluginLoaded) const {
+    grid::TGridView* view = holdView();
+    return rowOf(view, view && view->gridModel() ? view->selectedRow() : -1, pluginLoaded);
+}
+
+void StopHandOffWiring::HoldDoubleClicked(int row, int column) {
+    // Only while "条件单" shows, that is while the server stop plug-in is active.
+    const bool shown = std::any_of(btnConditionServer.begin(), btnConditionServer.end(),
+                                   [](const QPointer<QPushButton>& b) { return b && !b->isHidden(); });
+    if (!shown) return;
+    grid::TGridView* view = holdView();
+    grid::TGridModel* model = view ? view->gridModel() : nullptr;
+    if (!model) return;
+    const QString clicked =
+        column >= 0 && column < model->layout().columnCount() ? model->layout().column(column).Name : QString();
+    deliver(orders::parked::PositionDoubleClickHandOff(rowOf(view, row, active(kStpServer)), clicked));
 }
 
 orders::parked::HandOff StopHandOffWiring::StopHold() const {

@@ -1,7 +1,9 @@
 #include "orders/parked/PositionHandOff.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace pravex::orders::parked {
 
@@ -54,6 +56,35 @@ HandOff ConditionHandOff(const HoldRow& r) {
     h.text = joined(r.cell, {"ContractCode", "EntrustBS", "TotalEnable", "TotalEnable", "AvgPrice", "HedgeType",
                              "ExchType"});
     return h;
+}
+
+HandOff PositionDoubleClickHandOff(const HoldRow& r, const QString& clickedColumn) {
+    HandOff h;
+    if (!r.pluginLoaded || r.row < 0 || subtotal(r.cell(QStringLiteral("ContractCode")))) return h;
+    static const QString kVolumes[] = {QStringLiteral("TodayOpen"), QStringLiteral("HisOpen"),
+                                       QStringLiteral("TotalEnable"), QStringLiteral("TotalHold")};
+    const QString volume = std::find(std::begin(kVolumes), std::end(kVolumes), clickedColumn) != std::end(kVolumes)
+                               ? clickedColumn
+                               : QStringLiteral("TotalEnable");
+    const QString v = r.cell(volume).trimmed();
+    h.kind = HandOffKind::Send;
+    h.message = 3035;
+    h.plugin = kStpPlugin;
+    h.text = QStringList{r.cell(QStringLiteral("ContractCode")).trimmed(), r.cell(QStringLiteral("EntrustBS")).trimmed(), v,
+                         v, r.cell(QStringLiteral("AvgPrice")).trimmed(), r.cell(QStringLiteral("HedgeType")).trimmed(),
+                         r.cell(QStringLiteral("ExchType")).trimmed()}
+                 .join(QLatin1Char(';'));
+    return h;
+}
+
+QString CommonOrderPositionText(const CellOf& cell, const QString& clickedColumn) {
+    QString text;
+    for (const char* c : {"ContractCode", "EntrustBS", "HedgeType", "ExchType", "TotalEnable", "TodayOpen", "HisOpen",
+                          "FutuAccount"})
+        text += cell(QString::fromLatin1(c)).trimmed() + QLatin1Char('|');
+    return text + (clickedColumn == QLatin1String("TodayOpen") ? QLatin1Char('0')
+                   : clickedColumn == QLatin1String("HisOpen") ? QLatin1Char('1')
+                                                                : QLatin1Char('2'));
 }
 
 }  // namespace pravex::orders::parked

@@ -37,5 +37,14 @@ inline const QString kStpPlugin = QStringLiteral("c_stpServer.dll");
 HandOff StopHoldHandOff(const HoldRow& r);
 // "条件单": message 3034 to the server stop plug-in.
 HandOff ConditionHandOff(const HoldRow& r);
+// A double click on a position while "条件单" shows: message 3035 to the
+// server stop plug-in, with the clicked volume column ("TodayOpen",
+// "HisOpen", "TotalEnable" or "TotalHold"; any other column gives
+// "TotalEnable") in place of the volumes. Nothing for no row or a subtotal.
+HandOff PositionDoubleClickHandOff(const HoldRow& r, const QString& clickedColumn);
+// A double click on a position in generic order entry (message 4004): the
+// position's cells each followed by "|", then "0" for a click on "TodayOpen",
+// "1" on "HisOpen", "2" elsewhere.
+QString CommonOrderPositionText(const CellOf& cell, const QString& clickedColumn);
 
 }  // namespace pravex::orders::parked

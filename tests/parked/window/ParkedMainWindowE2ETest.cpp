@@ -5,7 +5,9 @@
 // parked combination order fills both legs.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +24,7 @@
 #include "login/LoginFakes.h"
 #include "orders/EntrustChoices.h"
 #include "orders/parked/ui/ParkedOrdersPage.h"
+#include "orders/ui/EntrustConfigDialog.h"
 #include "orders/ui/EntrustInputPanel.h"
 #include "session/login/EmbeddedSite.h"
 #include "support/mainwindow/MainWindowHarness.h"
@@ -147,6 +150,26 @@ protected:
     std::shared_ptr<counter::SimulatedCounter> sim;
     QString f3, combo, other;
 };
+
+// "预埋单" in the trade menu brings the page to the front while parked
+// orders are on, and goes with them when the preferences turn them off.
+TEST_F(ParkedE2E, TheTradeMenuItemBringsTheParkedPage) {
+    auto* item = main->findChild<QAction*>(QStringLiteral("mniPreEntrust"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(item->isVisible());
+    main->pcTrade->setCurrentIndex(0);
+    item->trigger();
+    EXPECT_EQ(main->pcTrade->currentIndex(), parked()->PageIndex());
+
+    main->pcTrade->setCurrentIndex(0);
+    ASSERT_TRUE(editPreferences([](orders::ui::TfrmEntrustConfig& dialog) {
+        dialog.check(QStringLiteral("启用预埋委托"))->setChecked(false);
+    }));
+    EXPECT_FALSE(item->isVisible());
+    item->trigger();
+    EXPECT_EQ(main->pcTrade->currentIndex(), 0);
+}
 
 TEST_F(ParkedE2E, ParkedOrdersSurviveARestartAndGoOutOldestFirst) {
     const counter::Instrument f3i = sim->engine().instrument(f3);

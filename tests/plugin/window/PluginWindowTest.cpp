@@ -5,7 +5,14 @@
 #include <dlfcn.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QUrl>
+#include <atomic>
+#include <cstring>
+#include <thread>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -29,7 +36,11 @@
 #include "session/CMdMode.h"
 #include "app/ui/TradePages.h"
 #include "orders/ui/EntrustConfigDialog.h"
+#include "quotes/ui/LevelPriceFrameWidget.h"
 #include "quotes/ui/QuoteBoardsWidget.h"
+#include "grid/GridSet.h"
+#include "grid/ui/GridView.h"
+#include "orders/ui/EntrustInputPanel.h"
 #include "session/login/ui/TPasswordEdit.h"
 #include "support/mainwindow/MainWindowHarness.h"
 #include "vendor/records/Orders.h"
@@ -491,6 +502,285 @@ TEST_F(CommTradeWindow, TakesTheOptionChainsDoubleClicks) {
     ASSERT_EQ(quotes.size(), 1u);
     EXPECT_TRUE(QString::fromLatin1(quotes[0].data).startsWith(call + QStringLiteral(";1;"))) << quotes[0].data;
     EXPECT_EQ(wiring->Orders()->Ticket().panel().code, codeBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// The host's window services in the real main window, asked for by the probe
+// (loaded as the trade-card plug-in; as generic order entry where a test opens it).
+class HostServicesWindow : public ::testing::Test, public test::MainWindowHarness {
+protected:
+    void SetUp() override {
+        useStillCounter();
+        open();
+        folder = home.file(QStringLiteral("plugins"));
+        home.write(QStringLiteral("plugins/.keep"), {});
+        probePath = folder + QStringLiteral("/c_tradecard.so");
+        QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), probePath);
+        wiring->PluginFolder = folder;
+    }
+    void TearDown() override { close(); }
+
+    // Opens "通用委托" with the probe as its library; its probe, or null.
+    std::unique_ptr<test::Probe> openCommTrade() {
+        const QString path = folder + QStringLiteral("/c_commtrade.so");
+        if (!QFile::exists(path) && !QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), path)) return nullptr;
+        main->btnCommEntrust->trigger();
+        if (!main->btnCommEntrust->isChecked()) return nullptr;
+        auto probe = std::make_unique<test::Probe>(path);
+        return probe->mapped() ? std::move(probe) : nullptr;
+    }
+    // Brings the Dalian board to the front; the code of its first row once
+    // that row shows the counter's book, else empty.
+    QString dalianBoardWithBook() {
+        app::QuoteArea& quotes = *wiring->Quotes();
+        quotes.Boards()->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF2));
+        const quotes::QuoteBoard& board = quotes.Page().grid().board(quotes::kBoardF2);
+        if (!WaitFor([&] { return board.rowCount() > 0; }, 15000)) return {};
+        const QString code = board.codeOfRow(1).trimmed();
+        counter::SimulatedCounter* sim = wiring->Sessions().Embedded().Counter();
+        sim->setQuote(test::bookAtSettlement(sim->engine().instrument(code)));
+        wiring->Sessions().Md().ReqMySubMarketData(code);
+        if (!WaitFor([&] { return board.text(1, quotes::tag::SellPrice1) != QLatin1String("-"); }, 15000)) return {};
+        return code;
+    }
+
+    QString folder, probePath;
+};
+
+// 3015 selects the contract on the board in front and leaves the order panel
+// alone; 3028 also moves the depth frame, but only in generic order entry.
+TEST_F(HostServicesWindow, PluginsSelectContractsOnTheBoardsAndInTheDepthFrame) {
+    ASSERT_TRUE(logIn());
+    test::Probe probe(probePath);
+    ASSERT_TRUE(probe.mapped());
+    app::QuoteArea& quotes = *wiring->Quotes();
+    quotes.Boards()->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF2));
+    const quotes::QuoteBoard& board = quotes.Page().grid().board(quotes::kBoardF2);
+    ASSERT_TRUE(WaitFor([&] { return board.rowCount() > 2; }, 15000));
+    const QString first = board.codeOfRow(1).trimmed(), third = board.codeOfRow(3).trimmed();
+    quotes.ShowInDepth(first);
+    const QString panelCode = wiring->Orders()->Ticket().panel().code;
+
+    struct Step {
+        int message;
+        QString code;
+        bool commOn;
+        QString depthAfter;
+    };
+    const Step steps[] = {{3015, third, false, first},
+                          {3028, first, false, first},
+                          {3010, third, false, first},
+                          {3028, third, true, third},
+                          {3010, first, true, first}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(s.message).arg(s.code).toStdString());
+        if (s.commOn && !main->btnCommEntrust->isChecked()) ASSERT_NE(openCommTrade(), nullptr);
+        probe.send(s.message, 0, s.code.toLocal8Bit().constData(), 0);
+        EXPECT_EQ(board.codeOfRow(board.currentRow()).trimmed().compare(s.code, Qt::CaseInsensitive), 0);
+        EXPECT_EQ(quotes.Boards()->view(quotes::kBoardF2)->currentIndex().row(), board.currentRow() - 1);
+        EXPECT_EQ(quotes.Page().depth().code(), s.depthAfter);
+        EXPECT_EQ(wiring->Orders()->Ticket().panel().code, panelCode);
+    }
+}
+
+// 3023 fills the plug-in's record from the board in front, also when the
+// plug-in asks from a thread of its own; a code that board does not show,
+// or the combination board in front, leaves the record as it was.
+TEST_F(HostServicesWindow, QuoteSnapshotsComeFromTheBoardInFront) {
+    ASSERT_TRUE(logIn());
+    test::Probe probe(probePath);
+    ASSERT_TRUE(probe.mapped());
+    const QString code = dalianBoardWithBook();
+    ASSERT_FALSE(code.isEmpty());
+    const counter::Quote book = test::bookAtSettlement(wiring->Sessions().Embedded().Counter()->engine().instrument(code));
+
+    auto ask = [&](const QString& asked, bool ownThread) {
+        PravexQuoteSnapshot r{};
+        std::strcpy(r.lastPrice, "kept");
+        const QByteArray bytes = asked.toLocal8Bit();
+        std::memcpy(r.code, bytes.constData(), std::min<std::size_t>(bytes.size(), sizeof r.code - 1));
+        if (!ownThread) {
+            probe.send(3023, 0, &r, 0);
+            return r;
+        }
+        std::atomic<bool> done{false};
+        std::thread t([&] {
+            probe.send(3023, 0, &r, 0);
+            done = true;
+        });
+        const bool answered = WaitFor([&] { return done.load(); }, 15000);
+        t.join();
+        EXPECT_TRUE(answered);
+        return r;
+    };
+    for (bool ownThread : {false, true}) {
+        SCOPED_TRACE(ownThread ? "plug-in thread" : "GUI thread");
+        const PravexQuoteSnapshot r = ask(code.toLower(), ownThread);
+        EXPECT_STREQ(r.code, code.left(16).toLocal8Bit().constData());
+        EXPECT_DOUBLE_EQ(QByteArray(r.lastPrice).toDouble(), book.last);
+        EXPECT_DOUBLE_EQ(QByteArray(r.bidPrice).toDouble(), book.bid[0]);
+        EXPECT_DOUBLE_EQ(QByteArray(r.askPrice).toDouble(), book.ask[0]);
+        EXPECT_DOUBLE_EQ(QByteArray(r.upLimit).toDouble(), book.upLimit);
+        EXPECT_DOUBLE_EQ(QByteArray(r.downLimit).toDouble(), book.downLimit);
+        EXPECT_STREQ(ask(QStringLiteral("zz9999"), ownThread).lastPrice, "kept");
+    }
+    wiring->Quotes()->Boards()->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardArbit));
+    EXPECT_STREQ(ask(code, false).lastPrice, "kept");
+}
+
+// 3003 writes the fund figures into the fund grid while it shows; 3002 puts
+// a position's profits back as the profit calculator has them; a position
+// double click in generic order entry goes to it.
+TEST_F(HostServicesWindow, FundFiguresPositionProfitsAndPositionsForGenericOrderEntry) {
+    ASSERT_TRUE(logIn());
+    test::Probe probe(probePath);
+    ASSERT_TRUE(probe.mapped());
+    grid::TGridView* fundView = wiring->Grids().ViewOf(QStringLiteral("AdvGridQueryFund"));
+    ASSERT_NE(fundView, nullptr);
+    grid::TGridModel& funds = *fundView->gridModel();
+    main->pcTrade->setCurrentIndex(app::kPageFunds);
+    ASSERT_TRUE(WaitFor([&] { return funds.rowCount() >= 6 && !funds.cell(1, 1).isEmpty(); }, 15000));
+
+    probe.send(3003, 0, "1|2|3|4|5|6|7|8|9|10|11", 0);
+    struct Cell {
+        int column, row;
+        const char* text;
+    };
+    const Cell shown[] = {{3, 1, "2/1"}, {3, 2, "4/3"}, {1, 2, "5"}, {1, 0, "6"}, {5, 0, "8"}, {5, 4, "10"}, {7, 4, "11"}};
+    for (const Cell& c : shown) EXPECT_EQ(funds.cell(c.row, c.column), QLatin1String(c.text)) << c.column << "," << c.row;
+    EXPECT_NE(funds.cell(1, 1), QLatin1String("7")) << "field 8 is not shown";
+    main->pcTrade->setCurrentIndex(app::kPageOrders);  // the grid no longer shows
+    probe.send(3003, 0, "a|b|c|d|e|f|g|h|i|j|k", 0);
+    for (const Cell& c : shown) EXPECT_EQ(funds.cell(c.row, c.column), QLatin1String(c.text)) << c.column << "," << c.row;
+
+    const counter::Instrument* inst = buyOneLot();
+    ASSERT_NE(inst, nullptr);
+    main->pcTrade->setCurrentIndex(app::kPageHolds);
+    grid::TGridView* holdView = wiring->Grids().ViewOf(QStringLiteral("AdvGridQueryHold"));
+    ASSERT_NE(holdView, nullptr);
+    grid::TGridModel& holds = *holdView->gridModel();
+    int row = -1;
+    ASSERT_TRUE(WaitFor([&] {
+        for (int r = 0; r < holds.rowCount(); ++r)
+            if (holds.cellByName(r, QStringLiteral("ContractCode")).trimmed() == inst->code) row = r;
+        return row >= 0 && !holds.cellByName(row, QStringLiteral("HoldProfit")).isEmpty();
+    }, 15000));
+    const int column = holds.layout().logicalByName(QStringLiteral("HoldProfit"));
+    ASSERT_GE(column, 0);
+    const QString profit = holds.cell(row, column);
+    holds.setCell(row, column, QStringLiteral("stale"));
+    probe.send(3002, 0, "other9999", 0);
+    EXPECT_EQ(holds.cell(row, column), QStringLiteral("stale"));
+    probe.send(3002, 0, inst->code.toLocal8Bit().constData(), 0);
+    EXPECT_EQ(holds.cell(row, column), profit);
+
+    // In generic order entry a double click on the position goes to it
+    // (4004) with the clicked column; the order panel stays as it is.
+    std::unique_ptr<test::Probe> comm = openCommTrade();
+    ASSERT_NE(comm, nullptr);
+    main->pcTrade->setCurrentIndex(app::kPageHolds);
+    wiring->Orders()->Ticket().cbbEntrustCodeSelect(QString());
+    const int hisOpen = holds.layout().logicalByName(QStringLiteral("HisOpen"));
+    ASSERT_GE(hisOpen, 0);
+    emit holdView->doubleClicked(holdView->model()->index(row, hisOpen));
+    const auto sent = comm->messages(4004);
+    ASSERT_EQ(sent.size(), 1u);
+    const QStringList fields = QString::fromLocal8Bit(sent[0].data).split(QLatin1Char('|'));
+    ASSERT_EQ(fields.size(), 9) << sent[0].data;
+    EXPECT_EQ(fields[0], inst->code);
+    EXPECT_EQ(fields[4], holds.cellByName(row, QStringLiteral("TotalEnable")).trimmed());
+    EXPECT_EQ(fields[8], QStringLiteral("1"));
+    EXPECT_TRUE(wiring->Orders()->Ticket().panel().code.isEmpty());
+}
+
+// 6 and 3036 open a page of the program's help; a topic outside the help
+// folder opens nothing.
+TEST_F(HostServicesWindow, HelpTopicsOpenTheirPage) {
+    ASSERT_TRUE(logIn());
+    test::Probe probe(probePath);
+    ASSERT_TRUE(probe.mapped());
+    home.write(QStringLiteral("help/html/版本特征.htm"), "<html/>");
+    home.write(QStringLiteral("outside.htm"), "<html/>");
+    std::vector<QUrl> opened;
+    wiring->PluginSide()->HelpDir = home.file(QStringLiteral("help"));
+    wiring->PluginSide()->OpenUrl = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    probe.send(3036, 0, QStringLiteral("html\\版本特征.htm").toLocal8Bit().constData(), 0);
+    probe.send(6, 0, "..\\outside.htm", 0);
+    probe.send(6, 0, "html\\missing.htm", 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QDir(home.file(QStringLiteral("help"))).canonicalPath() +
+                                             QStringLiteral("/html/版本特征.htm")));
+}
+
+// Generic order entry: 3009 and 4021 put "行情盘口" and the hedge box back as
+// they were when it was opened, and a double click on a depth level goes to
+// it (4002) instead of the order panel.
+TEST_F(HostServicesWindow, GenericOrderEntryRestoresTheDepthPanelAndHedgeAndTakesDepthClicks) {
+    ASSERT_TRUE(logIn());
+    app::QuoteArea& quotes = *wiring->Quotes();
+    orders::TEntrustTicket& ticket = wiring->Orders()->Ticket();
+    QCheckBox* levelPrice = quotes.ShowLevelPriceBox();
+    ASSERT_NE(levelPrice, nullptr);
+    levelPrice->setChecked(true);
+    ticket.chkHedgeClick(false);
+    std::unique_ptr<test::Probe> comm = openCommTrade();
+    ASSERT_NE(comm, nullptr);
+
+    levelPrice->setChecked(false);
+    ticket.chkHedgeClick(true);
+    ASSERT_FALSE(quotes.Page().depthOpen());
+    comm->send(3009, 0, nullptr, 0);
+    EXPECT_TRUE(levelPrice->isChecked());
+    EXPECT_TRUE(quotes.Page().depthOpen());
+    EXPECT_TRUE(ticket.panel().hedgeChecked) << "4021 not yet";
+    comm->send(4021, 0, nullptr, 0);
+    EXPECT_FALSE(ticket.panel().hedgeChecked);
+    EXPECT_FALSE(wiring->Orders()->Panel()->chkHedge->isChecked());
+
+    const QString code = dalianBoardWithBook();
+    ASSERT_FALSE(code.isEmpty());
+    quotes.ShowInDepth(code);
+    const counter::Quote book = test::bookAtSettlement(wiring->Sessions().Embedded().Counter()->engine().instrument(code));
+    ASSERT_TRUE(WaitFor([&] { return quotes.Page().depth().text(5, 1) != QLatin1String("-"); }, 15000));
+    const QString panelCode = ticket.panel().code;
+    QTableView* levels = quotes.Depth()->grid();
+    emit levels->doubleClicked(levels->model()->index(5, 1));  // the best bid
+    const auto sent = comm->messages(4002);
+    ASSERT_EQ(sent.size(), 1u);
+    const QStringList fields = QString::fromLocal8Bit(sent[0].data).split(QLatin1Char(';'));
+    ASSERT_GE(fields.size(), 6);
+    EXPECT_EQ(fields[0], code);
+    EXPECT_EQ(fields[1], QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(fields[2].toDouble(), book.bid[0]);
+    EXPECT_TRUE(fields[3].isEmpty());
+    EXPECT_DOUBLE_EQ(fields[4].toDouble(), book.upLimit);
+    EXPECT_DOUBLE_EQ(fields[5].toDouble(), book.downLimit);
+    EXPECT_EQ(ticket.panel().code, panelCode);
+}
+
+// A plug-in unloaded takes its page with it.
+TEST_F(ConditionPluginWindow, TheConditionPageGoesWithItsPlugin) {
+    ASSERT_TRUE(logIn());
+    plugin::TDllServer& host = wiring->Plugins()->Host();
+    ASSERT_TRUE(host.IsDllActivate(QStringLiteral("c_condition")));
+    auto pageIndex = [&] {
+        for (int i = 0; i < main->pcTrade->count(); ++i)
+            if (main->pcTrade->tabText(i) == QStringLiteral("条件/止损(盈)单")) return i;
+        return -1;
+    };
+    const int pages = main->pcTrade->count();
+    ASSERT_GE(pageIndex(), 0);
+    QPointer<QWidget> page = main->pcTrade->widget(pageIndex());
+    host.UnLoadDll(QStringLiteral("c_condition"));
+    EXPECT_EQ(pageIndex(), -1);
+    EXPECT_EQ(main->pcTrade->count(), pages - 1);
+    EXPECT_TRUE(page.isNull());
 }
 
 }  // namespace
