@@ -86,7 +86,7 @@ bool TDllServer::LoadDll(const QString& library) {
         std::lock_guard l(sendLock_);
         if (find(library)) unload(library);
         x.FuncExeProcess(&TDllServer::hostEntry, this);
-        entries_.push_back({library, std::move(lib), false});
+        entries_.push_back({library, std::move(lib), false, {}});
         x.FuncInit(0);
         x.FuncDllProcess(&shared_.appLog, nullptr, PRAVEX_MSG_APP_LOG, 0, 1);
         x.FuncDllProcess(&shared_.orderLog, nullptr, PRAVEX_MSG_ORDER_LOG, 0, 1);

@@ -533,7 +533,7 @@ protected:
         return probe->mapped() ? std::move(probe) : nullptr;
     }
     // Brings the Dalian board to the front; the code of its first row once
-    // that row shows the counter's book, else empty.
+    // that row shows the counter's book (bookAtSettlement, traded), else empty.
     QString dalianBoardWithBook() {
         app::QuoteArea& quotes = *wiring->Quotes();
         quotes.Boards()->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF2));
@@ -541,9 +541,15 @@ protected:
         if (!WaitFor([&] { return board.rowCount() > 0; }, 15000)) return {};
         const QString code = board.codeOfRow(1).trimmed();
         counter::SimulatedCounter* sim = wiring->Sessions().Embedded().Counter();
-        sim->setQuote(test::bookAtSettlement(sim->engine().instrument(code)));
+        counter::Quote book = test::bookAtSettlement(sim->engine().instrument(code));
+        book.volume = 10;  // traded, so the board shows the last price
+        sim->setQuote(book);
         wiring->Sessions().Md().ReqMySubMarketData(code);
-        if (!WaitFor([&] { return board.text(1, quotes::tag::SellPrice1) != QLatin1String("-"); }, 15000)) return {};
+        if (!WaitFor([&] {
+                return board.text(1, quotes::tag::SellPrice1) != QLatin1String("-") &&
+                       board.text(1, quotes::tag::CurrentPrice) != QLatin1String("-");
+            }, 15000))
+            return {};
         return code;
     }
 
