@@ -583,7 +583,9 @@ TEST_F(HostServicesWindow, PluginsSelectContractsOnTheBoardsAndInTheDepthFrame) 
                           {3010, first, true, first}};
     for (const Step& s : steps) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(s.message).arg(s.code).toStdString());
-        if (s.commOn && !main->btnCommEntrust->isChecked()) ASSERT_NE(openCommTrade(), nullptr);
+        if (s.commOn && !main->btnCommEntrust->isChecked()) {
+            ASSERT_NE(openCommTrade(), nullptr);
+        }
         probe.send(s.message, 0, s.code.toLocal8Bit().constData(), 0);
         EXPECT_EQ(board.codeOfRow(board.currentRow()).trimmed().compare(s.code, Qt::CaseInsensitive), 0);
         EXPECT_EQ(quotes.Boards()->view(quotes::kBoardF2)->currentIndex().row(), board.currentRow() - 1);
@@ -656,11 +658,15 @@ TEST_F(HostServicesWindow, FundFiguresPositionProfitsAndPositionsForGenericOrder
         const char* text;
     };
     const Cell shown[] = {{3, 1, "2/1"}, {3, 2, "4/3"}, {1, 2, "5"}, {1, 0, "6"}, {5, 0, "8"}, {5, 4, "10"}, {7, 4, "11"}};
-    for (const Cell& c : shown) EXPECT_EQ(funds.cell(c.row, c.column), QLatin1String(c.text)) << c.column << "," << c.row;
+    for (const Cell& c : shown) {
+        EXPECT_EQ(funds.cell(c.row, c.column), QLatin1String(c.text)) << c.column << "," << c.row;
+    }
     EXPECT_NE(funds.cell(1, 1), QLatin1String("7")) << "field 8 is not shown";
     main->pcTrade->setCurrentIndex(app::kPageOrders);  // the grid no longer shows
     probe.send(3003, 0, "a|b|c|d|e|f|g|h|i|j|k", 0);
-    for (const Cell& c : shown) EXPECT_EQ(funds.cell(c.row, c.column), QLatin1String(c.text)) << c.column << "," << c.row;
+    for (const Cell& c : shown) {
+        EXPECT_EQ(funds.cell(c.row, c.column), QLatin1String(c.text)) << c.column << "," << c.row;
+    }
 
     const counter::Instrument* inst = buyOneLot();
     ASSERT_NE(inst, nullptr);
