@@ -409,13 +409,18 @@ TEST_F(MainWindowPages, MenusEnableWhatIsBuiltAndSayWhatIsNot) {
                           {"mniMiniEntrust", true},   {"btnMiniEntrust", true},  {"mniCommEntrust", true},
                           {"mniBill", true},          {"mniHisData", true},       {"mniQueryBail", true},
                           {"mniQueryFare", true},     {"mniGridStyle", false},    {"mniChangePass", true},
-                          {"mniPreEntrust", true},    {"btnCombineEntrust", false}};
+                          {"btnCombineEntrust", false}};
     for (const Case& c : cases) {
         auto* item = main->findChild<QAction*>(QLatin1String(c.name));
         ASSERT_NE(item, nullptr) << c.name;
         EXPECT_EQ(item->isEnabled(), c.enabled) << c.name;
         if (!c.enabled) EXPECT_EQ(item->toolTip(), QStringLiteral("此功能尚未开放")) << c.name;
     }
+    // "预埋单" is built, and shows only with parked orders on, which this account has not.
+    auto* parked = main->findChild<QAction*>(QStringLiteral("mniPreEntrust"));
+    ASSERT_NE(parked, nullptr);
+    EXPECT_FALSE(parked->isVisible());
+    EXPECT_NE(parked->toolTip(), QStringLiteral("此功能尚未开放"));
 
     // "普通委托" brings the order page and the panel's contract box to the front.
     main->pcTrade->setCurrentIndex(app::kPageFunds);
