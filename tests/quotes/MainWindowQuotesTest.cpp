@@ -208,6 +208,47 @@ TEST_F(MainWindowQuotes, DepthFrameFollowsTheClickedRowWhenShown) {
     EXPECT_FALSE(area.Page().depthOpen());
 }
 
+// A depth double click beyond the fifth trade page brings the order page;
+// a combination in the frame needs generic order entry and fills nothing.
+TEST_F(MainWindowQuotes, DepthDoubleClicksBringTheOrderPageAndRefuseCombinationsWithoutGenericEntry) {
+    app::QuoteArea& area = *wiring->Quotes();
+    area.Boards()->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF3));
+    const quotes::QuoteBoard& board = area.Page().grid().board(quotes::kBoardF3);
+    ASSERT_TRUE(WaitFor([&] { return board.rowCount() > 0 && board.text(1, quotes::tag::CurrentPrice) != "-"; }, 15000));
+    const QString code = board.text(1, quotes::tag::Code).trimmed();
+    area.ShowLevelPriceBox()->setChecked(true);
+    QStringList messages;
+    main->ShowMessage = [&](const QString& title, const QString& text) { messages << title + u':' + text; };
+    orders::TEntrustTicket& ticket = wiring->Orders()->Ticket();
+    QTableView* grid = area.Depth()->grid();
+    const int askRow = quotes::TLevelPriceFrame::AskRow(1);
+
+    struct Case {
+        const char* name;
+        bool combination;
+        int pageBefore, pageAfter;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"fifth page stays", false, 4, 4, true},
+        {"sixth page: the order page", false, 5, 0, true},
+        {"combination without generic order entry", true, 5, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = c.combination ? code + QStringLiteral("&") + code : code;
+        area.ShowInDepth(shown);
+        ASSERT_EQ(area.Page().depth().code(), shown);
+        ticket.cbbEntrustCodeSelect(QString());
+        messages.clear();
+        main->pcTrade->setCurrentIndex(c.pageBefore);
+        emit grid->doubleClicked(grid->model()->index(askRow, 1));
+        EXPECT_EQ(main->pcTrade->currentIndex(), c.pageAfter);
+        EXPECT_EQ(ticket.panel().code.section('|', 0, 0).trimmed(), c.fills ? code : QString());
+        EXPECT_EQ(messages, c.fills ? QStringList{} : QStringList{QStringLiteral("操作提示:请先打开通用委托界面！")});
+    }
+}
+
 TEST_F(MainWindowQuotes, QuotePushesMoveTheTicketsFollowPrice) {
     app::QuoteArea& area = *wiring->Quotes();
     area.Boards()->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF3));

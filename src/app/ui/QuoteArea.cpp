@@ -1,5 +1,6 @@
 #include "app/ui/QuoteArea.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -443,6 +444,14 @@ void QuoteArea::onBoardDoubleClick(const QString& code, const quotes::FillResult
 void QuoteArea::onDepthDoubleClick(int row) {
     const quotes::TLevelPriceFrame& depth = page_.depth();
     if (!settings_.usePriceLink || depth.code().isEmpty()) return;
+    if (ctx_.main.pcTrade && ctx_.main.pcTrade->currentIndex() > 4) ctx_.main.pcTrade->setCurrentIndex(0);
+    // Only generic order entry takes a combination.
+    const bool generic = ctx_.main.btnCommEntrust && ctx_.main.btnCommEntrust->isChecked();
+    if (depth.code().contains(QLatin1Char('&')) && !generic) {
+        if (ctx_.main.ShowMessage)
+            ctx_.main.ShowMessage(GetTransInfo(QStringLiteral("操作提示")), GetTransInfo(QStringLiteral("请先打开通用委托界面！")));
+        return;
+    }
     if (ctx_.depthPluginsFirst && ctx_.depthPluginsFirst(depth.GenericOrderMessage(row))) return;
     const std::optional<quotes::FillResult> fill = page_.DepthDoubleClick(row);
     orders::TEntrustTicket* t = ticket();
