@@ -4,6 +4,7 @@
 #include "TraderClient.h"
 #include "counter/SimulatedCounter.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 #include "vendor/FunctionIds.h"
 
 namespace pravex::counter::test {
@@ -177,8 +178,8 @@ TEST_F(OptionFront, HedgeSettingsAndCombinationsPushTheirChanges) {
     ASSERT_EQ(client.api->ReqFuncFutuComholeinfoQry(&e, 0), 0);
     const auto held = waitNth("OnRspFuncFutuComholeinfoQry", 1).as<CFutuComholeinfoField>();
     EXPECT_EQ(getField(held.ArbitCode), m1 + QStringLiteral("&") + m2);
-    EXPECT_EQ(held.TotalHold, 2);
-    EXPECT_LT(held.BailFee, held.BailFeeBefore);
+    EXPECT_EQ(unpacked(held.TotalHold), 2);
+    EXPECT_LT(unpacked(held.BailFee), unpacked(held.BailFeeBefore));
     c.Action = '1';
     c.Amount = 3;
     ASSERT_EQ(client.api->ReqFuncFutuCombmarginactionInsert(&c, 0), 0);

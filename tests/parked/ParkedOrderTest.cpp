@@ -7,6 +7,7 @@
 #include "orders/parked/ParkedOrder.h"
 #include "orders/parked/ParkedOrderBook.h"
 #include "support/TempHome.h"
+#include "support/Unpacked.h"
 
 using namespace pravex;
 using namespace pravex::orders::parked;
@@ -79,8 +80,8 @@ TEST(ParkedLineCodec, RequestCarriesTheParkedSourceAndNoProtectionPrice) {
     ParkedOrder o = simple(QStringLiteral("rb2605"), QStringLiteral("4"));
     o.upLimit = QStringLiteral("3800");
     const TEntrustOrderReq r = ToRequest(o);
-    EXPECT_EQ(r.EntrustSource, TEntrustOrderReq::Parked);
-    EXPECT_EQ(r.MarketProtect, 0);
+    EXPECT_EQ(unpacked(r.EntrustSource), TEntrustOrderReq::Parked);
+    EXPECT_EQ(unpacked(r.MarketProtect), 0);
     EXPECT_EQ(getField(r.ProtectPrice), QStringLiteral("0"));
     EXPECT_EQ(getField(r.EntrustKP), QStringLiteral("4"));
     EXPECT_EQ(getField(r.FutuAccount), QStringLiteral("SH001"));
