@@ -71,8 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (functionId == FunctionId::FuncClientLogout) return 0;
     net::Frame f = net::Frame::request(std::uint32_t(functionId), 7, data + 2, size - 2);
     counter->front.onFrame(kConnection, f);
-    // A fresh book now and then, so that orders and positions do not pile up without end.
-    if (++counter->requests % 20000 == 0) {
+    // A fresh book every thousand requests: orders and positions piling up
+    // make every query answer longer and slow the run to a crawl, while a
+    // thousand requests still build books that queries, cancels and closes
+    // act on.
+    if (++counter->requests % 1000 == 0) {
         delete counter;
         counter = new Counter;
     }
