@@ -168,6 +168,24 @@ bool CounterConfig::load(const QString& path, CounterConfig& out, QString* error
         a.optionBalance = ini.readFloat(section, QStringLiteral("OptionBalance"), 0);
         a.usdBalance = ini.readFloat(section, QStringLiteral("UsdBalance"), 0);
         a.historyDays = std::clamp(ini.readInteger(section, QStringLiteral("HistoryDays"), 0), 0, 20);
+        for (const QString& key : ini.keys(section)) {
+            if (!key.startsWith(QLatin1String("Proxy."), Qt::CaseInsensitive)) continue;
+            AccountConfig::ProxyGroup g;
+            bool ok = false;
+            g.no = key.mid(6).toInt(&ok);
+            QStringList parts = ini.readString(section, key).split(QLatin1Char(';'));
+            g.name = parts.isEmpty() ? QString() : parts.takeFirst().trimmed();
+            for (const QString& c : parts)
+                if (!c.trimmed().isEmpty()) g.clients << c.trimmed();
+            bool clientsOk = std::all_of(g.clients.begin(), g.clients.end(), [](const QString& c) { return Home::isValidAccount(c); });
+            if (!ok || g.no <= 0 || g.name.isEmpty() || !clientsOk) {
+                if (error)
+                    *error = QStringLiteral("[%1]: %2 must be <group name>;<client account>;... under a group number above 0")
+                                 .arg(section, key);
+                return false;
+            }
+            a.proxyGroups.push_back(g);
+        }
         c.accounts.push_back(a);
     }
     if (!readBankRules(ini, c.bank, error))

@@ -15,7 +15,9 @@
 //               FundPassword (demo only; none: the login password),
 //               Bank.0 / Bank.1 = <bank id>;<bank name>;<bank account>;<bank password>;<bank balance>
 //               (renminbi / US dollar), OptionBalance, UsdBalance,
-//               HistoryDays (past trading days a new account starts with)
+//               HistoryDays (past trading days a new account starts with),
+//               Proxy.<group no> = <group name>;<client account>;... (an agent's
+//               proxy clients; the account needs right "1")
 //   [Bank]      Hours=<hhmmss>-<hhmmss>, DailyWithdrawCount, DailyWithdrawAmount
 //   [Faults]    Refuse=<function id>:<error>[,...], AnswerDelayMs
 #include "counter/BankDesk.h"
@@ -23,6 +25,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <cstdint>
 #include <utility>
@@ -49,6 +52,13 @@ struct AccountConfig {
     double optionBalance = 0;  // stock-option account
     double usdBalance = 0;     // opening US-dollar balance
     int historyDays = 0;       // finished trading days a new account starts with
+    // An agent's proxy-client groups: number, name and the client accounts.
+    struct ProxyGroup {
+        int no = 0;
+        QString name;
+        QStringList clients;
+    };
+    QVector<ProxyGroup> proxyGroups;
 };
 
 // The admin token the shipped sample publishes, and the shortest token an

@@ -165,6 +165,20 @@ LoginResult CounterEngine::login(const QString& account, const QString& password
     return r;
 }
 
+int CounterEngine::checkLoginPassword(const QString& account, const QString& password) {
+    std::lock_guard g(mu_);
+    auto it = accounts_.find(account);
+    const int error = checkCredential(it, password, [&](const AccountInfo& a) {
+        return PasswordHash::verify(password, a.salt, a.passwordHash);
+    });
+    if (it != accounts_.end())
+        transaction([&] {
+            persistAccount(*it);
+            return 0;
+        });
+    return error;
+}
+
 int CounterEngine::checkCredential(QHash<QString, AccountInfo>::iterator it, const QString& password,
                                    const std::function<bool(const AccountInfo&)>& passwordOk) {
     if (it == accounts_.end())

@@ -105,6 +105,9 @@ public:
     void ensureAccount(const AccountInfo& info, const QString& password, bool resetPassword = false);
     void setMaxLoginFailures(int n) { maxFailures_ = n; }
     LoginResult login(const QString& account, const QString& password, const QString& peer = QString());
+    // Checks an account's trading password (encoded) as a login does, without
+    // logging in: a wrong one counts towards the same lock. 0 or the refusal.
+    int checkLoginPassword(const QString& account, const QString& password);
     // Runs `work` on the store under the engine's lock (nothing without a store).
     void withStore(const std::function<void(CounterStore&)>& work);
     void logout(const QString& account, const QString& peer = QString());

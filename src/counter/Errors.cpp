@@ -57,6 +57,14 @@ QString text(int code) {
     case CombOverAvailable: return QStringLiteral("[330324]可组合持仓不足");
     case CombOverRegistered: return QStringLiteral("[330325]拆分数量超过组合持仓");
     case NoUnifiedAuth: return QStringLiteral("[710043]未开通统一认证");
+    case NotAnAgent: return QStringLiteral("[338480]非代理用户，不能管理代理客户");
+    case NoSuchProxyGroup: return QStringLiteral("[338481]代理小组不存在");
+    case ProxyGroupExists: return QStringLiteral("[338482]代理小组已存在");
+    case ProxyGroupNotEmpty: return QStringLiteral("[338483]代理小组中还有客户");
+    case ProxyClientListed: return QStringLiteral("[338484]该客户已是代理客户");
+    case NoSuchProxyClient: return QStringLiteral("[338485]该客户不是代理客户");
+    case ProxyClientIsAgent: return QStringLiteral("[338486]不能代理自己的账户");
+    case BadProxyGroupName: return QStringLiteral("[338487]代理小组名称无效");
     case Unsupported: return QStringLiteral("功能不支持");
     default: return QStringLiteral("错误") + QString::number(code);
     }

@@ -74,6 +74,16 @@ constexpr int CombOverAvailable = 330324;
 constexpr int CombOverRegistered = 330325;   // split of more than the combination holds
 constexpr int NoUnifiedAuth = 710043;        // the account has no unified authentication
 
+// Proxy (agent) clients
+constexpr int NotAnAgent = 338480;           // the session's account has no proxy right ("1")
+constexpr int NoSuchProxyGroup = 338481;     // not one of the agent's groups
+constexpr int ProxyGroupExists = 338482;
+constexpr int ProxyGroupNotEmpty = 338483;   // a group is deleted only without clients
+constexpr int ProxyClientListed = 338484;    // the agent lists the client already
+constexpr int NoSuchProxyClient = 338485;    // the agent does not list the client
+constexpr int ProxyClientIsAgent = 338486;   // an agent does not list its own account
+constexpr int BadProxyGroupName = 338487;
+
 constexpr int Unsupported = 339999;
 
 QString text(int code);

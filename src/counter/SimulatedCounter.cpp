@@ -1,6 +1,8 @@
 #include "counter/SimulatedCounter.h"
 
 #include "base/Clock.h"
+#include "base/TextScrambler.h"
+#include "vendor/records/Proxy.h"
 #include "counter/Errors.h"
 #include "counter/PasswordHash.h"
 #include "vendor/PasswordEncoding.h"
@@ -72,6 +74,31 @@ QString encoded(const QString& clear) {
         return QString();
     const EncodedPassword enc = encodePassword(clear.toUtf8());
     return QString::fromLatin1(enc.data(), qsizetype(enc.size()));
+}
+
+// The agents' books as counter.ini lists them. A client's password is its
+// demo password scrambled as an agent's terminal hands it over; a client
+// without one (or one too long for the record) is listed without a password.
+QHash<QString, ProxyAgentBook> proxySeeds(const CounterConfig& config) {
+    QHash<QString, QString> passwords;
+    for (const auto& a : config.accounts) passwords.insert(a.info.account, a.password);
+    QHash<QString, ProxyAgentBook> books;
+    for (const auto& a : config.accounts) {
+        if (a.proxyGroups.isEmpty()) continue;
+        ProxyAgentBook& book = books[a.info.account];
+        for (const auto& g : a.proxyGroups) {
+            book.groups.push_back({g.no, g.name});
+            for (const QString& client : g.clients) {
+                QByteArray scrambled;
+                QByteArray clear = passwords.value(client).toUtf8();
+                if (!clear.isEmpty()) scrambled = SeedScrambler().encodeBytes(clear);
+                OPENSSL_cleanse(clear.data(), std::size_t(clear.size()));
+                if (scrambled.size() > qsizetype(sizeof(CFutuProxyClientField::Password))) scrambled.clear();
+                book.clients.push_back({client, g.no, scrambled});
+            }
+        }
+    }
+    return books;
 }
 
 }  // namespace
@@ -155,6 +182,7 @@ bool SimulatedCounter::start(QString* error) {
         ts.historyPageRows = config_.historyPageRows;
         for (const auto& a : config_.accounts)
             ts.notes.insert(a.info.account, a.notes);
+        ts.proxies = proxySeeds(config_);
         messages_.attach([engine = engine_.get()](const std::function<void(CounterStore&)>& work) { engine->withStore(work); });
         trading_->setMessageBoard(&messages_);
         // The configured messages are posted once, into a new database.

@@ -71,16 +71,21 @@ TradingFront::TradingFront(CounterEngine& engine, FaultPlan& faults)
         {FID::FuncFutuInvestorpositioninitQry, &TradingFront::onEmptyAnswer},
         {FID::FuncSysConfigQry, &TradingFront::onEmptyAnswer},
         {FID::FuncMarginPreferenceQuery, &TradingFront::onEmptyAnswer},
+        // The condition channel's subscription: the trading front serves as
+        // condition server too (its functions are scripted answers).
+        {FID::FuncReserved149, &TradingFront::onEmptyAnswer},
     };
     addBankHandlers();
     addPasswordHandlers();
     addOptionHandlers();
+    addProxyHandlers();
 }
 
 TradingFront::~TradingFront() { stop(); }
 
 bool TradingFront::start(const TradingFrontSettings& settings, std::string& error) {
     settings_ = settings;
+    for (auto it = settings.proxies.begin(); it != settings.proxies.end(); ++it) proxies_.Seed(it.key(), it.value());
     net::ServerSettings s;
     s.host = settings.host;
     s.port = settings.port;

@@ -7,6 +7,7 @@
 #include "counter/FaultPlan.h"
 #include "counter/MessageBoard.h"
 #include "counter/Outbox.h"
+#include "counter/ProxyBook.h"
 #include "counter/ScriptedAnswers.h"
 #include "net/FrameServer.h"
 
@@ -35,6 +36,7 @@ struct TradingFrontSettings {
     QString monitorCompanyId = QStringLiteral("0001");  // broker number at the monitoring centre
     int historyPageRows = 100;  // rows per history answer when the request names none
     QHash<QString, LoginNotes> notes;  // by fund account
+    QHash<QString, ProxyAgentBook> proxies;  // the agents' proxy clients, by agent account
 };
 
 class TradingFront : public net::ServerHandler {
@@ -65,6 +67,8 @@ public:
     int connectionCount() const;
     // The answers of the functions without a rule of their own (tests script them).
     ScriptedAnswers& scripted() { return scripted_; }
+    // The agents' proxy groups and clients.
+    ProxyBook& proxies() { return proxies_; }
 
     void onAccepted(net::ConnectionId id, const std::string& peer) override;
     void onFrame(net::ConnectionId id, net::Frame& frame) override;
@@ -175,10 +179,19 @@ private:
     void onPasswordChange(net::ConnectionId, const net::Frame&, const Session&);
     void onAuthorizationCode(net::ConnectionId, const net::Frame&, const Session&);
     void onUnifiedAuth(net::ConnectionId, const net::Frame&, const Session&);
+    // Proxy clients of an agent (TradingFrontProxy.cpp).
+    void addProxyHandlers();
+    // True when the session's account may keep proxy clients; otherwise the refusal is answered.
+    bool agentOrRefuse(net::ConnectionId, const net::Frame&, const Session&);
+    void onProxyClientQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onProxyGroupChange(net::ConnectionId, const net::Frame&, const Session&);
+    void onProxyClientChange(net::ConnectionId, const net::Frame&, const Session&);
+    void onProxyClientCheck(net::ConnectionId, const net::Frame&, const Session&);
 
     CounterEngine& engine_;
     FaultPlan& faults_;
     ScriptedAnswers scripted_;
+    ProxyBook proxies_;
     TradingFrontSettings settings_;
     net::FrameServer server_;
     std::unique_ptr<Outbox> outbox_;

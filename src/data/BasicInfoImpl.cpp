@@ -34,6 +34,7 @@ std::size_t answerRecordSize(AnswerList list) {
     case AnswerList::FundAppoint: return 2496;
     case AnswerList::Swap: return 152;
     case AnswerList::EmergencyHold: return 248;
+    case AnswerList::ProxyClients: return 232;
     default: return 0;
     }
 }

@@ -68,6 +68,7 @@ enum class AnswerList {
     SystemMessage,
     CodeRecords,      // searched by FindCodeRecord
     PluginAnswers,
+    ProxyClients,     // 232: the last complete proxy-client list
     Count_
 };
 // Record size of a list; 0 when records keep the size they arrive with.

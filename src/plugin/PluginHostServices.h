@@ -31,6 +31,9 @@ public:
     virtual QString OwnFundAccount() const = 0;
     // The function belongs to the condition channel (a condition-server address is configured).
     virtual bool IsConditionFuncId(int functionId) const { return false; }
+    // Sends on the condition channel; -1000 (or another non-zero result) when
+    // it does not exist or is not logged in.
+    virtual int SendCondition(int functionId, const void* data, int length, int requestId) { return -1000; }
 
     // ---- GUI thread
     // The parent a plug-in builds its form in (null: none).

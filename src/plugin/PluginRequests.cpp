@@ -135,7 +135,17 @@ int TDllServer::traderRequest(void* a, void* b, std::uint8_t flag) {
             const QString text = account + QStringLiteral("用户尚未登录!");
             onGui([this, text] { services_.ShowReturnMsg(text, false); });
         }
-    } else if (!services_.IsConditionFuncId(functionId)) {
+    } else if (services_.IsConditionFuncId(functionId)) {
+        // The condition server's functions go to its channel only; while it
+        // is not logged in the request is refused, and the plug-in is told so.
+        rc = services_.SendCondition(functionId, req->at40.data, int(length), requestId);
+        if (rc != 0)
+            logsys::logLine((QStringLiteral("nFuncID = [") + QString::number(functionId) +
+                             QStringLiteral("]指令中台未登录,条件单请求未发送: ") + library)
+                                .toUtf8()
+                                .constData(),
+                            1);
+    } else {
         rc = services_.SendFuncRequest(functionId, req->at40.data, int(length), requestId);
     }
     // A request that did not go out is never answered: its route goes now.

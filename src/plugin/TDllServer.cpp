@@ -268,6 +268,10 @@ void TDllServer::SendCommand(const char* library, int command, int eventKind, co
 void TDllServer::Forward(const session::PluginPacket& p) {
     logsys::guarded("TDllServer", "processExeRequest", [&] {
         if (p.push) {
+            if (p.functionId == session::plugin::kOrderTradePush && p.pushKind) {
+                deliverPush(nullptr, p.functionId, p.pushKind, p.record);
+                return;
+            }
             if (const auto source = callbackPushSource(p.functionId)) {
                 const PushTarget t = pushFor(*source);
                 deliverPush(nullptr, t.pushId, t.pushKind, p.record);

@@ -94,6 +94,9 @@ public:
     // ---- connection
     void SetFrontAddress(const QString& address);
     QString FrontAddress() const;
+    // The connection settings (proxy and security records, library log,
+    // factory) the session connects with; the extra connections take them too.
+    const Options& ConnectionOptions() const { return options_; }
     void ConnectTrade();
     void DisconnectTrade();
     void ReleaseTrade() { DisconnectTrade(); }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "base/MessageNumbers.h"
 #include "vendor/KestrinCommon.h"
@@ -82,6 +83,9 @@ struct PluginPacket {
     int requestId = 0;
     TRspInfo info{};
     bool push = false;       // a push as it arrived (no answer to any request)
+    // An order (48) or trade (66) report of a proxy client's connection, which
+    // goes to the plug-ins as it arrives (33101); 0 for every other packet.
+    std::uint8_t pushKind = 0;
 };
 
 class IPluginForward {
@@ -198,6 +202,9 @@ public:
     virtual int ActiveTradePage() const = 0;
     virtual bool ShowHoldChecked() const = 0;     // "显示持仓" on the first page
     virtual bool HoldByHedgeChecked() const = 0;  // "区分投机套保"
+    // A complete proxy-client list arrived (232-byte records; none: the agent
+    // has no clients). GUI thread.
+    virtual void ProxyClientsArrived(const std::vector<QByteArray>& records) {}
 };
 
 // The set of ports handed to a session; a null port is skipped.

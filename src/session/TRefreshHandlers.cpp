@@ -207,7 +207,17 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 36:
     case 46: if (has) store_.AppendAnswer(AnswerList::MarginCombLeg, item.record); return;
     case 37: append(item, int(AnswerList::CombOrder), Grid::CombOrders, false); return;
-    case 38: notify(WindowEvent::ProxyClientAdded, item.record); return;
+    case 38:
+        // The list is kept whole: the pieces gather until the last one.
+        if (has) proxyClients_.push_back(item.record);
+        if (item.isLast) {
+            std::vector<QByteArray> list;
+            list.swap(proxyClients_);
+            store_.ClearAnswers(AnswerList::ProxyClients);
+            for (const QByteArray& r : list) store_.AppendAnswer(AnswerList::ProxyClients, r);
+            if (ports_.host) ports_.host->ProxyClientsArrived(list);
+        }
+        return;
     case 40: notify(WindowEvent::FutuBankInfo, item.record); return;
     case 41: refresh(Grid::BankList); notify(WindowEvent::BankPageRefresh, item.record); return;
     case 42: append(item, int(AnswerList::FundAppoint), Grid::FundAppoint, false); return;

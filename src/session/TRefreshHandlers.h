@@ -5,6 +5,7 @@
 // time, in arrival order.
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "session/CRefreshThd.h"
 #include "session/SessionPorts.h"
@@ -57,6 +58,7 @@ private:
     Context context_;
     TRCThreadRefresh* throttle_ = nullptr;
     CRefreshThd* queue_ = nullptr;
+    std::vector<QByteArray> proxyClients_;  // the pieces of a proxy-client list (GUI thread)
 };
 
 }  // namespace pravex::session

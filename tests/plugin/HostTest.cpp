@@ -131,6 +131,34 @@ TEST(PluginHost, RequestsThatExpectNoAnswerOrAreNotSentLeaveNoRoute) {
     EXPECT_EQ(t.services.lines, (std::vector<QString>{"red 20002用户尚未登录!"}));
 }
 
+// The condition server's functions go to its channel, never to the main
+// session; while the channel is not logged in a request is refused at once,
+// with a log line, and leaves no route.
+TEST(PluginHost, ConditionFunctionsGoToTheirChannelOrAreRefusedWithALogLine) {
+    ProbeHost t;
+    t.install("c_condition");
+    ASSERT_TRUE(t.host->LoadPlugin(PluginKind::Condition, rights("3")));
+    const auto probe = t.probe("c_condition");
+    t.services.conditionResult = -1000;
+    EXPECT_LT(probe->send(PRAVEX_REQ_TRADER, 338551, "x", 1), 0);
+    EXPECT_TRUE(t.logged("nFuncID = [338551]指令中台未登录,条件单请求未发送: c_condition"));
+    EXPECT_EQ(t.host->RouteCount(), 0u);
+    t.services.conditionResult = 0;
+    const int id = probe->send(PRAVEX_REQ_TRADER, 338551, "y", 1);
+    EXPECT_LE(id, -1000000);
+    ASSERT_EQ(t.services.conditionSent.size(), 2u);
+    EXPECT_EQ(t.services.conditionSent[1].requestId, id);
+    EXPECT_EQ(t.services.conditionSent[1].data, QByteArray("y"));
+    EXPECT_TRUE(t.services.sent.empty());
+    t.host->Forward(answer(338551, id, true, "answer"));
+    t.host->DrainAnswers();
+    const auto got = probe->messages(PRAVEX_MSG_ANSWER);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].pushId, id);
+    EXPECT_STREQ(got[0].data, "answer");
+    EXPECT_EQ(t.host->RouteCount(), 0u);
+}
+
 TEST(PluginHost, OwnFundsAndPositionsAnswersReachThePluginsBeforeTheTradeCard) {
     ProbeHost t;
     for (const char* name : {"c_condition", "c_tradecard", "c_batchorder"}) t.install(name);
@@ -166,13 +194,17 @@ TEST(PluginHost, PushesReachEveryActivePluginWithTheirIdAndKind) {
     t.host->Forward(push);
     t.host->Push(nullptr, 33101, 48, "order");
     t.host->Push(nullptr, 33101, 66, "trade");
+    // A proxy client's trade report, which the store never takes, comes as it arrives.
+    push.pushKind = 66;
+    push.record = "proxy trade";
+    t.host->Forward(push);
     t.host->Push("c_condition", 33102, 0, "quote");  // to one plug-in only
     const auto got = t.probe("c_batchorder")->messages(PRAVEX_MSG_ANSWER);
     const struct {
         int pushId, pushKind;
         const char* data;
-    } expected[] = {{33111, 49, "p33111"}, {33101, 48, "order"}, {33101, 66, "trade"}};
-    ASSERT_EQ(got.size(), 3u);
+    } expected[] = {{33111, 49, "p33111"}, {33101, 48, "order"}, {33101, 66, "trade"}, {33101, 66, "proxy trade"}};
+    ASSERT_EQ(got.size(), 4u);
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].functionId, PRAVEX_PUSH_FUNCTION) << i;
         EXPECT_EQ(got[i].pushId, expected[i].pushId) << i;

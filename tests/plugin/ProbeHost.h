@@ -36,6 +36,12 @@ public:
         record(account, functionId, data, length, requestId);
         return proxyResult;
     }
+    int SendCondition(int functionId, const void* data, int length, int requestId) override {
+        std::lock_guard l(mutex);
+        conditionSent.push_back({QStringLiteral("condition"), functionId, requestId,
+                                 QByteArray(static_cast<const char*>(data), data ? length : 0)});
+        return conditionResult;
+    }
     QString OwnFundAccount() const override { return QStringLiteral("10001"); }
     bool IsConditionFuncId(int functionId) const override { return functionId >= 338550 && functionId <= 338557; }
     void* PanelFor(plugin::Panel) override { return this; }
@@ -63,6 +69,8 @@ public:
     std::vector<SentRequest> sent;
     int sendResult = 0;
     int proxyResult = -1000;
+    std::vector<SentRequest> conditionSent;  // requests for the condition channel
+    int conditionResult = -1000;
     int quickCodes = 0, quickProducts = 0;
     std::vector<QString> lines;
     std::vector<QThread*> lineThreads;

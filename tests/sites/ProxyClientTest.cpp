@@ -1,15 +1,20 @@
 // Proxy-client connections: one login per proxy client with its unscrambled
 // password, no duplicates, the own account skipped, passwords wiped on
-// release; the empty condition channel answers with an error.
+// release; the condition channel logs in, carries requests and is refused
+// without a server.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <thread>
 #include <cstring>
 #include <mutex>
 #include <set>
 
 #include "base/Gbk.h"
 #include "base/TextScrambler.h"
+#include "counter/SimulatedCounter.h"
+#include "support/TempHome.h"
 #include "net/FrameServer.h"
 #include "session/sites/CObjMode.h"
 #include "session/sites/FrontChoice.h"
@@ -147,9 +152,7 @@ TEST(ProxyClients, ForwardTableMatchesThePluginSizes) {
 TEST(ProxyClients, ForwardedRecordsAreCopiedWithinTheirSize) {
     QByteArray got;
     ObjModePorts p;
-    p.forward = [&](int, const void* record, int size, int, bool, const TRspInfo*) {
-        got = QByteArray(static_cast<const char*>(record), size);
-    };
+    p.forward = [&](const session::PluginPacket& packet) { got = packet.record; };
     CObjMode obj(CObjMode::Role::ProxyClient, QStringLiteral("9001"), QByteArray(), p);
     // Bytes after the record are 0x7f: a 40-byte forward would carry them.
     QByteArray buffer(48, '\x7f');
@@ -167,4 +170,75 @@ TEST(ConditionChannel, RequestsWithoutAChannelGetAnErrorAnswer) {
     EXPECT_EQ(channel.SendRequest(338500, data, sizeof data, 7, &refusal), CConditionChannel::kNoChannelError);
     EXPECT_EQ(unpacked(refusal.ErrorID), CConditionChannel::kNoChannelError);
     EXPECT_EQ(getField(refusal.ErrorMsg), QStringLiteral("指令中台未连接，请求未发送"));
+}
+
+// The condition channel logs in with the session's own account, subscribes
+// once the login is accepted, carries a plug-in request and brings its answer
+// back by request number; without a holder, and after its server went away,
+// requests are refused and the reconnect timer is asked for.
+TEST(ConditionChannel, LogsInCarriesRequestsAndIsRefusedOnceItsServerIsGone) {
+    pravex::test::TempHome home;
+    counter::CounterConfig cfg;
+    cfg.quoteIntervalMs = 0;
+    counter::AccountConfig a;
+    a.info.account = QStringLiteral("60001");
+    a.info.rights = QStringLiteral("78");
+    a.password = QStringLiteral("pw60001");
+    cfg.accounts.push_back(a);
+    counter::SimulatedCounter server(cfg, home.path(), nullptr, std::nullopt);
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    counter::ScriptedAnswer scripted;
+    scripted.records = {QByteArray(340, 'c')};
+    server.trading().scripted().Set(338551, scripted);
+
+    std::mutex m;
+    std::vector<session::PluginPacket> got;
+    std::atomic<int> reconnects{0};
+    ObjModePorts p = ports(&reconnects);
+    p.forward = [&](const session::PluginPacket& packet) {
+        std::lock_guard lock(m);
+        got.push_back(packet);
+    };
+    CConditionChannel channel(p);
+    CConditionChannel::Link link;
+    const char data[8] = {};
+    TRspInfo refusal{};
+    EXPECT_EQ(channel.SendRequest(338551, data, sizeof data, -1000000, &refusal), CConditionChannel::kNoChannelError);
+    EXPECT_FALSE(channel.ReConnectConditionObj(link));  // no holder yet
+
+    channel.Create(server.tradeAddress(), QStringLiteral("60001"), encodePassword("pw60001"));
+    ASSERT_TRUE(channel.ReConnectConditionObj(link));
+    for (int i = 0; i < 750 && !channel.Available(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(channel.Available());
+    EXPECT_FALSE(channel.ReConnectConditionObj(link));  // connected: nothing to do
+    EXPECT_EQ(server.trading().sessionCount(QStringLiteral("60001")), 1);
+
+    ASSERT_EQ(channel.SendRequest(338551, data, sizeof data, -1000000, &refusal), 0);
+    auto answered = [&] {
+        std::lock_guard lock(m);
+        for (const session::PluginPacket& packet : got)
+            if (packet.functionId == 338551 && packet.requestId == -1000000) return true;
+        return false;
+    };
+    for (int i = 0; i < 750 && !answered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(answered());
+    {
+        std::lock_guard lock(m);
+        ASSERT_EQ(got.size(), 1u);  // the subscription's answer is the channel's own
+        EXPECT_TRUE(got[0].isLast);
+        EXPECT_FALSE(got[0].push);
+        ASSERT_EQ(got[0].record.size(), 340);
+        EXPECT_EQ(got[0].record[0], 'c');
+    }
+
+    server.stop();
+    for (int i = 0; i < 750 && (channel.Available() || reconnects == 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(channel.Available());
+    EXPECT_GE(reconnects, 1);
+    EXPECT_EQ(channel.Obj()->FailCount(), 1);
+    EXPECT_EQ(channel.SendRequest(338551, data, sizeof data, -1000001, &refusal), CConditionChannel::kNoChannelError);
+    channel.Destroy();
+    EXPECT_FALSE(channel.Exists());
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kClass = "TfrmMain";
 
 // Menu items and tool buttons of windows this program does not have yet.
-constexpr const char* kNotBuilt[] = {"mniCombineEntrust", "btnCombineEntrust", "mniGridStyle"};
+constexpr const char* kNotBuilt[] = {"mniGridStyle"};
 
 }  // namespace
 
@@ -79,28 +79,48 @@ void AccountMenus::markEntries() {
         enable("mniMiniEntrust", "mniMiniEntrustClick", hooks_.miniEntrust);
         enable("btnMiniEntrust", "mniMiniEntrustClick", hooks_.miniEntrust);
     }
-    // "通用委托" (menu and tool button share the check): a checked entry does nothing.
-    QAction* comm[] = {main_.findChild<QAction*>(QStringLiteral("mniCommEntrust")), main_.btnCommEntrust};
-    for (QAction* a : comm) {
-        if (!a) continue;
-        a->setCheckable(true);
-        a->setEnabled(bool(hooks_.commEntrust));
-        if (!hooks_.commEntrust) a->setToolTip(notYet);
-        connect(a, &QAction::triggered, this, [this, comm] {
-            logsys::guarded(kClass, "mniNCommEntrustClick", [&] {
-                const bool wasOn = commOn_;
-                commOn_ = wasOn || hooks_.commEntrust();
-                for (QAction* x : comm)
-                    if (x) x->setChecked(commOn_);
+    // "通用委托" and "代理委托" (menu and tool button share each check): a
+    // checked entry does nothing; opening one closes the other.
+    const auto orderEntry = [&](const char* menuName, QAction* button, const char* method, bool AccountMenus::*on,
+                                bool AccountMenus::*other, std::function<bool()> Hooks::*hook) {
+        for (QAction* a : {main_.findChild<QAction*>(QLatin1String(menuName)), button}) {
+            if (!a) continue;
+            a->setCheckable(true);
+            a->setEnabled(bool(hooks_.*hook));
+            a->setToolTip(hooks_.*hook ? QString() : notYet);
+            connect(a, &QAction::triggered, this, [this, method, on, other, hook] {
+                logsys::guarded(kClass, method, [&] {
+                    if (!(this->*on) && (hooks_.*hook)()) {
+                        this->*on = true;
+                        this->*other = false;
+                    }
+                    showOrderEntryChecks();
+                });
             });
-        });
-    }
+        }
+    };
+    orderEntry("mniCommEntrust", main_.btnCommEntrust, "mniNCommEntrustClick", &AccountMenus::commOn_,
+               &AccountMenus::combineOn_, &Hooks::commEntrust);
+    orderEntry("mniCombineEntrust", main_.btnCombineEntrust, "mniNCombineTradeClick", &AccountMenus::combineOn_,
+               &AccountMenus::commOn_, &Hooks::combineEntrust);
     if (auto* lockBar = main_.findChild<QAction*>(QStringLiteral("mniLockToolBar"))) {
         lockBar->setCheckable(true);
         lockBar->setChecked(!main_.tbMain->isMovable());
         lockBar->setEnabled(true);
         connect(lockBar, &QAction::toggled, main_.tbMain, [this](bool on) { main_.tbMain->setMovable(!on); });
     }
+}
+
+void AccountMenus::OrderEntryClosed(bool combine) {
+    (combine ? combineOn_ : commOn_) = false;
+    showOrderEntryChecks();
+}
+
+void AccountMenus::showOrderEntryChecks() {
+    for (QAction* a : {main_.findChild<QAction*>(QStringLiteral("mniCommEntrust")), main_.btnCommEntrust})
+        if (a) a->setChecked(commOn_);
+    for (QAction* a : {main_.findChild<QAction*>(QStringLiteral("mniCombineEntrust")), main_.btnCombineEntrust})
+        if (a) a->setChecked(combineOn_);
 }
 
 bool AccountMenus::mniNRefreshClick() {

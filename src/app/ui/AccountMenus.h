@@ -31,6 +31,9 @@ public:
         // "通用委托": opens generic order entry; true when it is on afterwards
         // (the entries' check follows). Empty: the entries stay disabled.
         std::function<bool()> commEntrust;
+        // "代理委托": opens proxy order entry; true when it is on afterwards.
+        // Empty: the entries stay disabled.
+        std::function<bool()> combineEntrust;
     };
     static constexpr qint64 kRefreshGuardMs = 100;
     // The tool tip of the entries of windows still to come.
@@ -50,8 +53,15 @@ public:
 
     QAction* mniNRefresh = nullptr;
 
+    // An order-entry plug-in was unloaded (opening the other one unloads
+    // both first, whatever comes of it): its entries are unchecked.
+    void OrderEntryClosed(bool combine);
+
 private:
-    bool commOn_ = false;  // generic order entry is on
+    bool commOn_ = false;     // generic order entry is on
+    bool combineOn_ = false;  // proxy order entry is on
+    // Checks the entries of "通用委托" and "代理委托" as the two flags say.
+    void showOrderEntryChecks();
     void markEntries();
 
     TfrmMain& main_;

@@ -1,5 +1,7 @@
 #include "app/ui/LoginWiring.h"
 
+#include "app/SafeLevel.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -172,6 +174,12 @@ LoginWiring::~LoginWiring() {
 }
 
 void LoginWiring::UnloadPlugins() {
+    // The proxy clients' connections and the condition channel feed the
+    // plug-ins: they close first.
+    if (sessions_) {
+        sessions_->DestroyObjMode();
+        sessions_->ConditionChannel().Destroy();
+    }
     if (plugins_) plugins_->Shutdown();
 }
 
@@ -181,6 +189,27 @@ bool LoginWiring::openCommEntrust() {
     if (!plugins_ || !main_.isVisible()) return false;
     if (pluginWindow_) pluginWindow_->RememberOrderEntryState();
     const bool on = plugins_->OpenCommTrade();
+    if (menus_ && !plugins_->TradeModuleActive(true)) menus_->OrderEntryClosed(true);
+    main_.pcTrade->setCurrentIndex(kPageOrders);
+    return on;
+}
+
+bool LoginWiring::openCombineEntrust() {
+    if (!plugins_) return false;
+    const sites::SiteFront trade = sessions_->Site().Values().Trade;
+    if (trade.SafeMode.trimmed() == QLatin1String("ssl") && IsNationalCipherKind(trade.GmKind)) {
+        QMessageBox::warning(&main_, GetTransInfo(QStringLiteral("操作提示")),
+                             GetTransInfo(QStringLiteral("代理委托不支持国密站点！")));
+        return false;
+    }
+    if (!main_.isVisible()) return false;
+    if (!sessions_->Trader().IsConnected()) {
+        QMessageBox::warning(&main_, GetTransInfo(QStringLiteral("操作提示")),
+                             GetTransInfo(QStringLiteral("交易服务器断开连接，请稍候重试！")));
+        return false;
+    }
+    const bool on = plugins_->OpenCombineTrade();
+    if (menus_ && !plugins_->TradeModuleActive(false)) menus_->OrderEntryClosed(false);
     main_.pcTrade->setCurrentIndex(kPageOrders);
     return on;
 }
@@ -231,6 +260,9 @@ bool LoginWiring::RunLogin() {
     }
     if (!ok) return false;
     sessions_->SetLoggedIn(true);
+    // The condition server, when one is configured, gets its own channel
+    // logged in with this account.
+    if (!config_.ConditionAdress.trimmed().isEmpty()) sessions_->CreateConditionChannel(config_.ConditionAdress);
     const session::TradeSessionInfo info = sessions_->Trader().Info();
     main_.Session.FundAccount = info.FundAccount;
     main_.Session.ClientName = info.ClientName;
@@ -327,7 +359,8 @@ void LoginWiring::DoAfterLogin() {
         menus_ = new AccountMenus(main_, main_.Session.UserDir,
                                   AccountMenus::Hooks{[this] { refreshAsF5(); }, [this] { showNormalEntrust(); }, {},
                                                       [this] { if (mini_) mini_->mniMiniEntrustClick(); },
-                                                      [this] { return openCommEntrust(); }});
+                                                      [this] { return openCommEntrust(); },
+                                                      [this] { return openCombineEntrust(); }});
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
         options_ = std::make_unique<OptionWiring>(OptionWiring::Context{main_, store_, *sessions_, *grids_,
                                                                         orders_->Ticket().preferences().OpenDropTodayAndHis});
@@ -422,6 +455,13 @@ void LoginWiring::attachMiniEntrust() {
         [this]() -> QWidget* {
             QDockWidget* dock = optionChain_ ? optionChain_->Dock() : nullptr;
             return dock && dock->isFloating() && dock->isVisible() ? dock : nullptr;
+        },
+        [this] { return plugins_ && plugins_->TradeModuleActive(true); },
+        [this](int command, void* data) {
+            if (plugins_)
+                plugins_->Host().processExeRequest(data, std::intptr_t(sizeof(void*)),
+                                                   QString::fromLatin1(plugin::libraryName(plugin::PluginKind::CombineTrade)),
+                                                   command);
         }});
     // The tray's left click brings the mini window back while it is open.
     main_.RestoreMiniWindow = [this] { return mini_ && mini_->RestoreFromTray(); };
@@ -649,5 +689,6 @@ void LoginWiring::QryOrderFromStart() {
 }
 void LoginWiring::QryTradingaccount() { sessions_->Trader().QryTradingaccount(); }
 void LoginWiring::ReConnectSite() { sessions_->Site().ReConnectSite(); }
+void LoginWiring::ReconnectChannels() { sessions_->ReconnectChannels(); }
 
 }  // namespace pravex::app

@@ -185,7 +185,7 @@ private:
     void QryOrderFromStart() override;
     void QryTradingaccount() override;
     void ReConnectSite() override;
-    void ReconnectChannels() override {}
+    void ReconnectChannels() override;
 
     void progress(int index);
     void attachAccountMenus(bool english);
@@ -199,6 +199,9 @@ private:
     void subscribeCode(const QString& code);
     // "通用委托": generic order entry opened; true when it is on.
     bool openCommEntrust();
+    // "代理委托": proxy order entry opened (not on a national-cipher site,
+    // only with the trading session connected); true when it is on.
+    bool openCombineEntrust();
     // A board double click offered to the plug-ins first (true: they took it).
     bool quoteToPlugins(const QString& code, quotes::FillSide side);
     void openEntrustConfig(bool english);

@@ -1,6 +1,9 @@
 #include "app/ui/MiniEntrustWiring.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -25,6 +28,10 @@ constexpr const char* kClass = "TfrmMain";
 MiniEntrustWiring::MiniEntrustWiring(Context context) : ctx_(std::move(context)) {}
 
 MiniEntrustWiring::~MiniEntrustWiring() {
+    if (proxyWindow_) {
+        returnLines();
+        delete proxyWindow_.data();
+    }
     // The window's panel works on the ticket, which goes right after this.
     if (window_) {
         ctx_.orders.Ticket().setMiniWindow(false);
@@ -37,10 +44,14 @@ MiniEntrustWiring::~MiniEntrustWiring() {
 QString MiniEntrustWiring::myTradePath() const { return QDir(ctx_.userDir).filePath(QStringLiteral("MyTrade.ini")); }
 
 void MiniEntrustWiring::mniMiniEntrustClick() {
-    if (window_ || !ctx_.main.isVisible()) return;
+    if (window_ || proxyWindow_ || !ctx_.main.isVisible()) return;
     if (QWidget* chain = ctx_.floatingChain ? ctx_.floatingChain() : nullptr) {
         chain->hide();
         hiddenChain_ = chain;
+    }
+    if (ctx_.proxyEntryOn && ctx_.proxyEntryOn()) {
+        openProxyMini();
+        return;
     }
     auto* window = new orders::ui::TfrmMiniEntrust(ctx_.orders.Ticket(), &ctx_.main);
     window_ = window;
@@ -48,13 +59,7 @@ void MiniEntrustWiring::mniMiniEntrustClick() {
     ctx_.orders.SetPromptParent(window);
     ctx_.orders.Ticket().setMiniWindow(true);
 
-    // The hidden main window's hot keys stay off until it is back.
-    savedHotKeys_.clear();
-    for (QAction* item : MenuBarItems(ctx_.main.menuBar())) {
-        if (item->shortcuts().isEmpty()) continue;
-        savedHotKeys_.emplace_back(item, item->shortcuts());
-        item->setShortcuts({});
-    }
+    saveHotKeys();
     const bool stayOnTop = ctx_.main.windowFlags() & Qt::WindowStaysOnTopHint;
     ctx_.main.hide();
     ctx_.main.setWindowFlag(Qt::WindowStaysOnTopHint, false);
@@ -70,18 +75,99 @@ void MiniEntrustWiring::mniMiniEntrustClick() {
     });
     window->setWindowOpacity(ctx_.main.windowOpacity());
     window->adjustSize();
-    placeWindow();
+    placeWindow(window);
     window->show();
     window->activateWindow();
 }
 
-void MiniEntrustWiring::placeWindow() {
+// The hidden main window's hot keys stay off until it is back.
+void MiniEntrustWiring::saveHotKeys() {
+    savedHotKeys_.clear();
+    for (QAction* item : MenuBarItems(ctx_.main.menuBar())) {
+        if (item->shortcuts().isEmpty()) continue;
+        savedHotKeys_.emplace_back(item, item->shortcuts());
+        item->setShortcuts({});
+    }
+}
+
+void MiniEntrustWiring::restoreHotKeys() {
+    for (auto& [item, keys] : savedHotKeys_)
+        if (item) item->setShortcuts(keys);
+    savedHotKeys_.clear();
+    if (ctx_.reloadMenuHotKeys) ctx_.reloadMenuHotKeys();
+}
+
+void MiniEntrustWiring::openProxyMini() {
+    auto* window = new QDialog(&ctx_.main);
+    proxyWindow_ = window;
+    window->setObjectName(QStringLiteral("frmCombineMini"));
+    window->setWindowTitle(GetTransInfo(QStringLiteral("代理委托")));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(2, 2, 2, 2);
+    proxyPanel_ = new QWidget(window);
+    proxyPanel_->setObjectName(QStringLiteral("pnlCombineMini"));
+    proxyPanel_->setMinimumSize(360, 240);
+    layout->addWidget(proxyPanel_, 1);
+    auto* hint = new QWidget(window);
+    hint->setObjectName(QStringLiteral("pnlHint"));
+    auto* hintLayout = new QVBoxLayout(hint);
+    hintLayout->setContentsMargins(0, 0, 0, 0);
+    hintLayout->setSpacing(2);
+    layout->addWidget(hint);
+
+    saveHotKeys();
+    ctx_.main.hide();
+    ctx_.main.pnlEntrustHint->clear();
+    if (ctx_.proxyCommand) ctx_.proxyCommand(12, &proxyPanel_);
+    // The answer line and the order hint line below it, until the window closes.
+    hintLayout->addWidget(ctx_.main.pnlReturnMsg);
+    hintLayout->addWidget(ctx_.main.pnlEntrustHint);
+    window->setWindowOpacity(ctx_.main.windowOpacity());
+    QObject::connect(window, &QDialog::finished, window, [this] {
+        logsys::guarded(kClass, "mniMiniEntrustClick", [&] { closeProxyMini(); });
+    });
+    window->adjustSize();
+    placeWindow(window);
+    window->show();
+    window->activateWindow();
+}
+
+void MiniEntrustWiring::closeProxyMini() {
+    QDialog* window = proxyWindow_.data();
+    if (!window) return;
+    if (ctx_.proxyCommand) ctx_.proxyCommand(13, &proxyPanel_);
+    returnLines();
+    IniFile myTrade(myTradePath());
+    if (!StoreMiniPosition(myTrade, MiniPosition{window->pos().y(), window->pos().x()}))
+        logsys::logLine(("cannot write " + myTrade.path()).toUtf8().constData(), 1);
+    proxyWindow_ = nullptr;
+    proxyPanel_ = nullptr;
+    window->deleteLater();
+    if (ctx_.refreshTradePages) ctx_.refreshTradePages();
+    restoreHotKeys();
+    ctx_.main.show();
+    ctx_.main.raise();
+    ctx_.main.activateWindow();
+    if (hiddenChain_) hiddenChain_->show();
+    hiddenChain_ = nullptr;
+}
+
+// The answer line and the order hint line back at the foot of the main window.
+void MiniEntrustWiring::returnLines() {
+    QWidget* central = ctx_.main.centralWidget();
+    auto* layout = qobject_cast<QVBoxLayout*>(central ? central->layout() : nullptr);
+    if (!layout) return;
+    layout->addWidget(ctx_.main.pnlReturnMsg);
+    layout->addWidget(ctx_.main.pnlEntrustHint);
+}
+
+void MiniEntrustWiring::placeWindow(QWidget* window) {
     QList<QRect> screens;
     for (const QScreen* s : QGuiApplication::screens()) screens << s->geometry();
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect area = primary ? primary->availableGeometry() : QRect(0, 0, 800, 600);
     const MiniPosition stored = ReadMiniPosition(IniFile(myTradePath()));
-    window_->move(PlaceMiniWindow(stored, window_->frameGeometry().size(), screens, area));
+    window->move(PlaceMiniWindow(stored, window->frameGeometry().size(), screens, area));
 }
 
 void MiniEntrustWiring::FormClose() {
@@ -97,10 +183,7 @@ void MiniEntrustWiring::FormClose() {
     window_ = nullptr;
     window->deleteLater();
 
-    for (auto& [item, keys] : savedHotKeys_)
-        if (item) item->setShortcuts(keys);
-    savedHotKeys_.clear();
-    if (ctx_.reloadMenuHotKeys) ctx_.reloadMenuHotKeys();
+    restoreHotKeys();
     ctx_.main.setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
     if (orders::ui::TEntrustInputPanel* panel = ctx_.orders.Panel()) panel->SetEntrustOrder();
     ctx_.main.show();
@@ -112,6 +195,12 @@ void MiniEntrustWiring::FormClose() {
 }
 
 bool MiniEntrustWiring::RestoreFromTray() {
+    if (!window_ && proxyWindow_) {
+        proxyWindow_->showNormal();
+        proxyWindow_->raise();
+        proxyWindow_->activateWindow();
+        return true;
+    }
     if (!window_) return false;
     window_->Restore();
     return true;

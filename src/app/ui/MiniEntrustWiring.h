@@ -6,8 +6,11 @@
 // its hint line, the counter's answers to order inserts show there too, the
 // ticket's questions open over it, the menu hot keys of the hidden main
 // window are off and a floating option chain is hidden. Its place is kept
-// in MyTrade.ini. GUI thread; made after login with the order panel and
-// destroyed before it.
+// in MyTrade.ini. With proxy order entry on, the same command opens the proxy
+// mini window "代理委托" instead: the proxy plug-in builds its content in it
+// (command 12, 13 when it closes) and the main window's answer and order hint
+// lines move into it while it is open. GUI thread; made after login with the
+// order panel and destroyed before it.
 #include <QKeySequence>
 #include <QList>
 #include <QPointer>
@@ -19,6 +22,7 @@
 #include "orders/ui/MiniEntrustWindow.h"
 
 class QAction;
+class QDialog;
 class QWidget;
 
 namespace pravex::app {
@@ -35,6 +39,10 @@ public:
         std::function<void()> refreshTradePages;  // the trade queries again ("刷新" without its rate check)
         std::function<void()> reloadMenuHotKeys;  // the account's menuhotkeycfg.xml
         std::function<QWidget*()> floatingChain;   // the option chain when it floats and shows, else null
+        // Proxy order entry: whether it is on, and a command to its plug-in
+        // with the command's data (the address of the window reference).
+        std::function<bool()> proxyEntryOn;
+        std::function<void(int command, void* data)> proxyCommand;
     };
     explicit MiniEntrustWiring(Context context);
     ~MiniEntrustWiring() override;
@@ -45,6 +53,8 @@ public:
     void mniMiniEntrustClick();
     // The open mini window, null when none.
     orders::ui::TfrmMiniEntrust* Window() const { return window_.data(); }
+    // The open proxy mini window, null when none.
+    QDialog* ProxyWindow() const { return proxyWindow_.data(); }
     // The session's line for the mini window after an order insert answer.
     void ShowInsertAnswer(const QString& text, bool ok);
     // The tray's left click: true when a mini window exists and was brought back.
@@ -54,12 +64,19 @@ private:
     // IOrderLines of the ticket while the window is open.
     void ShowReturnMsg(int kind, const QString& text) override;
     void ShowEntrustHint(int kind, const QString& text) override;
-    void placeWindow();
+    void placeWindow(QWidget* window);
     void FormClose();
+    void openProxyMini();
+    void closeProxyMini();
+    void returnLines();
+    void saveHotKeys();
+    void restoreHotKeys();
     QString myTradePath() const;
 
     Context ctx_;
     QPointer<orders::ui::TfrmMiniEntrust> window_;
+    QPointer<QDialog> proxyWindow_;
+    QWidget* proxyPanel_ = nullptr;  // the proxy plug-in's parent; its address goes with command 12
     QPointer<QWidget> hiddenChain_;
     QList<std::pair<QPointer<QAction>, QList<QKeySequence>>> savedHotKeys_;
 };

@@ -72,6 +72,14 @@ int PluginWiring::SendFuncRequest(int functionId, const void* data, int length, 
     return sessions_.Trader().SendFuncRequest(functionId, data, length, requestId);
 }
 
+int PluginWiring::SendForAccount(const QString& account, int functionId, const void* data, int length, int requestId) {
+    return sessions_.SendForAccount(account, functionId, data, length, requestId);
+}
+
+int PluginWiring::SendCondition(int functionId, const void* data, int length, int requestId) {
+    return sessions_.SendCondition(functionId, data, length, requestId);
+}
+
 QString PluginWiring::OwnFundAccount() const {
     std::lock_guard l(accountMutex_);
     return fundAccount_;
@@ -250,12 +258,28 @@ bool PluginWiring::PositionToOrderEntry(const QString& text) {
 bool PluginWiring::OpenCommTrade() {
     const QString comm = nameOf(plugin::PluginKind::CommTrade);
     if (host_->IsDllActivate(comm)) return true;
-    host_->UnLoadTradeModules();  // the two order-entry plug-ins exclude each other
+    // The two order-entry plug-ins exclude each other; the proxy clients'
+    // connections go with the proxy plug-in.
+    if (host_->UnLoadTradeModules()) sessions_.DestroyObjMode();
     plugin::LoadFacts facts;
     facts.rights = rights_;
     facts.connected = sessions_.Trader().IsConnected();
     host_->LoadPlugin(plugin::PluginKind::CommTrade, facts);
     return plugin::resolveInFolder(host_->Folder(), comm).has_value();
+}
+
+bool PluginWiring::TradeModuleActive(bool combine) const {
+    return host_->IsDllActivate(nameOf(combine ? plugin::PluginKind::CombineTrade : plugin::PluginKind::CommTrade));
+}
+
+bool PluginWiring::OpenCombineTrade() {
+    const QString combine = nameOf(plugin::PluginKind::CombineTrade);
+    if (host_->IsDllActivate(combine)) return true;
+    if (host_->UnLoadTradeModules()) sessions_.DestroyObjMode();
+    plugin::LoadFacts facts;
+    facts.rights = rights_;
+    facts.connected = sessions_.Trader().IsConnected();
+    return host_->LoadPlugin(plugin::PluginKind::CombineTrade, facts);
 }
 
 bool PluginWiring::BuildSettingsForm(QWidget* panel) {

@@ -61,6 +61,13 @@ public:
     // down). True when its library is there (the entries' check follows);
     // a missing library is logged.
     bool OpenCommTrade();
+    // "代理委托": both order-entry plug-ins are unloaded (the proxy clients'
+    // connections with the proxy one), then proxy order entry is loaded into
+    // the window's centre with the quick-code lists. True when it is active;
+    // a missing library is logged ("加载代理委托插件失败！").
+    bool OpenCombineTrade();
+    // Whether generic (false) or proxy (true) order entry is loaded and active.
+    bool TradeModuleActive(bool combine) const;
     // The trading-preferences window shows: the local condition plug-in (when
     // active) builds its settings form in `panel` and the page is to be
     // shown; else the server stop plug-in builds it there and the page stays
@@ -102,6 +109,8 @@ public:
 
     // IPluginHostServices
     int SendFuncRequest(int functionId, const void* data, int length, int requestId) override;
+    int SendForAccount(const QString& account, int functionId, const void* data, int length, int requestId) override;
+    int SendCondition(int functionId, const void* data, int length, int requestId) override;
     QString OwnFundAccount() const override;
     bool IsConditionFuncId(int functionId) const override;
     void* PanelFor(plugin::Panel panel) override;

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <openssl/crypto.h>
 #include <QTime>
+#include <algorithm>
+#include <cstring>
 
 #include "base/BuildInfo.h"
 #include "base/Gbk.h"
@@ -13,6 +15,7 @@
 #include "session/CTraderMode.h"
 #include "session/TRCThreadManager.h"
 #include "session/sites/CConnectSite.h"
+#include "vendor/records/Proxy.h"
 
 namespace pravex::login {
 
@@ -24,6 +27,7 @@ LoginSessions::LoginSessions(TLoadIniFile_Impl& config, data::TBasicInfo_Impl& s
                              ILoginSessionsView* view, session::IGridView* grids)
     : config_(config), store_(store), view_(view), grids_(grids),
       embedded_(home, EmbeddedSite::DefaultSampleConfig()) {
+    home_ = home;
     session::SessionPorts ports{this, this, this, this, this, grids_, this, nullptr, this};
     manager_ = std::make_unique<session::TRCThreadManager>(
         store_, ports,
@@ -41,9 +45,13 @@ LoginSessions::LoginSessions(TLoadIniFile_Impl& config, data::TBasicInfo_Impl& s
     };
     md_ = std::make_unique<session::CMdMode>(ports, &manager_->Queue(), mdOptions);
     site_ = std::make_unique<sites::CConnectSite>(config_, static_cast<sites::ISiteHost&>(*this));
+    proxyClients_ = std::make_unique<sites::ProxyClientConnections>(objPorts());
+    condition_ = std::make_unique<sites::CConditionChannel>(objPorts());
 }
 
 LoginSessions::~LoginSessions() {
+    condition_->Destroy();
+    proxyClients_->DestroyObjMode();
     site_->RegisterSpi(nullptr);
     site_->DisConnectSite();
     md_->DisconnectMd();
@@ -80,6 +88,76 @@ void LoginSessions::ReconnectSpi::OnSiteReady() {
         logsys::logLine("[站点]重连完成", 2);
         owner_.ConnectSessions(QString(), QString());
     });
+}
+
+// ---- the extra trading connections
+
+sites::ObjModePorts LoginSessions::objPorts() {
+    sites::ObjModePorts p;
+    p.forward = [this](const session::PluginPacket& packet) { Forward(packet); };
+    p.showReturnMsg = [this](const QString& text, bool ok) { ShowReturnMsg(text, ok); };
+    p.queue = [this](int kind, const void* record, int size) { manager_->Queue().AddBuffer(kind, record, true, size); };
+    p.enableReconnectTimer = [this] { gui([this] { EnableReconnectTimer(); }); };
+    p.createApi = [this](const QString& logDir) {
+        const session::CTraderMode::Options& o = trader_->ConnectionOptions();
+        return o.factory(o.logDir.isEmpty() ? QByteArray() : logDir.toLocal8Bit(), o.logLevel);
+    };
+    return p;
+}
+
+sites::ProxyClientConnections::Link LoginSessions::proxyLink() const {
+    sites::ProxyClientConnections::Link link;
+    link.front = trader_->FrontAddress();
+    link.proxy = trader_->ConnectionOptions().proxy;
+    link.safeLevel = trader_->ConnectionOptions().safeLevel;
+    link.logRoot = home_;
+    return link;
+}
+
+sites::CConditionChannel::Link LoginSessions::conditionLink() const {
+    sites::CConditionChannel::Link link;
+    link.proxy = trader_->ConnectionOptions().proxy;
+    link.safeLevel = trader_->ConnectionOptions().safeLevel;
+    link.logRoot = home_;
+    return link;
+}
+
+void LoginSessions::ProxyClientsArrived(const std::vector<QByteArray>& records) {
+    std::vector<CFutuProxyClientField> clients;
+    for (const QByteArray& r : records) {
+        CFutuProxyClientField c;
+        std::memset(&c, 0, sizeof c);
+        std::memcpy(&c, r.constData(), std::min(sizeof c, std::size_t(r.size())));
+        clients.push_back(c);
+    }
+    const int created = proxyClients_->CreatConnTrade(clients, trader_->Info().FundAccount, proxyLink());
+    for (CFutuProxyClientField& c : clients) OPENSSL_cleanse(c.Password, sizeof c.Password);
+    if (created > 0)
+        logsys::logLine(("[代理]新建代理客户连接:" + QString::number(created)).toUtf8().constData(), 2);
+}
+
+int LoginSessions::SendForAccount(const QString& account, int functionId, const void* data, int length, int requestId) {
+    return proxyClients_->SendFuncRequest(account, functionId, data, requestId, length);
+}
+
+void LoginSessions::DestroyObjMode() {
+    proxyClients_->DestroyObjMode();
+    store_.ClearAnswers(data::AnswerList::ProxyClients);
+}
+
+void LoginSessions::CreateConditionChannel(const QString& address) {
+    const data::LoginParams lp = store_.GetLoginParams();
+    condition_->Create(address, fromGbk(lp.Account), lp.Encoded);
+    condition_->ReConnectConditionObj(conditionLink());
+}
+
+int LoginSessions::SendCondition(int functionId, const void* data, int length, int requestId) {
+    return condition_->SendRequest(functionId, data, length, requestId, nullptr);
+}
+
+void LoginSessions::ReconnectChannels() {
+    proxyClients_->ReconnectAll(trader_->Info().FundAccount, proxyLink());
+    condition_->ReConnectConditionObj(conditionLink());
 }
 
 // ---- the password change before login

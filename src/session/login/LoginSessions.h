@@ -19,6 +19,7 @@
 #include "session/SessionPorts.h"
 #include "session/login/EmbeddedSite.h"
 #include "session/login/LoginDialogLogic.h"
+#include "session/sites/CObjMode.h"
 #include "session/sites/SiteHost.h"
 
 namespace pravex {
@@ -120,6 +121,25 @@ public:
                                   std::function<void()> tradeConnected, std::function<void(const QString&)> failed);
     void EndPasswordChange();
 
+    // ---- the extra trading connections
+    // A plug-in request on a proxy client's own connection: -1000 when it
+    // has none or it is not logged in. Any thread.
+    int SendForAccount(const QString& account, int functionId, const void* data, int length, int requestId);
+    // Every proxy-client connection closed and freed, the proxy-client list
+    // emptied (logout, the proxy plug-in unloaded). GUI thread.
+    void DestroyObjMode();
+    sites::ProxyClientConnections& ProxyClients() { return *proxyClients_; }
+    // The condition channel to `address` ("host:port"), logged in with the
+    // login's account and password; it connects now and, while it is down,
+    // at every reconnect tick. GUI thread, after the login.
+    void CreateConditionChannel(const QString& address);
+    sites::CConditionChannel& ConditionChannel() { return *condition_; }
+    // A plug-in request on the condition channel: 0 or the refusal. Any thread.
+    int SendCondition(int functionId, const void* data, int length, int requestId);
+    // The reconnect timer's share: proxy clients that are not connected and
+    // the condition channel. GUI thread.
+    void ReconnectChannels();
+
     // ---- ILoginServices
     void ConnectSite(int index, const QString& account, const QString& password) override;
     void ConnectSessions(const QString& account, const QString& password) override;
@@ -158,6 +178,7 @@ private:
     int ActiveTradePage() const override { return activeTradePage_; }
     bool ShowHoldChecked() const override { return showHold_; }
     bool HoldByHedgeChecked() const override { return holdByHedge_; }
+    void ProxyClientsArrived(const std::vector<QByteArray>& records) override;
     // IOutputLines
     void ShowLine(session::Line line, const QString& text, bool ok) override;
     void EventLine(const QString& text, bool error) override;
@@ -225,6 +246,13 @@ private:
     std::unique_ptr<session::CTraderMode> trader_;
     std::unique_ptr<session::CMdMode> md_;
     std::unique_ptr<sites::CConnectSite> site_;
+    // The extra connections: forward to the plug-in host, so they go first.
+    sites::ObjModePorts objPorts();
+    sites::ProxyClientConnections::Link proxyLink() const;
+    sites::CConditionChannel::Link conditionLink() const;
+    QString home_;
+    std::unique_ptr<sites::ProxyClientConnections> proxyClients_;
+    std::unique_ptr<sites::CConditionChannel> condition_;
 };
 
 }  // namespace pravex::login

@@ -4,8 +4,10 @@
 //    proxy-order plug-ins trade through it), and the certificate channel;
 //  - ProxyClientConnections: the list of those connections (creation from the
 //    proxy-client list, reconnection, destruction);
-//  - CConditionChannel: the condition-server slot, which nothing fills; plug-in
-//    requests for its function ids get an error answer instead of silence.
+//  - CConditionChannel: the connection to the condition server (Client.ini
+//    "ConditionAdress"), logged in with the user's own account; plug-in
+//    requests for its function ids go there, and are refused (never dropped
+//    in silence) while it is not logged in.
 //
 // Passwords are held only as long as the connection needs them, never logged,
 // and wiped when the connection is released.
@@ -19,16 +21,21 @@
 #include <optional>
 #include <vector>
 
+#include "session/SessionPorts.h"
 #include "vendor/KestrinTraderApi.h"
+#include "vendor/PasswordEncoding.h"
 #include "vendor/records/Proxy.h"
+
+namespace pravex {
+struct TraderFunctionInfo;
+}
 
 namespace pravex::sites {
 
 // What a connection hands on. Every port may be empty.
 struct ObjModePorts {
-    // To the plug-ins: function id, record bytes, request number, isLast, answer information (null for pushes).
-    std::function<void(int functionId, const void* record, int size, int requestId, bool isLast, const TRspInfo* info)>
-        forward;
+    // To the plug-ins: answers by request number, pushes with their push kind. Any thread.
+    std::function<void(const session::PluginPacket& packet)> forward;
     std::function<void(const QString& text, bool success)> showReturnMsg;
     // Refresh-queue item (kind 25 for an accepted proxy-client check).
     std::function<void(int kind, const void* record, int size)> queue;
@@ -42,6 +49,9 @@ public:
     enum class Role { ProxyClient, Certificate, Condition };
 
     CObjMode(Role role, QString account, QByteArray password, ObjModePorts ports);
+    // A connection that logs in with an encoded password (the condition
+    // channel, with the session's own login).
+    CObjMode(Role role, QString account, const EncodedPassword& encoded, ObjModePorts ports);
     ~CObjMode();
     CObjMode(const CObjMode&) = delete;
     CObjMode& operator=(const CObjMode&) = delete;
@@ -55,10 +65,18 @@ public:
     // The login of the connection's account (after the front connected).
     int loginAfterTest();
 
+    // Sends a plug-in request on the connection: 0, -1000 while it is not
+    // logged in (or has no instance), or another result. Any thread.
+    int SendFuncRequest(int functionId, const void* data, int requestId, int length);
+    // Closes the link of a connected instance (before it is released).
+    void DisconnectLink();
+
     bool Connected() const { return connected_; }
+    // The counter accepted the connection's login (and it is still connected).
+    bool LoggedIn() const { return connected_ && loggedIn_; }
     const QString& Account() const { return account_; }
     bool HoldsPassword() const;
-    IKestrinTraderApi* Api() const { return api_; }
+    bool HasApi() const;
     int FailCount() const { return failCount_; }
 
     // ---- callbacks (network thread)
@@ -77,15 +95,24 @@ public:
 private:
     void onAnswer(int slot, const void* record, const TRspInfo* info, int requestId, bool isLast);
     void onPush(int slot, const void* record);
+    // One answer to the plug-ins; `fi` (when given) says how the record is copied.
+    void forwardAnswer(int functionId, const void* record, int size, const TraderFunctionInfo* fi, int requestId,
+                       bool isLast, const TRspInfo* info);
     void wipePassword();
+    void fillPassword(char (&field)[kEncodedPasswordSize]) const;
+    // The instance with a reference held for the caller (null: none).
+    IKestrinTraderApi* holdApi() const;
 
     Role role_;
     QString account_;
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;  // the password
     QByteArray password_;
+    std::optional<EncodedPassword> encoded_;
     ObjModePorts ports_;
+    mutable std::mutex apiMutex_;
     IKestrinTraderApi* api_ = nullptr;
     std::atomic<bool> connected_{false};
+    std::atomic<bool> loggedIn_{false};
     std::atomic<int> failCount_{0};
 };
 
@@ -119,6 +146,10 @@ public:
     void DestroyObjMode();
     CObjMode* GetObjMode(const QString& account) const;
     int Count() const;
+    // A plug-in request on the connection of `account`: -1000 when there is
+    // none or it is not logged in. Any thread; the connection is not
+    // destroyed while the request is sent.
+    int SendFuncRequest(const QString& account, int functionId, const void* data, int requestId, int length);
 
 private:
     ObjModePorts ports_;
@@ -126,20 +157,43 @@ private:
     std::map<QString, std::unique_ptr<CObjMode>> connections_;
 };
 
-// The condition-server channel. Without a connection every request is
-// answered with an error so that the asking plug-in is not left waiting.
+// The condition-server channel: a holder made once its address is known,
+// whose connection the reconnect timer (re)creates while it is not
+// connected. Requests go out only while it is logged in; otherwise the
+// caller gets the refusal to show and log.
 class CConditionChannel {
 public:
     static constexpr int kNoChannelError = -1;
 
-    bool Available() const { return channel_ && channel_->Connected(); }
-    void Attach(CObjMode* channel) { channel_ = channel; }
-    // 0 when sent; otherwise the error answer to give the plug-in is in *refusal.
+    explicit CConditionChannel(ObjModePorts ports = {}) : ports_(std::move(ports)) {}
+    ~CConditionChannel() { Destroy(); }
+
+    struct Link {
+        TProxyInfo proxy;
+        CSafeLevelInfo safeLevel;  // the condition channel's own
+        QString logRoot;           // program home; logs go to logRoot/<account>/Log
+    };
+
+    // The holder: the channel to `address` ("host:port"), logged in as
+    // `account` with the encoded password.
+    void Create(const QString& address, const QString& account, const EncodedPassword& password);
+    bool Exists() const;
+    // Creates the connection's instance when the holder exists and is not
+    // connected. True when it started connecting.
+    bool ReConnectConditionObj(const Link& link);
+    bool Available() const;
+    // 0 when sent; otherwise the refusal to give the plug-in is in *refusal.
     int SendRequest(int functionId, const void* data, int length, int requestId, TRspInfo* refusal);
     static TRspInfo NoChannelAnswer();
+    void Destroy();
+    CObjMode* Obj() const;
+    QString Address() const;
 
 private:
-    CObjMode* channel_ = nullptr;
+    ObjModePorts ports_;
+    mutable std::mutex mutex_;
+    QString address_;
+    std::unique_ptr<CObjMode> channel_;
 };
 
 }  // namespace pravex::sites

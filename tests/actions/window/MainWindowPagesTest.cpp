@@ -409,7 +409,7 @@ TEST_F(MainWindowPages, MenusEnableWhatIsBuiltAndSayWhatIsNot) {
                           {"mniMiniEntrust", true},   {"btnMiniEntrust", true},  {"mniCommEntrust", true},
                           {"mniBill", true},          {"mniHisData", true},       {"mniQueryBail", true},
                           {"mniQueryFare", true},     {"mniGridStyle", false},    {"mniChangePass", true},
-                          {"btnCombineEntrust", false}};
+                          {"btnCombineEntrust", true}, {"mniCombineEntrust", true}};
     for (const Case& c : cases) {
         auto* item = main->findChild<QAction*>(QLatin1String(c.name));
         ASSERT_NE(item, nullptr) << c.name;
