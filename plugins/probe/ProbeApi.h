@@ -22,6 +22,7 @@ typedef struct ProbeEvent {
     int32_t hasData;     /* record A (or its data pointer) was not null */
     int32_t errorId;     /* answers: ErrorID of the answer information */
     char data[64];       /* the first bytes of the record at 40 */
+    int64_t value;       /* command 6: the 32-bit value at record A; 4001: record A taken as a number */
 } ProbeEvent;
 
 /* When the probe gets message `onMessage` (PROBE_ON_LOAD_FORM: when its form is

@@ -145,6 +145,13 @@ PROBE_EXPORT int32_t FuncDllProcess(void* a, void* b, int32_t message, int32_t r
         size_t n = strnlen((const char*)a, sizeof e.data - 1);
         memcpy(e.data, a, n);
     }
+    /* commands that carry a number: by address (6), or in place of record A (4001) */
+    if (message == 6 && a) {
+        int32_t v;
+        memcpy(&v, a, sizeof v);
+        e.value = v;
+    }
+    if (message == 4001) e.value = (int64_t)(intptr_t)a;
     if (message == PRAVEX_MSG_ANSWER && b) {
         const PravexPluginBlock* info = (const PravexPluginBlock*)b;
         if (info->at40.data) memcpy(&e.errorId, info->at40.data, sizeof e.errorId);

@@ -128,6 +128,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     security_->Lock().FrontWindow = [this]() -> QWidget* { return mini_ ? mini_->Window() : nullptr; };
     main_.RunLogin = [this] { return RunLogin(); };
     main_.SavePreferences = [this] { saveWindowState(); };
+    main_.OnStayOnTopChanged = [this](bool on) { stayOnTopChanged(on); };
     main_.OnAfterLogin = [this](std::intptr_t) {
         if (chain_->state() == login::AfterLoginChain::State::Idle) chain_->Start();
     };
@@ -141,6 +142,7 @@ LoginWiring::~LoginWiring() {
     // Unless the shutdown routine has done it already (the widgets may be gone by then).
     if (!windowStateSaved_ && main_.isVisible()) logsys::guarded(kClass, "SavePreferences", [&] { saveWindowState(); });
     main_.SavePreferences = nullptr;
+    main_.OnStayOnTopChanged = nullptr;
     main_.RunLogin = nullptr;
     main_.OnAfterLogin = nullptr;
     main_.KeepAlive = nullptr;
@@ -503,7 +505,16 @@ namespace {
 const QString kParam = QStringLiteral("Param");
 const QString kPricePage = QStringLiteral("PricePageIndex");
 const QString kShowLevelPrice = QStringLiteral("ShowLevelPrice");
+const QString kStayOnTop = QStringLiteral("StayOnTop");
 }  // namespace
+
+void LoginWiring::stayOnTopChanged(bool on) {
+    if (plugins_) plugins_->StayOnTopChanged(on);
+    if (main_.Session.UserDir.isEmpty() || !main_.Session.LoggedIn) return;
+    IniFile myTrade(main_.Session.UserDir + QStringLiteral("/MyTrade.ini"));
+    if (!myTrade.writeInteger(kParam, kStayOnTop, on ? 1 : 0))
+        logsys::logLine(("cannot write " + myTrade.path()).toUtf8().constData(), 1);
+}
 
 void LoginWiring::saveWindowState() {
     if (main_.Session.UserDir.isEmpty() || !main_.Session.LoggedIn) return;
@@ -535,6 +546,7 @@ void LoginWiring::restoreWindowState() {
     }
     if (g.maximized) main_.showMaximized();
     else main_.show();
+    if (myTrade.readInteger(kParam, kStayOnTop, 0) == 1) main_.SetStayOnTop(true);
     if (g.priceHeight > 0) {
         const QList<int> sizes = main_.splMain->sizes();
         const int total = sizes.value(0) + sizes.value(1);

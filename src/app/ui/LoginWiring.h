@@ -217,6 +217,8 @@ private:
     // front and "行情盘口", kept in the account's MyTrade.ini for the next start.
     void saveWindowState();
     void restoreWindowState();
+    // "总在最前" was switched: kept in MyTrade.ini and told to the plug-ins.
+    void stayOnTopChanged(bool on);
     bool windowStateSaved_ = false;
     bool upgradeChecked_ = false;  // the check before the first login has started
     void switchLanguage(login::TfrmLogin& dialog);

@@ -318,6 +318,19 @@ void PluginWiring::PreferencesChanged() {
     host_->SendToTradeModule(nullptr, 0, 2004);
 }
 
+void PluginWiring::StayOnTopChanged(bool on) {
+    using plugin::PluginKind;
+    stayOnTopValue_ = on ? 1 : 0;
+    for (PluginKind kind : {PluginKind::Condition, PluginKind::StpServer}) {
+        if (!host_->IsDllActivate(nameOf(kind))) continue;
+        host_->processExeRequest(&stayOnTopValue_, sizeof stayOnTopValue_, nameOf(kind), 6);
+        break;
+    }
+    const QString batch = nameOf(PluginKind::BatchOrder);
+    if (host_->IsDllActivate(batch))
+        host_->processExeRequest(reinterpret_cast<void*>(std::intptr_t(stayOnTopValue_)), 0, batch, 4001);
+}
+
 bool PluginWiring::SendStopText(int command, const QString& text) {
     using plugin::PluginKind;
     const QString condition = QString::fromLatin1(plugin::libraryName(PluginKind::Condition));

@@ -82,6 +82,11 @@ public:
     // (else server stop) plug-in, 3 to batch orders and, while connected, to
     // the order-entry plug-in in use.
     void PreferencesChanged();
+    // "总在最前" was switched: command 6 with the address of the new state
+    // (1 on, 0 off) to the condition plug-in, else the server stop plug-in;
+    // 4001 with the state in place of the data to batch orders. Only active
+    // plug-ins are told.
+    void StayOnTopChanged(bool on);
     // A double click on a quote board: true when the plug-ins took it and the
     // order panel stays as it is. `side`: 'B' the bid was clicked, 'A' the
     // ask, 0 another column; `quote`: the contract's quote, if any. GUI thread.
@@ -144,6 +149,7 @@ private:
     QString rights_;
     plugin::IPluginWindow* window_ = nullptr;
     std::int32_t conditionValue_ = 0;  // handed to the condition plug-in by address
+    std::int32_t stayOnTopValue_ = 0;  // handed by address with command 6
     std::vector<plugin::TConditionItem> conditions_;
     QString conditionPath_;  // empty: nothing to write back
     int tradeDate_ = 0;

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPointer>
 #include <QUrl>
@@ -21,6 +24,7 @@
 #include <QTest>
 
 #include "base/Gbk.h"
+#include "base/IniFile.h"
 #include "counter/SimulatedCounter.h"
 #include "login/LoginFakes.h"
 #include "plugin/ProbeHost.h"
@@ -793,6 +797,103 @@ TEST_F(ConditionPluginWindow, TheConditionPageGoesWithItsPlugin) {
     EXPECT_EQ(pageIndex(), -1);
     EXPECT_EQ(main->pcTrade->count(), pages - 1);
     EXPECT_TRUE(page.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// "总在最前" with the local condition plug-in and batch orders loaded (the
+// probe under both names): every switch, from a menu or by a plug-in's
+// request, tells the condition plug-in the new state by address (command 6)
+// and batch orders in place of the data (4001); the next start comes up as
+// the last switch left it.
+class StayOnTopPluginWindow : public ::testing::Test, public test::MainWindowHarness {
+protected:
+    void SetUp() override {
+        useStillCounter();
+        QByteArray ini = test::stillCounterIni();
+        ini.replace("Rights=785-", "Rights=78536-");
+        options.files[0].second = ini;
+        open();
+        const QString folder = home.file(QStringLiteral("plugins"));
+        home.write(QStringLiteral("plugins/.keep"), {});
+        conditionPath = folder + QStringLiteral("/c_condition.so");
+        batchPath = folder + QStringLiteral("/c_batchorder.so");
+        QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), conditionPath);
+        QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), batchPath);
+        wiring->PluginFolder = folder;
+    }
+    void TearDown() override { close(); }
+
+    QString conditionPath, batchPath;
+};
+
+TEST_F(StayOnTopPluginWindow, EverySwitchIsToldToThePlugInsAndTheNextStartKeepsIt) {
+    ASSERT_TRUE(logIn());
+    plugin::TDllServer& host = wiring->Plugins()->Host();
+    ASSERT_TRUE(host.IsDllActivate(QStringLiteral("c_condition")));
+    ASSERT_TRUE(host.IsDllActivate(QStringLiteral("c_batchorder")));
+    test::Probe condition(conditionPath), batch(batchPath);
+    ASSERT_TRUE(condition.mapped());
+    ASSERT_TRUE(batch.mapped());
+    ASSERT_FALSE(main->StayOnTop());
+    EXPECT_TRUE(condition.messages(6).empty());
+    EXPECT_TRUE(batch.messages(4001).empty());
+
+    const auto number = [](std::intptr_t v) { return reinterpret_cast<const void*>(v); };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        bool on;
+    };
+    const Case cases[] = {
+        {"the settings menu", [&] { main->mniStayOnTop->trigger(); }, true},
+        {"the settings menu again", [&] { main->mniStayOnTop->trigger(); }, false},
+        {"request 3018 with 0", [&] { condition.send(3018, 0, number(0), 0); }, true},
+        {"request 4001", [&] { batch.send(4001, 0, nullptr, 0); }, false},
+        {"request 4001 again", [&] { batch.send(4001, 0, nullptr, 0); }, true},
+    };
+    std::size_t told = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        ++told;
+        EXPECT_EQ(main->StayOnTop(), c.on);
+        const std::vector<ProbeEvent> six = condition.messages(6);
+        const std::vector<ProbeEvent> batchCommands = batch.messages(4001);
+        ASSERT_EQ(six.size(), told);
+        ASSERT_EQ(batchCommands.size(), told);
+        EXPECT_TRUE(six.back().hasData) << "the state by address";
+        EXPECT_EQ(six.back().value, c.on ? 1 : 0);
+        EXPECT_EQ(batchCommands.back().value, c.on ? 1 : 0);
+        // Each command goes only where it belongs.
+        EXPECT_TRUE(condition.messages(4001).empty());
+        EXPECT_TRUE(batch.messages(6).empty());
+    }
+
+    // The next start over the account's files comes up on top.
+    close();
+    test::MainWindowHarness again;
+    again.useStillCounter();
+    const QString account = home.file(kAccount);
+    for (QDirIterator it(account, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString relative = it.next().mid(home.path().size() + 1);
+        again.options.files.emplace_back(relative, home.read(relative));
+    }
+    again.open();
+    ASSERT_TRUE(again.logIn());
+    EXPECT_TRUE(again.main->StayOnTop());
+    const QList<QAction*> items = again.main->findChildren<QAction*>(QStringLiteral("mniStayOnTop"));
+    ASSERT_FALSE(items.isEmpty());
+    for (QAction* item : items) EXPECT_TRUE(item->isChecked()) << item->parent()->objectName().toStdString();
+    // Switched off, it stays off at the start after that.
+    again.main->mniStayOnTop->trigger();
+    EXPECT_FALSE(again.main->StayOnTop());
+    EXPECT_EQ(IniFile(again.home.file(kAccount + QStringLiteral("/MyTrade.ini")))
+                  .readInteger(QStringLiteral("Param"), QStringLiteral("StayOnTop"), -1),
+              0);
+    again.close();
 }
 
 }  // namespace
