@@ -498,6 +498,9 @@ void TEntrustTicket::RefreshAccountInfo() {
 void TEntrustTicket::FillByPriceLink(bool reload) {
     const QString code = CodeOnly(panel_.code);
     if (!usePriceLink_ || code.isEmpty() || suppressPriceLink_) return;
+    // The contract's row on the board in front becomes the current one.
+    const std::optional<ContractFacts> contract = ports_.market.contract(code);
+    emit codeChosen(contract ? contract->Code : code);
     const char direction = DirectionCode(panel_.direction) == QLatin1Char('2') ? '2' : '1';
     const PriceLinkFill fill = orders::FillByPriceLink(code, direction, ports_.market.quote(code), priceLinks_, panel_.priceTag);
     if (!fill.volume.isEmpty()) {

@@ -166,8 +166,9 @@ public:
 
 signals:
     void changed();
-    // A typed contract was loaded on leaving the code box: the quote boards
-    // (and the option chain) select it.
+    // A typed contract was loaded on leaving the code box, or the price-link
+    // fill ran for it (Enter in the code box, a direction change): the quote
+    // boards (and the option chain) select it.
     void codeChosen(const QString& code);
     void focusRequested(pravex::orders::EntrustField field);
     void jumpToQuery();

@@ -326,6 +326,65 @@ TEST_F(ChainWindow, TheOrderPanelAndTheBoardsLocateTheirCodeInTheChain) {
     EXPECT_TRUE(chain->board().putSide());
 }
 
+// A direction change runs the price-link fill for the panel's contract
+// while the code box keeps the focus: the contract's row on the board in
+// front becomes current again, and with the option page in front the chain
+// moves back to it.
+TEST_F(ChainWindow, ADirectionChangeSelectsThePanelsCodeOnTheBoardAndInTheChain) {
+    ASSERT_NO_FATAL_FAILURE(openOnSeries());
+    const options::Chain& t = chain->board().chain();
+    ASSERT_GE(t.rows.size(), 2u);
+    app::QuoteArea& area = *wiring->Quotes();
+    quotes::ui::QuoteBoardsWidget* boards = area.Boards();
+    orders::ui::TEntrustInputPanel* panel = wiring->Orders()->Panel();
+    ASSERT_NE(panel, nullptr);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const QString code = t.rows.back().callCode, other = t.rows.front().callCode;
+    ASSERT_FALSE(code.isEmpty());
+    ASSERT_FALSE(other.isEmpty());
+    const quotes::QuoteBoard& f1 = area.Page().grid().board(quotes::kBoardF1);
+    const auto f1Row = [&](const QString& c) {
+        for (int r = 1; r <= f1.rowCount(); ++r)
+            if (f1.text(r, quotes::tag::Code).trimmed() == c) return r;
+        return -1;
+    };
+    ASSERT_GT(f1Row(code), 0);
+    ASSERT_GT(f1Row(other), 0);
+    // The contract typed and loaded; the code box keeps the focus afterwards.
+    const auto loadCode = [&] {
+        panel->cbbEntrustCode->setFocus();
+        panel->cbbEntrustCode->lineEdit()->selectAll();
+        QTest::keyClicks(panel->cbbEntrustCode, code);
+        panel->edtEntrustPrice->setFocus();
+        panel->cbbEntrustCode->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(wiring->Orders()->Ticket().panel().code.section('|', 0, 0).trimmed(), code);
+    };
+    const auto switchDirection = [&] {
+        panel->cbbEntrustBS->setCurrentIndex(panel->cbbEntrustBS->currentIndex() == 0 ? 1 : 0);
+        QCoreApplication::processEvents();
+    };
+
+    // The Zhengzhou board in front: another row clicked, then the direction changed.
+    boards->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF1));
+    ASSERT_NO_FATAL_FAILURE(loadCode());
+    area.Page().Click(quotes::kBoardF1, f1Row(other));
+    ASSERT_EQ(f1.currentRow(), f1Row(other));
+    switchDirection();
+    EXPECT_EQ(f1.currentRow(), f1Row(code));
+    EXPECT_EQ(boards->view(quotes::kBoardF1)->currentIndex().row(), f1Row(code) - 1);
+
+    // The option page in front: the chain moved elsewhere comes back.
+    boards->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardOption));
+    ASSERT_NO_FATAL_FAILURE(loadCode());
+    ASSERT_TRUE(chain->LocateChainCode(other));
+    ASSERT_EQ(chain->board().SelectedCode(), other);
+    switchDirection();
+    EXPECT_EQ(chain->board().SelectedCode(), code);
+    EXPECT_EQ(chain->board().currentRow(), int(t.rows.size()) - 1);
+}
+
 TEST_F(ChainWindow, ScrollingMovesTheCountersSubscriptions) {
     // Floating and low, the chain shows a few rows; the boards show Dalian.
     ASSERT_NO_FATAL_FAILURE(openOnSeries());
