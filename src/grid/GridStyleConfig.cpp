@@ -40,6 +40,9 @@ void writeFont(IniFile& ini, const QString& prefix, const GridFont& f) {
     ini.writeInteger(kCommon, prefix + QStringLiteral("CharSet"), f.charSet);
 }
 
+// A ticked column keeps its width, or comes back 64 wide; unticked hides it.
+int widthByTick(const StyleField& f, const TGridColumn& c) { return !f.checked ? 0 : c.Width > 0 ? c.Width : kReshownWidth; }
+
 }  // namespace
 
 bool isQuoteBoardGrid(const QString& g) {
@@ -123,10 +126,30 @@ bool WriteStyleChoice(const TGridLayout& layout, const QString& userDir, const S
     for (const StyleField& f : fields) {
         if (f.logical < 0 || f.logical >= layout.columnCount()) continue;
         const TGridColumn& c = layout.column(f.logical);
-        const int width = !f.checked ? 0 : c.Width > 0 ? c.Width : kReshownWidth;
-        ini.writeInteger(c.Name, QStringLiteral("Width"), width);
+        ini.writeInteger(c.Name, QStringLiteral("Width"), widthByTick(f, c));
     }
     return ini.save();
+}
+
+TGridLayout PreviewLayout(const TGridLayout& layout, const StyleChoice& choice, const std::vector<StyleField>& fields) {
+    TGridLayout out = layout;
+    GridCommonStyle& common = out.common();
+    common.BgColor = colorText(choice.background);
+    common.HeaderBackGround = colorText(choice.headerBackground);
+    common.SelRowBgColor = colorText(choice.selectedRow);
+    common.RowHeight = rowHeightForFont(choice.cellFont.size);
+    common.HeaderRowHeight = headerHeightForFont(choice.headerFont.size);
+    common.ActiveCellFontSize = choice.headerFont.size;
+    for (int l = 0; l < out.columnCount(); ++l) {
+        TGridColumn& c = out.column(l);
+        c.HeaderFont = choice.headerFont;
+        c.Font = choice.cellFont;
+        c.Color = common.BgColor;
+    }
+    for (const StyleField& f : fields)
+        if (f.logical >= 0 && f.logical < out.columnCount())
+            out.column(f.logical).Width = widthByTick(f, layout.column(f.logical));
+    return out;
 }
 
 bool WriteQuoteBoardSwitches(const QString& myTradeIni, const QuoteBoardSwitches& s) {
@@ -155,7 +178,7 @@ QString TGridStyleConfig::Open() {
     const QString failed = EnsureStyleFolder(ctx_.userDir);
     if (!failed.isEmpty()) return failed;
     // The file is to reflect the screen before the list reads it.
-    if (!quoteBoard()) SaveGridStyle(layout_, ctx_.userDir);
+    SaveGridStyle(layout_, ctx_.userDir);
     fields_ = StyleFields(layout_, ctx_.english, styleFilePath(ctx_.userDir, gridName()));
     choice_ = CurrentStyleChoice(layout_);
     switches_ = ReadQuoteBoardSwitches(myTradeIni());
@@ -182,7 +205,7 @@ void TGridStyleConfig::SetStatusColor(int status, std::int32_t color) {
 bool TGridStyleConfig::Ok() {
     if (!opened_) return false;
     bool ok = true;
-    if (!quoteBoard()) ok = WriteStyleChoice(layout_, ctx_.userDir, choice_, fields_);
+    if (layout_.columnCount() > 0) ok = WriteStyleChoice(layout_, ctx_.userDir, choice_, fields_);
     if (quoteBoard()) ok = WriteQuoteBoardSwitches(myTradeIni(), switches_) && ok;
     if (orderGrid()) ok = WriteStatusColors(myTradeIni(), statusColors_) && ok;
     return ok;

@@ -77,6 +77,13 @@ QString EnsureStyleFolder(const QString& userDir);
 bool WriteStyleChoice(const TGridLayout& layout, const QString& userDir, const StyleChoice& choice,
                       const std::vector<StyleField>& fields);
 
+// The layout as the grid shows it once OK has written the samples and the
+// ticks and the file is read back: the samples' fonts and colours on every
+// column, each listed column's width by its tick as WriteStyleChoice
+// stores it, the row heights of the fonts. Order and unlisted columns as
+// they are.
+TGridLayout PreviewLayout(const TGridLayout& layout, const StyleChoice& choice, const std::vector<StyleField>& fields);
+
 bool WriteQuoteBoardSwitches(const QString& myTradeIni, const QuoteBoardSwitches& switches);
 bool WriteStatusColors(const QString& myTradeIni, const StatusColors& colors);
 
@@ -117,6 +124,9 @@ public:
     const StatusColors& statusColors() const { return statusColors_; }
     // Takes effect at once (see Context::statusColorsChanged); stored by OK.
     void SetStatusColor(int status, std::int32_t color);
+
+    // The grid as it is to look with the window's choices (live preview).
+    TGridLayout Preview() const { return PreviewLayout(layout_, choice_, fields_); }
 
     // Writes the layout file, the "PriceLink" switches of a quote board or
     // the status colours of an order grid. False when a file could not be

@@ -15,6 +15,7 @@
 #include "logsys/AppLog.h"
 #include "orders/OptionColors.h"
 #include "quotes/QuoteColumns.h"
+#include "quotes/ui/QuoteBoardsWidget.h"
 
 namespace pravex::app {
 namespace {
@@ -43,6 +44,7 @@ void GridStyleWiring::AttachMenus(QuoteArea* quotes) {
         });
         view->addAction(item);
     }
+    quotes_ = quotes;
     if (!quotes) return;
     QMenu* menu = quotes->PriceConfigMenu(quotes->Page().frontBoard());
     delete menu->findChild<QAction*>(QStringLiteral("NStyleConfig"));
@@ -76,7 +78,12 @@ bool GridStyleWiring::OpenStyleConfig(const QString& gridName) {
     const bool board = grid::isQuoteBoardGrid(gridName);
     grid::TGridModel* model = set && !board ? set->model(gridName) : nullptr;
     if (!board && !model) return false;
-    const grid::TGridLayout boardLayout(gridName, {});
+    quotes::ui::QuoteBoardsWidget* boards = board && quotes_ ? quotes_->Boards() : nullptr;
+    int boardNo = -1;
+    for (int b = 0; boards && b < quotes::kBoardCount; ++b)
+        if (quotes::GridNameOfBoard(b) == gridName) boardNo = b;
+    const grid::TGridLayout noBoard(gridName, {});
+    const grid::TGridLayout& layout = model ? model->layout() : boardNo >= 0 ? boards->layout(boardNo) : noBoard;
     grid::TGridStyleConfig::Context context;
     context.userDir = ctx_.userDir;
     context.english = ctx_.english;
@@ -86,7 +93,7 @@ bool GridStyleWiring::OpenStyleConfig(const QString& gridName) {
         ctx_.config.EntrustStatusColors = colors;
         PushColors();
     };
-    grid::TGridStyleConfig logic(model ? model->layout() : boardLayout, std::move(context));
+    grid::TGridStyleConfig logic(layout, std::move(context));
     const QString failed = logic.Open();
     if (!failed.isEmpty()) {
         QMessageBox::critical(&ctx_.main, GetTransInfo(QStringLiteral("外观自定义")), failed);
@@ -95,6 +102,10 @@ bool GridStyleWiring::OpenStyleConfig(const QString& gridName) {
     grid::TfrmGridStyleConfig dialog(logic, Choosers, &ctx_.main);
     dialog.Fill();
     if (ctx_.main.StayOnTop()) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (boardNo >= 0)
+        dialog.OnPreview = [&] {
+            logsys::guarded(kClass, "NStyleConfigPreview", [&] { boards->previewLayout(boardNo, logic.Preview()); });
+        };
     bool accepted = false;
     if (OnStyleDialog) {
         OnStyleDialog(dialog);
@@ -103,6 +114,9 @@ bool GridStyleWiring::OpenStyleConfig(const QString& gridName) {
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (accepted) afterOk(logic);
+    // The board reads what OK wrote, or shows its own layout again.
+    if (boardNo >= 0 && !(accepted && boards->loadLayout(boardNo, ctx_.userDir, ctx_.english)))
+        boards->applyLayout(boardNo);
     return accepted;
 }
 

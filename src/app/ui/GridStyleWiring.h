@@ -2,7 +2,9 @@
 // "外观自定义" on the pop-up menus of the trade grids and the quote boards:
 // opens the grid style window for the grid under the menu and, on OK, has
 // the grid read its layout file again, the quote boards take their two
-// switches and the order grids their status colours from MyTrade.ini.
+// switches and the order grids their status colours from MyTrade.ini. A
+// board shows the window's fonts, colours and ticks while it is open and
+// goes back to its own layout on Cancel.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -51,6 +53,7 @@ public:
 private:
     void afterOk(const grid::TGridStyleConfig& logic);
     Context ctx_;
+    QuoteArea* quotes_ = nullptr;  // the boards' area the menus were attached to
     QObject guard_;  // the menu items' connections end with this object
 };
 

@@ -103,6 +103,7 @@ QuoteArea::QuoteArea(Context context)
     });
 
     placeWidgets();
+    boards_->loadLayouts(ctx_.userDir, ctx_.english);
     std::weak_ptr<bool> alive = alive_;
     if (orders::TEntrustTicket* t = ticket())
         QObject::connect(t, &orders::TEntrustTicket::codeChosen, boards_.data(), [this, alive](const QString& code) {
@@ -153,6 +154,7 @@ QuoteArea::QuoteArea(Context context)
 QuoteArea::~QuoteArea() {
     *alive_ = false;
     alive_.reset();
+    if (boards_) logsys::guarded(kClass, "SaveGridStyle", [&] { boards_->saveLayouts(ctx_.userDir); });
     logsys::guarded(kClass, "~QuoteArea", [&] { restorePlaceholder(); });
 }
 

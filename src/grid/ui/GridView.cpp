@@ -179,44 +179,28 @@ void TGridView::applyLayout() {
     logsys::guarded("TGridView", "applyLayout", [&] {
         applying_ = true;
         const TGridLayout& L = model_->layout();
-        QHeaderView* h = horizontalHeader();
-        for (int visual = 0; visual < L.columnCount(); ++visual) {
-            const int logical = L.logicalAt(visual);
-            const int current = h->visualIndex(logical);
-            if (current != visual) h->moveSection(current, visual);
-        }
-        for (int l = 0; l < L.columnCount(); ++l) {
-            const TGridColumn& c = L.column(l);
-            h->setSectionHidden(l, !c.visible());
-            if (c.visible()) h->resizeSection(l, c.Width);
-        }
+        applyLayoutTo(*this, L);
         // The fund grid is a label/value table without a header row.
-        h->setVisible(L.gridName() != u"AdvGridQueryFund");
-        if (L.columnCount() > 0) {
-            const TGridColumn& first = L.column(L.logicalAt(0));
-            setFont(fontOf(first.Font));
-            h->setFont(fontOf(first.HeaderFont));
-            verticalHeader()->setDefaultSectionSize(L.common().RowHeight);
-            h->setFixedHeight(L.common().HeaderRowHeight);
-            applyColors(L);
-        }
+        horizontalHeader()->setVisible(L.gridName() != u"AdvGridQueryFund");
         applying_ = false;
         updateSortIndicator();
     });
     fitAll();
 }
 
+namespace {
+
 // The layout file's colours: grid, cell text, selected row and header.
-void TGridView::applyColors(const TGridLayout& L) {
+void applyColors(QTableView& view, const TGridLayout& L) {
     const TGridColumn& first = L.column(L.logicalAt(0));
     const GridCommonStyle& common = L.common();
-    QPalette p = palette();
+    QPalette p = view.palette();
     p.setColor(QPalette::Base, qcolor(colorFromText(common.BgColor, kWhite)));
     p.setColor(QPalette::Text, qcolor(colorFromText(first.Font.color, kBlack)));
     p.setColor(QPalette::Highlight, qcolor(colorFromText(common.SelRowBgColor, kGradientInactiveCaption)));
     p.setColor(QPalette::HighlightedText, qcolor(colorFromText(first.Font.color, kBlack)));
-    setPalette(p);
-    QHeaderView* h = horizontalHeader();
+    view.setPalette(p);
+    QHeaderView* h = view.horizontalHeader();
     QPalette hp = h->palette();
     if (!common.HeaderBackGround.isEmpty()) {
         const QColor header = qcolor(colorFromText(common.HeaderBackGround, kWhite));
@@ -225,6 +209,29 @@ void TGridView::applyColors(const TGridLayout& L) {
     }
     hp.setColor(QPalette::ButtonText, qcolor(colorFromText(first.HeaderFont.color, kBlack)));
     h->setPalette(hp);
+}
+
+}  // namespace
+
+void applyLayoutTo(QTableView& view, const TGridLayout& L) {
+    QHeaderView* h = view.horizontalHeader();
+    for (int visual = 0; visual < L.columnCount(); ++visual) {
+        const int logical = L.logicalAt(visual);
+        const int current = h->visualIndex(logical);
+        if (current != visual) h->moveSection(current, visual);
+    }
+    for (int l = 0; l < L.columnCount(); ++l) {
+        const TGridColumn& c = L.column(l);
+        h->setSectionHidden(l, !c.visible());
+        if (c.visible()) h->resizeSection(l, c.Width);
+    }
+    if (L.columnCount() == 0) return;
+    const TGridColumn& first = L.column(L.logicalAt(0));
+    view.setFont(fontOf(first.Font));
+    h->setFont(fontOf(first.HeaderFont));
+    view.verticalHeader()->setDefaultSectionSize(L.common().RowHeight);
+    h->setFixedHeight(L.common().HeaderRowHeight);
+    applyColors(view, L);
 }
 
 int TGridView::selectedRow() const {

@@ -18,6 +18,12 @@ QFont fontOf(const GridFont& font);
 // The font's name, size and style codes with the given colour text and character set.
 GridFont gridFontOf(const QFont& font, const QString& color, int charSet);
 
+// Shows `layout` on a table view whose model's columns are the layout's
+// logical columns: display order, widths and hidden columns, the fonts of
+// the first shown column, row and header heights, and the colours (grid,
+// cell text, selected row, header).
+void applyLayoutTo(QTableView& view, const TGridLayout& layout);
+
 // Paints the 0x00BBGGRR colours of the model's colour roles. A cell with
 // figure colours ("a/b") is painted white with each figure in its own
 // colour and a black "/" between them.
@@ -66,7 +72,6 @@ private:
     void onSectionMoved(int logical, int oldVisual, int newVisual);
     void onSectionResized(int logical, int oldSize, int newSize);
     void updateSortIndicator();
-    void applyColors(const TGridLayout& layout);
     void fitAll();
 
     TGridModel* model_ = nullptr;

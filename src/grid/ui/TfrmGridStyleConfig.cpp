@@ -155,9 +155,6 @@ void TfrmGridStyleConfig::Fill() {
     chkUseHQFlash->setChecked(logic_.switches().useHQFlash);
     btnSelRowColor->setVisible(!board);
     pnlSelRowColor->setVisible(!board);
-    // The boards keep no layout file: only their two switches are theirs to change.
-    for (QWidget* w : std::initializer_list<QWidget*>{chklstFiledSelect, btnHeaderFont, btn1, btnFont, btn2})
-        w->setEnabled(!board);
     CbbEntrustStatusColor->clear();
     if (logic_.orderGrid()) {
         for (const QString& text : StatusColorTexts()) CbbEntrustStatusColor->addItem(GetTransInfo(text));
@@ -201,7 +198,9 @@ void TfrmGridStyleConfig::onItemChanged(QListWidgetItem* item) {
         const QSignalBlocker block(chklstFiledSelect);
         if (row >= 0 && row < int(logic_.fields().size()))
             item->setCheckState(logic_.fields()[std::size_t(row)].checked ? Qt::Checked : Qt::Unchecked);
+        return;
     }
+    if (OnPreview) OnPreview();
 }
 
 void TfrmGridStyleConfig::chooseFont(bool header) {
@@ -211,6 +210,7 @@ void TfrmGridStyleConfig::chooseFont(bool header) {
     if (!f) return;
     target = gridFontOf(*f, target.color, target.charSet);
     showSamples();
+    if (OnPreview) OnPreview();
 }
 
 void TfrmGridStyleConfig::chooseColor(WinColor& target) {
@@ -219,6 +219,7 @@ void TfrmGridStyleConfig::chooseColor(WinColor& target) {
     if (!c) return;
     target = winColor(*c);
     showSamples();
+    if (OnPreview) OnPreview();
 }
 
 void TfrmGridStyleConfig::pnlDemoStatusClick() {

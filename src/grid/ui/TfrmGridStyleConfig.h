@@ -46,6 +46,10 @@ public:
     // The status sample's click: a colour for the chosen status.
     void pnlDemoStatusClick();
 
+    // Called whenever a font, a colour or a tick changes, so the grid can
+    // show the window's choices (TGridStyleConfig::Preview) before OK.
+    std::function<void()> OnPreview;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -29,7 +29,9 @@ QVariant QuoteBoardModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole: {
         const CellColors c = board_ == kBoardArbit ? grid_.GetCombCellColor(row, col.tag)
                                                    : grid_.GetQuoteCellColor(board_, row, col.tag);
-        return role == Qt::ForegroundRole ? FontColorValue(c.font) : BackgroundValue(c.background, palette_);
+        // A cell without a colour of its own takes the board's text colour.
+        if (role == Qt::ForegroundRole) return c.font == FontColor::Styled ? QVariant() : FontColorValue(c.font);
+        return BackgroundValue(c.background, palette_);
     }
     default: return {};
     }

@@ -4,8 +4,11 @@
 #include <QPalette>
 #include <QScrollBar>
 
+#include "grid/GridStyleFile.h"
+#include "grid/ui/GridView.h"
 #include "i18n/Translation.h"
 #include "logsys/AppLog.h"
+#include "quotes/ui/BoardLayouts.h"
 #include "quotes/ui/QuoteCellDelegate.h"
 #include "quotes/ui/ResizeReportingView.h"
 
@@ -41,15 +44,13 @@ QuoteBoardsWidget::QuoteBoardsWidget(QuotePage& page, QWidget* parent) : QTabWid
         view->setTextElideMode(Qt::ElideNone);
         view->setWordWrap(false);
         view->setItemDelegate(new QuoteCellDelegate(view));
-        for (int c = 0; c < model->columnCount(); ++c) {
-            const int w = model->column(c).width;
-            if (w == 0)
-                view->hideColumn(c);
-            else
-                view->setColumnWidth(c, w);
-        }
+        view->horizontalHeader()->setSectionsMovable(true);
         views_[std::size_t(b)] = view;
         models_[std::size_t(b)] = model;
+        layouts_[std::size_t(b)] = BoardDesignLayout(b);
+        grid::applyLayoutTo(*view, layouts_[std::size_t(b)]);
+        connect(view->horizontalHeader(), &QHeaderView::sectionMoved, this, [this, b] { keepSection(b); });
+        connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this, b] { keepSection(b); });
         view->onResize = [this, b] { reportVisible(b); };
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, b] { reportVisible(b); });
         connect(view, &QTableView::clicked, this, [this, b](const QModelIndex& i) {
@@ -78,6 +79,61 @@ QuoteBoardsWidget::QuoteBoardsWidget(QuotePage& page, QWidget* parent) : QTabWid
             const int b = page_.frontBoard();
             if (b >= 0) views_[std::size_t(b)]->viewport()->update();
         });
+    });
+}
+
+void QuoteBoardsWidget::showLayout(int board, const grid::TGridLayout& layout) {
+    applying_ = true;
+    grid::applyLayoutTo(*views_[std::size_t(board)], layout);
+    applying_ = false;
+    reportVisible(board);
+}
+
+void QuoteBoardsWidget::applyLayout(int board) {
+    showLayout(board, layouts_[std::size_t(board)]);
+    fitColumns(board);
+}
+
+void QuoteBoardsWidget::previewLayout(int board, const grid::TGridLayout& layout) { showLayout(board, layout); }
+
+bool QuoteBoardsWidget::loadLayout(int board, const QString& userDir, bool english) {
+    grid::StyleOptions options;
+    options.english = english;
+    const bool read = grid::ApplyGridStyle(layouts_[std::size_t(board)], userDir, options);
+    applyLayout(board);
+    return read;
+}
+
+void QuoteBoardsWidget::loadLayouts(const QString& userDir, bool english) {
+    if (userDir.isEmpty()) return;  // no account folder: the design stays
+    for (int b = 0; b < kBoardCount; ++b)
+        if (!loadLayout(b, userDir, english))
+            logsys::logLine(qPrintable(QStringLiteral("%1 loadLayouts: no layout file for %2")
+                                           .arg(QLatin1String(kClass), GridNameOfBoard(b))),
+                            3);
+}
+
+void QuoteBoardsWidget::saveLayouts(const QString& userDir) const {
+    if (userDir.isEmpty()) return;
+    for (const grid::TGridLayout& layout : layouts_)
+        if (!grid::SaveGridStyle(layout, userDir))
+            logsys::logLine(qPrintable(QStringLiteral("%1 saveLayouts: %2 not written")
+                                           .arg(QLatin1String(kClass), layout.gridName())),
+                            3);
+}
+
+// A column the trader dragged or sized (or the fit widened) keeps its place and width.
+void QuoteBoardsWidget::keepSection(int board) {
+    if (applying_) return;
+    logsys::guarded(kClass, "keepSection", [&] {
+        const QHeaderView* h = views_[std::size_t(board)]->horizontalHeader();
+        grid::TGridLayout& L = layouts_[std::size_t(board)];
+        if (h->count() != L.columnCount()) return;
+        std::vector<int> order;
+        for (int v = 0; v < h->count(); ++v) order.push_back(h->logicalIndex(v));
+        L.setOrder(order);
+        for (int l = 0; l < L.columnCount(); ++l)
+            if (!h->isSectionHidden(l) && h->sectionSize(l) > 0) L.column(l).Width = h->sectionSize(l);
     });
 }
 
@@ -118,6 +174,8 @@ void QuoteBoardsWidget::setFlash(const FlashSettings& s) {
         pal.setColor(QPalette::Mid, QColor(0x80, 0, 0));
         view->setPalette(pal);
         view->setShowGrid(s.quotationNet);
+        if (auto* cells = dynamic_cast<QuoteCellDelegate*>(view->itemDelegate())) cells->setFrameCurrentRow(s.quotationNet);
+        view->viewport()->update();
     }
     if (s.on) {
         flashTimer_.start(std::max(100, s.durationMs));

@@ -2,13 +2,16 @@
 // The quote tab control: one page per board plus the trade-card page. It
 // reports scrolling, resizing and page changes to the quote page, repaints
 // once per frame what the boards wrote, runs the flash repaint timer and
-// hands clicks and double clicks on.
+// hands clicks and double clicks on. Each board shows its grid layout
+// (columns, widths, fonts, colours); columns the trader drags or sizes are
+// kept in it.
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <array>
 #include <functional>
 
+#include "grid/GridLayout.h"
 #include "quotes/QuotePage.h"
 #include "quotes/ui/QuoteBoardModel.h"
 
@@ -33,6 +36,19 @@ public:
     // Runs one frame at once (tests; the frame timer does it otherwise).
     void frame();
 
+    // The board's layout, as shown unless a preview is up.
+    grid::TGridLayout& layout(int board) { return layouts_[std::size_t(board)]; }
+    // Shows the board's own layout again (after a change to it, or to end a preview).
+    void applyLayout(int board);
+    // Shows `layout` on the board without making it the board's own.
+    void previewLayout(int board, const grid::TGridLayout& layout);
+    // Reads the board's layout file in `userDir` (written from the design
+    // when missing) and shows it; false when the file cannot be read or made.
+    bool loadLayout(int board, const QString& userDir, bool english);
+    void loadLayouts(const QString& userDir, bool english);
+    // Writes every board's layout (order, widths, fonts) to its file.
+    void saveLayouts(const QString& userDir) const;
+
 signals:
     void quoteClicked(const QString& code);
 
@@ -40,10 +56,14 @@ private:
     void reportVisible(int board);
     void fitColumns(int board);
     void onPageChanged(int page);
+    void showLayout(int board, const grid::TGridLayout& layout);
+    void keepSection(int board);
 
     QuotePage& page_;
     std::array<QTableView*, kBoardCount> views_{};
     std::array<QuoteBoardModel*, kBoardCount> models_{};
+    std::array<grid::TGridLayout, kBoardCount> layouts_;
+    bool applying_ = false;  // a layout is being shown: header changes are not the trader's
     QTimer frameTimer_;
     QTimer flashTimer_;
     DoubleClickHandler onDoubleClick_;

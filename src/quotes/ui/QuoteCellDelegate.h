@@ -1,6 +1,8 @@
 #pragma once
 // Paints a quote cell directly: background, one line of text in the cell's
-// colour and alignment. The style's item pipeline (style option with every
+// colour (the view's text colour when the cell has none of its own) and
+// alignment. The current row is either filled with the selection colour or,
+// with grid lines on, outlined as a whole in white. The style's item pipeline (style option with every
 // role, text layout for eliding and wrapping) costs several times as much,
 // and a board in front repaints all its visible cells every frame.
 #include <QStyledItemDelegate>
@@ -11,6 +13,11 @@ class QuoteCellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // On: the current row gets a white frame instead of the selection colour.
+    void setFrameCurrentRow(bool on) { frame_ = on; }
+
+private:
+    bool frame_ = true;
 };
 
 }  // namespace pravex::quotes::ui
