@@ -240,15 +240,16 @@ TEST(MainWindowGridStyle, BoardColumnsFontsAndColoursShowLiveAndTheNextStartKeep
     const QColor designBase = view->palette().color(QPalette::Base);
     ASSERT_EQ(designBase, QColor(Qt::black));
     const int designSize = view->font().pointSize();
-    ASSERT_NE(designSize, 14);
+    ASSERT_NE(designSize, 12);
 
     // The trader drags the name to the front and widens the last price.
     header->moveSection(header->visualIndex(name), 0);
     header->resizeSection(last, 99);
 
     app::GridStyleWiring* style = h.wiring->GridStyle();
-    style->Choosers.color = [](const QColor&, QWidget*) { return std::optional<QColor>(kChosen); };
-    style->Choosers.font = [](const QFont&, QWidget*) { return std::optional<QFont>(QFont(QStringLiteral("Courier"), 14)); };
+    const QColor navy(0, 0, 96);
+    style->Choosers.color = [navy](const QColor&, QWidget*) { return std::optional<QColor>(navy); };
+    style->Choosers.font = [](const QFont&, QWidget*) { return std::optional<QFont>(QFont(QStringLiteral("Courier"), 12)); };
     QAction* item = area->PriceConfigMenu(b)->findChild<QAction*>(QStringLiteral("NStyleConfig"));
     ASSERT_NE(item, nullptr);
     for (const bool ok : {false, true}) {
@@ -276,12 +277,12 @@ TEST(MainWindowGridStyle, BoardColumnsFontsAndColoursShowLiveAndTheNextStartKeep
         EXPECT_TRUE(during.volumeHidden);
         EXPECT_TRUE(during.upShown);
         EXPECT_EQ(during.upWidth, 64);
-        EXPECT_EQ(during.size, 14);
-        EXPECT_EQ(during.base, kChosen);
+        EXPECT_EQ(during.size, 12);
+        EXPECT_EQ(during.base, navy);
         EXPECT_EQ(view->isColumnHidden(volume), ok);
         EXPECT_EQ(view->isColumnHidden(up), !ok);
-        EXPECT_EQ(view->font().pointSize(), ok ? 14 : designSize);
-        EXPECT_EQ(view->palette().color(QPalette::Base), ok ? kChosen : designBase);
+        EXPECT_EQ(view->font().pointSize(), ok ? 12 : designSize);
+        EXPECT_EQ(view->palette().color(QPalette::Base), ok ? navy : designBase);
         EXPECT_EQ(header->visualIndex(name), 0) << "the window moves no column";
         EXPECT_EQ(view->columnWidth(last), 99);
     }
@@ -306,8 +307,8 @@ TEST(MainWindowGridStyle, BoardColumnsFontsAndColoursShowLiveAndTheNextStartKeep
     EXPECT_EQ(view->columnWidth(up), 64);
     EXPECT_EQ(header->visualIndex(name), 0);
     EXPECT_EQ(view->columnWidth(last), 99);
-    EXPECT_EQ(view->font().pointSize(), 14);
-    EXPECT_EQ(view->palette().color(QPalette::Base), kChosen);
+    EXPECT_EQ(view->font().pointSize(), 12);
+    EXPECT_EQ(view->palette().color(QPalette::Base), navy);
     // Another board keeps its own look.
     EXPECT_EQ(boards->view(quotes::kBoardF3)->palette().color(QPalette::Base), designBase);
 
@@ -317,6 +318,7 @@ TEST(MainWindowGridStyle, BoardColumnsFontsAndColoursShowLiveAndTheNextStartKeep
     const QModelIndex cell = view->model()->index(quoted.row, up);
     EXPECT_TRUE(WaitFor([&] { return cell.data().toString() == upLimit; }, 15000))
         << cell.data().toString().toStdString() << " != " << upLimit.toStdString();
+    again.wiring->Quotes()->SelectQuoteCode(quoted.inst->code);  // outlined in white
     boards->frame();
     test::snapshot(*boards, "quote-board-columns.png");
 }
