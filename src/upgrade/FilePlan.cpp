@@ -22,10 +22,14 @@ QString placeOf(const QString& name) {
     if (!net::isPlainFileName(name.toStdString())) return {};
     if (name.startsWith(QLatin1String("ZEZAvo"), Qt::CaseInsensitive)) return QStringLiteral("locales/") + name;
     if (name.contains(QLatin1String("wav"), Qt::CaseInsensitive)) return QStringLiteral("res/sound/") + name;
-    if (name.contains(QLatin1String(".pem"), Qt::CaseInsensitive) ||
-        name.contains(QLatin1String(".cer"), Qt::CaseInsensitive))
-        return QStringLiteral("data/cert/") + name;
+    if (isCertificate(name)) return QStringLiteral("data/cert/") + name;
     return name;
+}
+
+bool isCertificate(const QString& name) {
+    for (const char* kind : {".pem", ".ecpem", ".cer"})
+        if (name.contains(QLatin1String(kind), Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 FilePlan planUpdate(const std::vector<CUpdateFileField>& offered, const InstalledLookup& installed) {

@@ -17,15 +17,20 @@
 namespace pravex::upgrade {
 
 // The place of an offered file relative to the program folder: language
-// packs in "locales/", sounds in "res/sound/", certificates in "data/cert/",
-// everything else at the top. Empty when the name is refused.
+// packs in "locales/", sounds in "res/sound/", certificates (".pem",
+// ".ecpem", ".cer") in "data/cert/", everything else at the top. Empty when
+// the name is refused.
 QString placeOf(const QString& name);
+// A certificate name: its version is the MD5 of its content.
+bool isCertificate(const QString& name);
 
 // What the installed program holds at a place.
 struct InstalledFile {
     bool exists = false;
-    QString version;     // empty when not known
-    QString sha256;      // lower-case hexadecimal, empty when missing
+    QString version;       // empty when not known
+    QString sha256;        // lower-case hexadecimal, empty when missing
+    QString paramVersion;  // an ".ini" file's own [Param] Version ("1.0.0.0" when it has none); empty for another kind
+    QString md5;           // a certificate's, lower-case hexadecimal; empty for another kind
 };
 using InstalledLookup = std::function<InstalledFile(const QString& place)>;
 

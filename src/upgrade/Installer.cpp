@@ -1,5 +1,6 @@
 #include "upgrade/Installer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+#include "data/toolkit/ToolKit.h"
 #include "vendor/UpdateSignature.h"
 #include "vendor/update/PartFile.h"
 
@@ -81,6 +83,13 @@ bool copyToPart(const QString& source, update::PartFile& part, const QString& ta
         return false;
     }
     return true;
+}
+
+QString md5Of(const QString& path) {
+    QFile f(path);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (!f.open(QIODevice::ReadOnly) || !md5.addData(&f)) return {};
+    return QString::fromLatin1(md5.result().toHex());
 }
 
 QString versionsPath(const QString& programDir) { return QDir(programDir).filePath(QString::fromLatin1(kInstalledVersionsFile)); }
@@ -214,6 +223,10 @@ InstalledLookup installedTree(const QString& programDir) {
         f.exists = QFileInfo(path).isFile() && updsig::hashFile(path.toLocal8Bit().toStdString(), sha, size);
         f.sha256 = QString::fromStdString(sha);
         f.version = versions.value(place);
+        if (!f.exists) return f;
+        if (place.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
+            f.paramVersion = TToolKit::ReadIniVersion(path, QStringLiteral("Param"), QStringLiteral("Version")).trimmed();
+        if (isCertificate(place)) f.md5 = md5Of(path);
         return f;
     };
 }

@@ -37,7 +37,8 @@ struct InstallResult {
 InstallResult installStaged(const QString& programDir, const QString& stagingDir, const std::string& publicKey);
 
 // What the program folder holds at a place: its SHA-256 and the version the
-// last installation recorded.
+// last installation recorded; an ini file's own [Param] Version and a
+// certificate's MD5, which the site's required-file list names.
 InstalledLookup installedTree(const QString& programDir);
 
 }  // namespace pravex::upgrade

@@ -24,8 +24,20 @@ QString behindSite(const VersionCheck& check) {
         if (place.isEmpty() || !check.installed) continue;  // a name outside the program folder is never looked up
         const InstalledFile local = check.installed(place);
         if (!local.exists) return QStringLiteral("required file %1 missing").arg(name);
+        if (version.isEmpty()) continue;
+        if (isCertificate(name)) {
+            if (version.compare(local.md5, Qt::CaseInsensitive) != 0)
+                return QStringLiteral("required file %1 differs (MD5 %2)").arg(name, local.md5);
+            continue;
+        }
+        // An ini file carries its own version.
+        if (name.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive)) {
+            if (compareDottedVersions(version, local.paramVersion) > 0)
+                return QStringLiteral("required file %1 %2 > %3").arg(name, version, local.paramVersion);
+            continue;
+        }
         // A file whose installed version is not known cannot be shown older.
-        if (!version.isEmpty() && !local.version.isEmpty() && compareDottedVersions(version, local.version) > 0)
+        if (!local.version.isEmpty() && compareDottedVersions(version, local.version) > 0)
             return QStringLiteral("required file %1 %2 > %3").arg(name, version, local.version);
     }
     return {};

@@ -6,8 +6,10 @@
 // question, "3" forced, anything else the question) picks the prompt. The
 // version check after login: the site's version field ("mode;...;...;version")
 // names a version newer than the program's, or a required file of the site
-// ("name&version|...") is missing or older than the installed one; the mode
-// item ("0" notice, "1" question, "2" forced) picks the prompt. Versions
+// ("name&version|...") is missing or behind the installed one - an ini file
+// by its own [Param] Version, a certificate by its MD5 (the entry's version
+// is the MD5 the site holds), any other file by the version installed; the
+// mode item ("0" notice, "1" question, "2" forced) picks the prompt. Versions
 // compare part by part as numbers. Pure rules, any thread.
 #include <QString>
 

@@ -1,6 +1,8 @@
 // Choosing the fastest front: operator preference, ties, failed probes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "base/Gbk.h"
 #include "session/sites/FrontChoice.h"
 #include "support/Unpacked.h"
@@ -69,4 +71,46 @@ TEST(FrontChoice, ProbeRecordsFromAddresses) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(getField(list[1].Host), QStringLiteral("9.9.9.9"));
     EXPECT_EQ(getField(list[0].NetOperator), QStringLiteral("!"));
+}
+
+namespace {
+
+// Answers with the delay given for each "host:port"; anything else does not answer.
+struct DelayTable final : IFrontProber {
+    std::map<QString, double> delays;
+    int timeoutMs = 0;
+    void Probe(std::vector<CProbeField>& list, int timeout) override {
+        timeoutMs = timeout;
+        for (CProbeField& p : list) {
+            const auto it = delays.find(getField(p.Host) + ':' + QString::number(unpacked(p.Port)));
+            p.DelayMs = it == delays.end() ? -1 : it->second;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(FrontChoice, FastestUpgradeAddressNamesTheAnsweringEntryNotItsPosition) {
+    const struct {
+        const char* name;
+        const char* addresses;
+        std::map<QString, double> delays;
+        const char* expected;
+    } rows[] = {
+        {"none configured", "", {}, ""},
+        {"none answers", "10.0.0.1:80;10.0.0.2:80", {}, ""},
+        {"the first does not answer", "10.0.0.1:80;10.0.0.2:81", {{"10.0.0.2:81", 40}}, "10.0.0.2:81"},
+        {"the faster of two", "10.0.0.1:80;10.0.0.2:81", {{"10.0.0.1:80", 40}, {"10.0.0.2:81", 12}}, "10.0.0.2:81"},
+        {"a tie keeps the first", "10.0.0.1:80;10.0.0.2:81", {{"10.0.0.1:80", 12}, {"10.0.0.2:81", 12}}, "10.0.0.1:80"},
+        {"unusable entries before it are skipped", "bad;10.0.0.3:0;10.0.0.4:82",
+         {{"10.0.0.4:82", 30}}, "10.0.0.4:82"},
+        {"unusable entries between", "10.0.0.1:80;bad;10.0.0.4:82",
+         {{"10.0.0.1:80", 50}, {"10.0.0.4:82", 30}}, "10.0.0.4:82"},
+    };
+    for (const auto& r : rows) {
+        DelayTable prober;
+        prober.delays = r.delays;
+        EXPECT_EQ(fastestUpgradeAddress(QString::fromLatin1(r.addresses), prober), QString::fromLatin1(r.expected)) << r.name;
+        if (*r.addresses) EXPECT_EQ(prober.timeoutMs, kFrontProbeTimeoutMs) << r.name;
+    }
 }

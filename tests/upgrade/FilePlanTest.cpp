@@ -4,7 +4,9 @@
 #include <QMap>
 #include <cstring>
 
+#include "support/TempHome.h"
 #include "upgrade/FilePlan.h"
+#include "upgrade/Installer.h"
 
 using namespace pravex;
 using namespace pravex::upgrade;
@@ -31,6 +33,7 @@ TEST(FilePlan, PlacesEachNameInsideTheProgramFolderOrRefusesIt) {
         {"alarm.wav", "res/sound/alarm.wav"},
         {"root.PEM", "data/cert/root.PEM"},
         {"site.cer", "data/cert/site.cer"},
+        {"gm.ecpem", "data/cert/gm.ecpem"},
         {"../pravex", ""},
         {"..", ""},
         {"/usr/bin/pravex", ""},
@@ -45,10 +48,10 @@ TEST(FilePlan, PlacesEachNameInsideTheProgramFolderOrRefusesIt) {
 TEST(FilePlan, FetchesMissingNewerOrChangedFilesAndNeverAnOlderOne) {
     const QString a(64, 'a'), b(64, 'b');
     const QMap<QString, InstalledFile> installed = {
-        {"pravex", {true, "6.1.3.230", a}},
-        {"locales/ZEZAvo1033.tsv", {true, "6.1.3.230", a}},
-        {"libpravex_net.so", {true, "", a}},
-        {"notes.txt", {true, "", a}},
+        {"pravex", {true, "6.1.3.230", a, {}, {}}},
+        {"locales/ZEZAvo1033.tsv", {true, "6.1.3.230", a, {}, {}}},
+        {"libpravex_net.so", {true, "", a, {}, {}}},
+        {"notes.txt", {true, "", a, {}, {}}},
     };
     struct Case {
         const char* what;
@@ -85,4 +88,34 @@ TEST(FilePlan, FetchesMissingNewerOrChangedFilesAndNeverAnOlderOne) {
     EXPECT_EQ(escaping.refused, std::vector<QString>{"../pravex"});
     ASSERT_EQ(escaping.fetch.size(), 1u);
     EXPECT_EQ(escaping.fetch[0].name, "pravex");
+}
+
+TEST(InstalledTree, ReadsAnIniFilesOwnVersionAndACertificatesMd5) {
+    pravex::test::TempHome home;
+    home.write("program/Trade.ini", "[Other]\r\nVersion=9.9\r\n[Param]\r\nVersion = 3.1 \r\n");
+    home.write("program/Plain.ini", "[Param]\r\nName=x\r\n");
+    home.write("program/data/cert/root.pem", "root certificate\n");
+    home.write("program/data/cert/gm.ecpem", "");
+    home.write("program/pravex", "[Param]\r\nVersion=5\r\n");
+    const InstalledLookup installed = installedTree(home.file("program"));
+    const struct {
+        const char* place;
+        bool exists;
+        const char* paramVersion;
+        const char* md5;
+    } rows[] = {
+        {"Trade.ini", true, "3.1", ""},
+        {"Plain.ini", true, "1.0.0.0", ""},
+        {"Missing.ini", false, "", ""},
+        {"data/cert/root.pem", true, "", "9f571e09af68e26ea21b550ccd89126b"},
+        {"data/cert/gm.ecpem", true, "", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"data/cert/missing.cer", false, "", ""},
+        {"pravex", true, "", ""},  // neither an ini file nor a certificate
+    };
+    for (const auto& r : rows) {
+        const InstalledFile f = installed(QString::fromLatin1(r.place));
+        EXPECT_EQ(f.exists, r.exists) << r.place;
+        EXPECT_EQ(f.paramVersion, QString::fromLatin1(r.paramVersion)) << r.place;
+        EXPECT_EQ(f.md5, QString::fromLatin1(r.md5)) << r.place;
+    }
 }

@@ -20,11 +20,18 @@ const char* name(Prompt p) {
 }
 
 // The program folder of the version checks: "pravex" at 6.1.3.231 with its
-// version recorded, a language pack whose version was never recorded.
+// version recorded, a language pack whose version was never recorded, two
+// ini files (one with its own version 3.1, one without: "1.0.0.0") and two
+// certificates.
+const QString kRootMd5 = QStringLiteral("0123456789abcdef0123456789abcdef");
 InstalledLookup programFolder() {
     const QMap<QString, InstalledFile> files = {
-        {"pravex", {true, "6.1.3.231", QString(64, 'a')}},
-        {"locales/ZEZAvo1033.tsv", {true, "", QString(64, 'b')}},
+        {"pravex", {true, "6.1.3.231", QString(64, 'a'), {}, {}}},
+        {"locales/ZEZAvo1033.tsv", {true, "", QString(64, 'b'), {}, {}}},
+        {"Trade.ini", {true, "9.9", QString(64, 'c'), "3.1", {}}},
+        {"Plain.ini", {true, "", QString(64, 'd'), "1.0.0.0", {}}},
+        {"data/cert/root.pem", {true, "", QString(64, 'e'), "", kRootMd5}},
+        {"data/cert/gm.ecpem", {true, "", QString(64, 'f'), "", kRootMd5}},
     };
     return [files](const QString& place) { return files.value(place); };
 }
@@ -63,6 +70,21 @@ TEST(UpgradePrompt, TheVersionCheckComparesTheSiteVersionAndRequiredFilesAndProm
         {"second required file missing", "2;x;y;1.0", "pravex&6.1.3.231|libpravex_net.so&1.0", Prompt::Forced},
         {"required file of unknown installed version", "1;x;y;1.0", "ZEZAvo1033.tsv&9.9", Prompt::None},
         {"required name outside the program folder is not looked up", "1;x;y;1.0", "../pravex&9.9", Prompt::None},
+        // An ini file by its own [Param] Version, not by the version installed.
+        {"ini at its own version", "1;x;y;1.0", "Trade.ini&3.1", Prompt::None},
+        {"ini at its own version, more parts", "1;x;y;1.0", "Trade.ini&3.1.0.0", Prompt::None},
+        {"ini older than required", "1;x;y;1.0", "Trade.ini&3.2", Prompt::Question},
+        {"ini newer as numbers, older as text", "1;x;y;1.0", "Trade.ini&3.10", Prompt::Question},
+        {"ini newer than required", "1;x;y;1.0", "Trade.ini&3.0.9", Prompt::None},
+        {"ini without a version counts as 1.0.0.0", "1;x;y;1.0", "Plain.ini&1.0|Trade.ini&2", Prompt::None},
+        {"ini without a version is older than 1.1", "1;x;y;1.0", "Plain.ini&1.1", Prompt::Question},
+        {"ini missing", "2;x;y;1.0", "Other.ini&1.0", Prompt::Forced},
+        // A certificate by MD5 in the certificate folder.
+        {"certificate with the site's MD5", "1;x;y;1.0", "root.pem&0123456789ABCDEF0123456789ABCDEF", Prompt::None},
+        {"certificate differs", "1;x;y;1.0", "root.pem&ffffffffffffffffffffffffffffffff", Prompt::Question},
+        {"certificate differs, no newer or older", "0;x;y;1.0", "root.pem&0000", Prompt::Notice},
+        {"ecpem in the certificate folder", "1;x;y;1.0", "gm.ecpem&0123456789abcdef0123456789abcdef", Prompt::None},
+        {"certificate missing", "1;x;y;1.0", "site.cer&0123456789abcdef0123456789abcdef", Prompt::Question},
     };
     for (const Case& c : cases) {
         const VersionCheck check{c.versionInfo, c.requiredFiles, "6.1.3.231", programFolder()};

@@ -63,6 +63,7 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
     });
     sessions_ = std::make_unique<login::LoginSessions>(config_, store_, home_, static_cast<login::ILoginSessionsView*>(this),
                                                        grids_.get());
+    sessions_->SetClientVersion(main_.ProgramVersion());
     // The sessions read the page in front and "显示持仓" from their own threads:
     // they keep copies, updated here on every change.
     sessions_->SetActiveTradePage(tradePageNumber(main_.pcTrade->currentIndex()));
@@ -113,6 +114,12 @@ LoginWiring::LoginWiring(TfrmMain& main, TLoadIniFile_Impl& config, data::TBasic
         [this] { return orders_ ? orders_->Ticket().preferences().ProfitPointDivPriceStep : true; }});
     alarms_ = std::make_unique<AlarmWiring>(AlarmWiring::Context{main_, store_, *grids_, *profit_, layout.dataDir});
     messages_ = std::make_unique<MessageWiring>(MessageWiring::Context{main_, config_, store_, *sessions_, *grids_});
+    // The login's message steps are over (they create the window and may show
+    // it) and the trader is not reading it.
+    upgrade_->SysMsgIdle = [this] {
+        const messages::ui::TfrmSysMsg* window = messages_ ? messages_->SysMsg() : nullptr;
+        return chain_ && chain_->state() == login::AfterLoginChain::State::Finished && window && !window->isVisible();
+    };
     steps_ = std::make_unique<login::TAfterLoginSteps>(sessions_->Trader(), store_, static_cast<login::IMainWindowSteps&>(*this));
     chain_ = std::make_unique<login::AfterLoginChain>(*steps_);
     tmrRefresh = new QTimer(this);

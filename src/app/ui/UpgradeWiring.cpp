@@ -14,6 +14,7 @@
 #include "data/toolkit/DictText.h"
 #include "logsys/AppLog.h"
 #include "net/ServiceWire.h"
+#include "session/sites/FrontChoice.h"
 #include "upgrade/Installer.h"
 #include "upgrade/UpgradePrompt.h"
 #include "upgrade/UpgradeSession.h"
@@ -46,9 +47,13 @@ UpgradeWiring::UpgradeWiring(TfrmMain& main, TLoadIniFile_Impl& config, UpgradeP
         return QProcess::startDetached(program, arguments);
     };
     Warn = [this](const QString& title, const QString& text) { QMessageBox::warning(&main_, title, text); };
+    prober_ = std::make_shared<sites::ApiFrontProber>();
 }
 
-UpgradeWiring::~UpgradeWiring() = default;
+UpgradeWiring::~UpgradeWiring() {
+    // Its answer, posted to this object, is dropped with it.
+    if (probe_.joinable()) probe_.join();
+}
 
 QString UpgradeWiring::publicKeyPath() const {
     const QString name = config_.UpgradeKeyFile.trimmed();
@@ -123,11 +128,36 @@ void UpgradeWiring::startCheck(const QString& front, bool beforeLogin) {
 
 void UpgradeWiring::StartCheckBeforeLogin() {
     logsys::guarded(kClass, "StartCheck", [&] {
-        const QString front = firstAddress(config_.UpgradeAddress);
-        if (front.isEmpty()) return;
-        logsys::logLine(("[登录前升级]" + front).toUtf8().constData(), 2);
-        startCheck(front, true);
+        const QString addresses = config_.UpgradeAddress;
+        if (firstAddress(addresses).isEmpty() || probe_.joinable()) return;
+        pending_ = true;
+        probing_ = true;
+        // The probe waits for every address up to its time-out: not here.
+        probe_ = std::thread([this, addresses, prober = prober_] {
+            QString front;
+            logsys::guarded("TConnectThd", "Process", [&] { front = sites::fastestUpgradeAddress(addresses, *prober); });
+            QMetaObject::invokeMethod(
+                this, [this, front] { logsys::guarded(kClass, "StartCheck", [&] { probed(front); }); },
+                Qt::QueuedConnection);
+        });
     });
+}
+
+void UpgradeWiring::probed(const QString& front) {
+    probing_ = false;
+    // The site's own check, once started, stands for this one: its prompt
+    // waits for the login to be over.
+    if (session_ && checking_ && !beforeLogin_) {
+        logsys::logLine(("[登录前升级]" + front + " (site check under way)").toUtf8().constData(), 2);
+        return;
+    }
+    if (front.isEmpty()) {  // no address answered: no check
+        pending_ = false;
+        return;
+    }
+    logsys::logLine(("[登录前升级]" + front).toUtf8().constData(), 2);
+    startCheck(front, true);
+    if (!session_ || !checking_) pending_ = false;
 }
 
 void UpgradeWiring::StartCheckForSite(const QString& front, const QString& account) {
@@ -148,6 +178,7 @@ bool UpgradeWiring::ListComplete() const { return session_ && session_->listComp
 void UpgradeWiring::CheckPendingUpdate() {
     if (!pending_ || beforeLogin_ || !session_ || !session_->listComplete()) return;
     if (main_.IsLocked && main_.IsLocked()) return;  // the prompt waits for the unlock
+    if (SysMsgIdle && !SysMsgIdle()) return;         // and for the messages to be read
     pending_ = false;
     if (!running_) PostMarkedMessage(&main_, WM_START_UPDATE);
 }

@@ -275,6 +275,17 @@ void LoginSessions::ShowLinkState(bool tradeUp, bool mdUp) {
     });
 }
 
+void LoginSessions::SetClientVersion(const QString& version) {
+    std::lock_guard lock(versionMutex_);
+    clientVersion_ = version;
+}
+
+// The site component asks from its worker.
+QString LoginSessions::ClientVersion() const {
+    std::lock_guard lock(versionMutex_);
+    return clientVersion_;
+}
+
 std::optional<sites::SiteConnectionValues> LoginSessions::StartEmbeddedSite() { return embedded_.Start(); }
 
 void LoginSessions::StartUpgrade(const sites::SiteFront& front, const QString& account) {

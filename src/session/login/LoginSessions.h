@@ -81,6 +81,9 @@ public:
     // The login window's logic while it is open (null afterwards).
     void SetLoginLogic(LoginDialogLogic* logic);
     void SetLoggedIn(bool on) { loggedIn_ = on; }
+    // The running program's four-part version, which the site is told and
+    // checks against its minimum. GUI thread, before the first connection.
+    void SetClientVersion(const QString& version);
     // The order follow-up engine (made after the login; null: none). GUI thread.
     void SetOrderFlow(session::IOrderFlow* flow);
     // The plug-in host the sessions forward answers and pushes to (null:
@@ -153,6 +156,7 @@ private:
 
     // ISiteHost
     bool LoggedIn() const override { return loggedIn_; }
+    QString ClientVersion() const override;
     void ShowReturnMsg(const QString& text, bool success) override;
     void ReleaseSessionApis() override;
     void StoreLoginParams(const QString& account, const QString& password, const QString& siteName) override;
@@ -240,6 +244,8 @@ private:
     std::atomic<session::IPluginForward*> pluginForward_{nullptr};
     std::atomic<session::IPluginHandOff*> pluginHandOff_{nullptr};
     mutable std::mutex offsetMutex_;
+    mutable std::mutex versionMutex_;
+    QString clientVersion_ = QStringLiteral("1.0.0.0");
     std::map<QString, std::int32_t> offsets_;
 
     std::unique_ptr<session::TRCThreadManager> manager_;

@@ -48,6 +48,16 @@ std::vector<CProbeField> upgradeAddressProbes(const QString& upgradeAddress) {
     return out;
 }
 
+QString fastestUpgradeAddress(const QString& upgradeAddress, IFrontProber& prober, int timeoutMs) {
+    std::vector<CProbeField> probes = upgradeAddressProbes(upgradeAddress);
+    if (probes.empty()) return {};
+    prober.Probe(probes, timeoutMs);
+    const int best = chooseFastestFront(probes, '4', 4);
+    if (best < 0) return {};
+    const CProbeField& p = probes[std::size_t(best)];
+    return getField(p.Host) + QLatin1Char(':') + QString::number(p.Port);
+}
+
 namespace {
 
 bool answered(const CProbeField& p) { return p.DelayMs != -1 && p.DelayMs >= 0 && p.DelayMs < kNoAnswerDelay; }

@@ -47,6 +47,10 @@ CProbeField makeProbe(const QString& address, const QString& netOperator);
 // Probes for the pre-login upgrade addresses: "host:port" entries separated by
 // ";", operator "!". Entries without a usable port are left out.
 std::vector<CProbeField> upgradeAddressProbes(const QString& upgradeAddress);
+// The fastest answering entry of the pre-login upgrade addresses as
+// "host:port"; empty when none answers. Blocks up to `timeoutMs`: call it off
+// the GUI thread. Any thread.
+QString fastestUpgradeAddress(const QString& upgradeAddress, IFrontProber& prober, int timeoutMs = kFrontProbeTimeoutMs);
 
 // The index of the fastest answered probe, or -1.
 // Kinds '0' (trading) and '1' (market data) honour the preferred operator

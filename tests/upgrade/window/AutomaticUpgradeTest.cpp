@@ -3,16 +3,24 @@
 // offers a signed release: the check before login against the configured
 // upgrade address, the check against the upgrade front the site names (its
 // prompt after login from the housekeeping tick), and the version check after
-// login against the site's version field.
+// login against the site's version field. The check before login probes the
+// configured addresses off the GUI thread; the prompt after login waits while
+// the trader reads the system messages.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "app/ui/UpgradeWiring.h"
 #include "counter/SimulatedCounter.h"
 #include "login/LoginFakes.h"
+#include "messages/ui/ufrmSysMsg.h"
+#include "session/sites/FrontChoice.h"
 #include "session/login/LoginSessions.h"
 #include "support/mainwindow/MainWindowHarness.h"
 #include "upgrade/ui/ufrmDownLoadFormMC.h"
@@ -81,12 +89,25 @@ struct AutomaticUpgrade : ::testing::Test {
     }
 
     upgrade::TfrmDownLoadFormMC* window() { return h.wiring->Upgrade().Window(); }
+    messages::ui::TfrmSysMsg* messageWindow() { return h.wiring->Messages().SysMsg(); }
+    bool messagesShowing() { return messageWindow() && messageWindow()->isVisible(); }
+    // The trader reads the messages the login opened and closes them.
+    void closeMessages() {
+        if (messagesShowing()) messageWindow()->btnOK->click();
+    }
     bool closingForUpgrade() const {
         return h.shutdown->HasRun() || (h.shutdown->Pending() && h.shutdown->PendingReason() == ShutdownReason::Upgrade);
     }
     // Logged in and the check against the site's upgrade front has come to its prompt (or to nothing).
     bool logInAndSettle() {
-        return h.logIn() && WaitFor([&] { return !h.wiring->Upgrade().CheckPending(); }, 20000);
+        if (!h.logIn()) return false;
+        closeMessages();
+        return WaitFor([&] { return !h.wiring->Upgrade().CheckPending(); }, 20000);
+    }
+    // The login window waits for the check before login to prompt, as a
+    // trader still typing would.
+    void holdLoginUntilPrompted() {
+        h.options.onLoginDialog = [this](login::TfrmLogin&) { WaitFor([&] { return !prompts.isEmpty(); }, 20000); };
     }
 };
 
@@ -171,6 +192,7 @@ TEST_F(AutomaticUpgrade, AForcedUpgradeCannotBePutOffClosingItsWindowEndsTheProg
 
 TEST_F(AutomaticUpgrade, TheCheckBeforeLoginAsksWhileTheLoginWindowIsUpAndOnlyOnce) {
     open(programScript("2.0"), nullptr, true);
+    holdLoginUntilPrompted();
     answer = false;
     ASSERT_TRUE(logInAndSettle());
     QCoreApplication::processEvents();
@@ -178,6 +200,120 @@ TEST_F(AutomaticUpgrade, TheCheckBeforeLoginAsksWhileTheLoginWindowIsUpAndOnlyOn
     EXPECT_FALSE(promptedLoggedIn);
     EXPECT_EQ(window(), nullptr);
     EXPECT_TRUE(h.main->Session.SessionReady);
+}
+
+// A loopback port where nothing listens.
+quint16 closedPort() {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) return 0;
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+TEST_F(AutomaticUpgrade, TheCheckBeforeLoginTakesTheFastestAddressThatAnswers) {
+    open(programScript("2.0"), nullptr, true);
+    const quint16 dead = closedPort();
+    ASSERT_NE(dead, 0);
+    h.config->UpgradeAddress = QStringLiteral("127.0.0.1:%1;127.0.0.1:%2").arg(dead).arg(counter->updatePort());
+    holdLoginUntilPrompted();
+    answer = false;
+    ASSERT_TRUE(logInAndSettle());
+    EXPECT_EQ(prompts, QStringList{kQuestion});
+    EXPECT_FALSE(promptedLoggedIn);
+}
+
+// Holds every probe until released, then probes for real.
+struct HeldProber final : sites::IFrontProber {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool entered = false, released = false;
+    std::thread::id thread;
+    void Probe(std::vector<CProbeField>& probes, int timeoutMs) override {
+        {
+            std::unique_lock lock(mutex);
+            entered = true;
+            thread = std::this_thread::get_id();
+            cv.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+        }
+        sites::ApiFrontProber().Probe(probes, timeoutMs);
+    }
+    bool wasEntered() {
+        std::lock_guard lock(mutex);
+        return entered;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        cv.notify_all();
+    }
+};
+
+TEST_F(AutomaticUpgrade, TheProbeBeforeLoginLeavesTheLoginGoingAndALateAnswerLeavesTheSitesCheck) {
+    open(programScript("2.0"), nullptr, true);
+    auto prober = std::make_shared<HeldProber>();
+    h.wiring->Upgrade().SetProber(prober);
+    struct Release {
+        HeldProber& p;
+        ~Release() { p.release(); }
+    } releaseAtEnd{*prober};
+    answer = false;
+    // The whole login runs while the probe has not answered.
+    ASSERT_TRUE(h.logIn());
+    ASSERT_TRUE(prober->wasEntered());
+    EXPECT_NE(prober->thread, std::this_thread::get_id());
+    EXPECT_TRUE(h.wiring->Upgrade().Probing());
+    EXPECT_TRUE(h.wiring->Upgrade().CheckPending());
+    // The site named its upgrade front meanwhile; its check is the one that prompts.
+    prober->release();
+    ASSERT_TRUE(WaitFor([&] { return !h.wiring->Upgrade().Probing(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return h.wiring->Upgrade().ListComplete(); }, 20000));
+    EXPECT_TRUE(prompts.isEmpty());  // the login's messages are still showing
+    closeMessages();
+    ASSERT_TRUE(WaitFor([&] { return !h.wiring->Upgrade().CheckPending(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts, QStringList{kQuestion});
+    EXPECT_TRUE(promptedLoggedIn);
+}
+
+TEST_F(AutomaticUpgrade, TheOfferAfterLoginWaitsWhileTheMessagesShowAndIsNotLost) {
+    // A login kind the counter sets makes the login open the message window.
+    open(programScript("2.0"), [](counter::CounterConfig& cfg) {
+        for (counter::AccountConfig& a : cfg.accounts)
+            if (a.info.account == test::MainWindowHarness::kAccount) a.info.loginKind = '1';
+    });
+    answer = true;
+    int ticks = 0;
+    const std::function<void()> tick = h.main->CheckPendingUpdate;
+    h.main->CheckPendingUpdate = [&] {
+        ++ticks;
+        tick();
+    };
+    ASSERT_TRUE(h.logIn());
+    ASSERT_TRUE(messagesShowing());
+    ASSERT_TRUE(WaitFor([&] { return h.wiring->Upgrade().ListComplete(); }, 20000));
+    const int seen = ticks;
+    ASSERT_TRUE(WaitFor([&] { return ticks >= seen + 5; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompts.isEmpty());
+    EXPECT_TRUE(h.wiring->Upgrade().CheckPending());
+    EXPECT_EQ(window(), nullptr);
+
+    closeMessages();
+    ASSERT_TRUE(WaitFor([&] { return !prompts.isEmpty(); }, 20000));
+    EXPECT_EQ(prompts, QStringList{kQuestion});
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    // Shown once: later ticks, and the message window shown and closed again, bring no other.
+    window()->close();
+    h.wiring->Messages().mniSysMsgClick();
+    closeMessages();
+    const int after = ticks;
+    ASSERT_TRUE(WaitFor([&] { return ticks >= after + 3; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts, QStringList{kQuestion});
 }
 
 }  // namespace
