@@ -155,6 +155,12 @@ void resetPeakRss() {
         std::fclose(f);
     }
 }
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 double processCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -165,7 +171,7 @@ double processCpuSeconds() {
 // session's real callback (CMdMode::OnRtnSingleHq) as fast as they can, over
 // 10,000 contracts; the GUI thread runs the queue's scheduled drains into the
 // store. The clock stops when every quote has been handled. No plug-in is
-// loaded (the plug-in port drops what it gets, as the main window's does then).
+// loaded (the plug-in ports say none is active, as the host does then).
 void BM_QuotePipeline(benchmark::State& state) {
     pravex::test::TempHome home;
     constexpr int kContracts = 10000;
@@ -179,13 +185,14 @@ void BM_QuotePipeline(benchmark::State& state) {
         q.LastPrice = 2500 + i % 100;
         q.Volume = 1;
     }
-    double quotesPerSecond = 0, cpuSeconds = 0, wallSeconds = 0;
+    double quotesPerSecond = 0, cpuSeconds = 0, guiCpuSeconds = 0, wallSeconds = 0;
     std::size_t peakDepth = 0;
     long peakRssKb = 0;
     for (auto _ : state) {
         data::TBasicInfo_Impl store;
         RecordingPorts ports;
         ports.quiet = true;
+        ports.pluginsActive = false;  // no plug-in loaded
         TRefreshHandlers handlers(store, ports.ports(), {[] { return QString(); }, [] { return 20260105; }});
         std::int64_t handled = 0;
         CRefreshThd queue([&](const RefreshItem& item) {
@@ -196,6 +203,7 @@ void BM_QuotePipeline(benchmark::State& state) {
         resetPeakRss();
         const long rssBefore = statusKb("VmRSS:");
         const double cpu0 = processCpuSeconds();
+        const double gui0 = threadCpuSeconds();
         QElapsedTimer t;
         t.start();
         std::atomic<int> running{2};
@@ -217,12 +225,14 @@ void BM_QuotePipeline(benchmark::State& state) {
         wallSeconds = double(t.nsecsElapsed()) / 1e9;
         state.SetIterationTime(wallSeconds);
         cpuSeconds = processCpuSeconds() - cpu0;
+        guiCpuSeconds = threadCpuSeconds() - gui0;
         quotesPerSecond = double(total) / wallSeconds;
         peakDepth = queue.PeakPending();
         peakRssKb = statusKb("VmHWM:") - rssBefore;
     }
     state.counters["quotes_per_s"] = quotesPerSecond;
     state.counters["process_cpu_s"] = cpuSeconds;
+    state.counters["gui_cpu_s"] = guiCpuSeconds;
     state.counters["peak_depth"] = double(peakDepth);
     state.counters["peak_rss_growth_MB"] = double(peakRssKb) / 1024.0;
 }

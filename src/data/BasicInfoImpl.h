@@ -20,6 +20,7 @@
 
 #include "data/BasicInfo.h"
 #include "data/KeyedTable.h"
+#include "data/QuoteTable.h"
 #include "data/RecordList.h"
 #include "data/TradeFiling.h"
 #include "vendor/PasswordEncoding.h"
@@ -183,14 +184,16 @@ public:
 
     // ---- quotes
     // Stores the quote under its contract code, or under its combination code
-    // when combination is set; returns the stored copy.
-    std::optional<TQuoteRecord> UpdateMarketDataInfo(const TQuoteRecord& quote, bool combination);
+    // when combination is set; false when that code is blank. GUI thread
+    // (the one thread that writes quotes, see QuoteTable).
+    bool UpdateMarketDataInfo(const TQuoteRecord& quote, bool combination);
     // Stores a contract's quote answered by a query. A query's answer can
     // arrive after a push that is newer than it (the two links race); a
     // snapshot that counts fewer traded lots than the stored quote is older
-    // and is dropped (nullopt). The day's volume only grows, and the terminal
+    // and is dropped (false). The day's volume only grows, and the terminal
     // restarts at a new trading day, so the comparison holds for the session.
-    std::optional<TQuoteRecord> UpdateMarketDataSnapshot(const TQuoteRecord& quote);
+    // GUI thread.
+    bool UpdateMarketDataSnapshot(const TQuoteRecord& quote);
     std::size_t QuoteCount() const { return MarketDataTable.size(); }
     // Asked to subscribe a code: (code, combination). A combination goes to the
     // trading session only, a contract to the trading and market-data sessions.
@@ -257,7 +260,7 @@ private:
     KeyedTable<TOrderRecord> OrderTable;
     KeyedTable<TTradeRecord> TradeTable;
     KeyedTable<TContractRecord> ContractTable;
-    KeyedTable<TQuoteRecord> MarketDataTable;
+    QuoteTable MarketDataTable;
     RecordList<THoldRecord> HoldList_;
     RecordList<THoldRecord> MHoldList_;
     RecordList<THoldRecord> InitHoldList_;

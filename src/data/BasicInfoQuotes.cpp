@@ -10,33 +10,16 @@ namespace {
 constexpr const char* kClass = "TBasicInfo_Impl";
 }
 
-std::optional<TQuoteRecord> TBasicInfo_Impl::UpdateMarketDataInfo(const TQuoteRecord& quote, bool combination) {
-    return guarded(kClass, "UpdateMarketDataInfo", std::optional<TQuoteRecord>{}, [&]() -> std::optional<TQuoteRecord> {
-        const QByteArray key = combination ? fieldCode(quote.ArbitCode) : fieldCode(quote.ContractCode);
-        if (key.isEmpty()) return std::nullopt;
-        std::optional<TQuoteRecord> stored;
-        MarketDataTable.upsert(key, [&](TQuoteRecord& rec, bool) {
-            rec = quote;
-            stored = rec;
-            return true;
-        });
-        return stored;
+bool TBasicInfo_Impl::UpdateMarketDataInfo(const TQuoteRecord& quote, bool combination) {
+    return guarded(kClass, "UpdateMarketDataInfo", false, [&] {
+        return combination ? MarketDataTable.put(fieldView(quote.ArbitCode), quote)
+                           : MarketDataTable.put(fieldView(quote.ContractCode), quote);
     });
 }
 
-std::optional<TQuoteRecord> TBasicInfo_Impl::UpdateMarketDataSnapshot(const TQuoteRecord& quote) {
-    return guarded(kClass, "UpdateMarketDataSnapshot", std::optional<TQuoteRecord>{}, [&]() -> std::optional<TQuoteRecord> {
-        const QByteArray key = fieldCode(quote.ContractCode);
-        if (key.isEmpty()) return std::nullopt;
-        std::optional<TQuoteRecord> stored;
-        MarketDataTable.upsert(key, [&](TQuoteRecord& rec, bool created) {
-            if (!created && rec.Volume > quote.Volume) return false;
-            rec = quote;
-            stored = rec;
-            return true;
-        });
-        return stored;
-    });
+bool TBasicInfo_Impl::UpdateMarketDataSnapshot(const TQuoteRecord& quote) {
+    return guarded(kClass, "UpdateMarketDataSnapshot", false,
+                   [&] { return MarketDataTable.putUnlessOlder(fieldView(quote.ContractCode), quote); });
 }
 
 void TBasicInfo_Impl::SetSubscriber(Subscriber subscriber) {
@@ -46,10 +29,10 @@ void TBasicInfo_Impl::SetSubscriber(Subscriber subscriber) {
 
 std::optional<TQuoteRecord> TBasicInfo_Impl::GetMarketDataInfo(QByteArrayView code, bool subscribe) {
     return guarded(kClass, "GetMarketDataInfo", std::optional<TQuoteRecord>{}, [&]() -> std::optional<TQuoteRecord> {
-        const QByteArray c = QByteArray(code.data(), code.size()).trimmed();
-        if (c.isEmpty()) return std::nullopt;
-        std::optional<TQuoteRecord> quote = MarketDataTable.get(c);
+        std::optional<TQuoteRecord> quote = MarketDataTable.get(code);
         if (subscribe) {
+            const QByteArray c = QByteArray(code.data(), code.size()).trimmed();
+            if (c.isEmpty()) return std::nullopt;
             Subscriber sub;
             {
                 std::lock_guard lock(valuesMutex_);

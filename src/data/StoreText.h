@@ -15,6 +15,12 @@ QByteArray fieldBytes(const char (&field)[N]) {
     return QByteArray(field, qsizetype(fieldLength(field, N)));
 }
 
+// Field bytes up to the terminator, without a copy.
+template <std::size_t N>
+QByteArrayView fieldView(const char (&field)[N]) {
+    return QByteArrayView(field, qsizetype(fieldLength(field, N)));
+}
+
 // Field bytes with surrounding blanks removed (how codes are compared).
 template <std::size_t N>
 QByteArray fieldCode(const char (&field)[N]) {

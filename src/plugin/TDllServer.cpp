@@ -118,6 +118,7 @@ bool TDllServer::LoadPlugin(PluginKind kind, LoadFacts facts) {
         // Active before the first commands, so the quick-code lists, the
         // status colours and the rest reach the plug-in.
         e->active = true;
+        noteActive();
         for (int command : rule.commands) {
             PravexPluginBlock block{};
             void* data = services_.CommandData(command);
@@ -153,6 +154,7 @@ void TDllServer::unload(const QString& library) {
         retired_.push_back(std::move(it->library));
         const std::vector<Panel> panels = std::move(it->panels);
         entries_.erase(it);
+        noteActive();
         // Its pages go with it, so none stays empty among the window's pages.
         for (Panel panel : panels) services_.ReleasePanel(panel);
         return;
@@ -186,6 +188,13 @@ void TDllServer::Shutdown() {
         e.active = false;
         logsys::guarded("TDllServer", "UnLoadAllDll", [&] { e.library->exports().FuncDestory(); });
     }
+    noteActive();
+}
+
+void TDllServer::noteActive() {
+    bool any = false;
+    for (const Entry& e : entries_) any = any || e.active;
+    anyActive_.store(any, std::memory_order_relaxed);
 }
 
 // ---- queries

@@ -99,6 +99,8 @@ public:
     // ---- IPluginHandOff (GUI thread): to active plug-ins only, nothing logged otherwise
     void SendCommand(const char* library, int command, int eventKind, const QByteArray& record) override;
     void Push(const char* library, int pushId, int pushKind, const QByteArray& record) override;
+    // Whether any plug-in is active (pushes reach nobody otherwise). Any thread.
+    bool AnyPluginActive() const override { return anyActive_.load(std::memory_order_relaxed); }
 
     // The entry the plug-ins call (any thread).
     int ProcessDllRequest(void* a, void* b, int reserved, std::uint8_t flag, int message);
@@ -122,6 +124,8 @@ private:
     void unload(const QString& library);
     // Runs `work` on the GUI thread: now when called there, else queued.
     void onGui(std::function<void()> work);
+    // Keeps anyActive_ equal to the entries' flags; send lock held.
+    void noteActive();
 
     QString folder_;
     IPluginHostServices& services_;
@@ -132,6 +136,7 @@ private:
     PluginRoutes routes_;
     std::unique_ptr<QObject> gui_;
     std::atomic<bool> shutDown_{false};
+    std::atomic<bool> anyActive_{false};
     CResponse response_;  // last: its thread stops before the rest goes
 };
 

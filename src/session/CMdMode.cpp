@@ -220,7 +220,7 @@ void CMdMode::OnRtnSingleHq(const CKestrinSingleHqField* quote) {
     if (!quote) return;
     logsys::guarded("CMdMode", "OnRtnSingleHq", [&] {
         if (queue_) queue_->AddBuffer(0, quote, kLiveQuote);
-        if (ports_.plugins) {
+        if (ports_.plugins && ports_.plugins->AnyPluginActive()) {
             PluginPacket p;
             p.functionId = kQuotePluginFunction;
             p.push = true;

@@ -4,38 +4,110 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <vector>
 
 #include "logsys/AppLog.h"
 #include "vendor/FunctionTable.h"
 
 namespace pravex::session {
 
+struct CRefreshThd::Block {
+    Block* next = nullptr;
+    std::uint32_t used = 0;  // bytes of items written
+    alignas(8) char bytes[kBlockBytes];
+};
+
+namespace {
+
+// Each item: this head, then the record padded to 8 bytes.
+struct ItemHead {
+    std::uint8_t kind;
+    std::uint8_t isLast;
+    std::uint16_t reserved;
+    std::uint32_t size;
+};
+static_assert(sizeof(ItemHead) == 8);
+
+constexpr std::uint32_t padded(std::uint32_t n) { return (n + 7u) & ~7u; }
+
+// Emptied blocks kept for the next burst (4 MiB); the rest are freed.
+constexpr std::size_t kKeepFree = 64;
+
+}  // namespace
+
 CRefreshThd::CRefreshThd(Handler handler, QObject* parent) : GuiHandOff(parent), handler_(std::move(handler)) {}
 
-CRefreshThd::~CRefreshThd() { Stop(); }
+CRefreshThd::~CRefreshThd() {
+    Stop();
+    freeChain(cur_);
+    freeChain(retired_);
+    freeChain(free_);
+}
+
+void CRefreshThd::freeChain(Block* chain) {
+    while (chain) {
+        Block* next = chain->next;
+        delete chain;
+        chain = next;
+    }
+}
+
+CRefreshThd::Block* CRefreshThd::takeBlock() {
+    Block* b = free_;
+    if (b) {
+        free_ = b->next;
+        --freeCount_;
+    } else {
+        b = new Block;
+        ++blocks_;
+    }
+    b->next = nullptr;
+    b->used = 0;
+    return b;
+}
+
+void CRefreshThd::releaseBlocks(Block* chain) {
+    while (chain) {
+        Block* next = chain->next;
+        if (freeCount_ < kKeepFree && !stopped_.load(std::memory_order_relaxed)) {
+            chain->next = free_;
+            free_ = chain;
+            ++freeCount_;
+        } else {
+            delete chain;
+            --blocks_;
+        }
+        chain = next;
+    }
+}
 
 bool CRefreshThd::AddBuffer(int kind, const void* record, bool isLast, int available) {
     return logsys::guarded("CRefreshThd", "AddBuffer", [&]() -> bool {
         const int size = refreshKindSize(kind);
         if (size < 0) return false;
-        RefreshItem item;
-        item.kind = std::uint8_t(kind);
-        item.isLast = isLast;
-        if (record && size > 0) {
-            if (available < 0 || available >= size) {
-                item.record = QByteArray(static_cast<const char*>(record), size);
-            } else {
-                item.record = QByteArray(size, '\0');
-                std::memcpy(item.record.data(), record, std::size_t(available));
-            }
-        }
+        const std::uint32_t bytes = record ? std::uint32_t(size) : 0u;
+        const std::uint32_t need = std::uint32_t(sizeof(ItemHead)) + padded(bytes);
         bool schedule = false;
         {
             std::lock_guard lock(mutex_);
-            if (stopped_) return false;
-            items_.push_back(std::move(item));
-            peak_ = std::max(peak_, items_.size());
+            if (stopped_.load(std::memory_order_relaxed)) return false;
+            if (!tail_ || tail_->used + need > kBlockBytes) {
+                Block* b = takeBlock();
+                if (tail_) tail_->next = b;
+                else head_ = b;
+                tail_ = b;
+            }
+            char* at = tail_->bytes + tail_->used;
+            const ItemHead head{std::uint8_t(kind), std::uint8_t(isLast ? 1 : 0), 0, bytes};
+            std::memcpy(at, &head, sizeof head);
+            if (bytes > 0) {
+                const std::uint32_t copied =
+                    available < 0 ? bytes : std::min<std::uint32_t>(bytes, std::uint32_t(available));
+                std::memcpy(at + sizeof head, record, copied);
+                std::memset(at + sizeof head + copied, 0, padded(bytes) - copied);
+            }
+            tail_->used += need;
+            ++waiting_;
+            peak_ = std::max(peak_, waiting_ + draining_.load(std::memory_order_relaxed));
             if (!drainPending_) {
                 drainPending_ = true;
                 schedule = true;
@@ -53,7 +125,8 @@ void CRefreshThd::scheduledDrain() {
         bool again = false;
         {
             std::lock_guard lock(mutex_);
-            if (items_.empty() || stopped_)
+            if ((waiting_ == 0 && draining_.load(std::memory_order_relaxed) == 0) ||
+                stopped_.load(std::memory_order_relaxed))
                 drainPending_ = false;
             else
                 again = true;  // the flag stays set: this call owns the next drain
@@ -63,18 +136,40 @@ void CRefreshThd::scheduledDrain() {
 }
 
 int CRefreshThd::Drain(int maxItems) {
-    std::vector<RefreshItem> batch;
-    {
-        std::lock_guard lock(mutex_);
-        const std::size_t n = std::min<std::size_t>(items_.size(), std::size_t(std::max(maxItems, 0)));
-        batch.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            batch.push_back(std::move(items_.front()));
-            items_.pop_front();
+    ++depth_;
+    int ran = 0;
+    while (ran < maxItems && !stopped_.load(std::memory_order_relaxed)) {
+        if (!cur_ || offset_ >= cur_->used) {
+            // The block is used up: it is retired (a handler further out may
+            // still read its item) and the next one, or the producers' whole
+            // chain, is taken.
+            if (cur_) {
+                Block* done = cur_;
+                cur_ = cur_->next;
+                done->next = retired_;
+                retired_ = done;
+            }
+            offset_ = 0;
+            if (!cur_) {
+                std::lock_guard lock(mutex_);
+                cur_ = head_;
+                head_ = tail_ = nullptr;
+                draining_.fetch_add(waiting_, std::memory_order_relaxed);
+                waiting_ = 0;
+            }
+            if (!cur_) break;
+            continue;
         }
-    }
-    for (const RefreshItem& item : batch) {
-        // One item's failure must not stop the others; the copy is freed in every case.
+        ItemHead head;
+        std::memcpy(&head, cur_->bytes + offset_, sizeof head);
+        RefreshItem item;
+        item.kind = head.kind;
+        item.isLast = head.isLast != 0;
+        if (head.size > 0) item.record = QByteArrayView(cur_->bytes + offset_ + sizeof head, qsizetype(head.size));
+        offset_ += std::uint32_t(sizeof head) + padded(head.size);
+        draining_.fetch_sub(1, std::memory_order_relaxed);
+        ++ran;
+        // One item's failure must not stop the others.
         try {
             if (handler_) handler_(item);
         } catch (const std::exception& e) {
@@ -83,24 +178,46 @@ int CRefreshThd::Drain(int maxItems) {
             logsys::logUnknownException("CRefreshThd", "Execute1");
         }
     }
-    return int(batch.size());
+    if (--depth_ == 0) {
+        Block* dropped = nullptr;
+        if (stopped_.load(std::memory_order_relaxed)) {
+            dropped = cur_;
+            cur_ = nullptr;
+            offset_ = 0;
+            draining_.store(0, std::memory_order_relaxed);
+        }
+        std::lock_guard lock(mutex_);
+        releaseBlocks(retired_);
+        retired_ = nullptr;
+        releaseBlocks(dropped);
+    }
+    return ran;
 }
 
 void CRefreshThd::Stop() {
-    std::deque<RefreshItem> dropped;
     std::lock_guard lock(mutex_);
-    stopped_ = true;
-    dropped.swap(items_);
+    stopped_.store(true, std::memory_order_relaxed);
+    releaseBlocks(head_);
+    head_ = tail_ = nullptr;
+    waiting_ = 0;
+    releaseBlocks(free_);
+    free_ = nullptr;
+    freeCount_ = 0;
 }
 
 std::size_t CRefreshThd::Pending() const {
     std::lock_guard lock(mutex_);
-    return items_.size();
+    return waiting_ + draining_.load(std::memory_order_relaxed);
 }
 
 std::size_t CRefreshThd::PeakPending() const {
     std::lock_guard lock(mutex_);
     return peak_;
+}
+
+std::size_t CRefreshThd::BlocksHeld() const {
+    std::lock_guard lock(mutex_);
+    return blocks_;
 }
 
 }  // namespace pravex::session

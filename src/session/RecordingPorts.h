@@ -65,6 +65,8 @@ public:
     // IPluginHandOff
     void SendCommand(const char* library, int command, int eventKind, const QByteArray& record) override;
     void Push(const char* library, int pushId, int pushKind, const QByteArray& record) override;
+    // Both plug-in ports: pluginsActive below.
+    bool AnyPluginActive() const override { return pluginsActive.load(); }
     // IGridView
     void RefreshGrid(Grid grid) override;
     void Notify(WindowEvent event, const QByteArray& data) override;
@@ -112,6 +114,8 @@ public:
     std::atomic<std::int32_t> exchangeMillis{0};
     // Skip recording of plug-in forwards, quote pushes and quote events (benchmarks).
     std::atomic<bool> quiet{false};
+    // Whether the ports stand for a host with an active plug-in.
+    std::atomic<bool> pluginsActive{true};
 
 private:
     void touched();

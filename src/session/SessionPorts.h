@@ -92,6 +92,9 @@ class IPluginForward {
 public:
     virtual ~IPluginForward() = default;
     virtual void Forward(const PluginPacket& packet) = 0;
+    // False when no plug-in would take anything: the hot paths (a packet per
+    // quote) skip building what nobody reads. Any thread.
+    virtual bool AnyPluginActive() const { return true; }
 };
 
 // Library names and numbers of the hand-offs from the refresh handlers.
@@ -118,6 +121,8 @@ public:
     virtual void SendCommand(const char* library, int command, int eventKind, const QByteArray& record) = 0;
     // A push to one plug-in by library name, or to every active one (null).
     virtual void Push(const char* library, int pushId, int pushKind, const QByteArray& record) = 0;
+    // As IPluginForward::AnyPluginActive.
+    virtual bool AnyPluginActive() const { return true; }
 };
 
 // Grids and windows that the refresh handlers update.

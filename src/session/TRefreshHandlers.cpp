@@ -133,7 +133,7 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 20: {
         CTradingaccountField r;
         if (read(item, r)) store_.UpdateFund(r);
-        notify(WindowEvent::FundRecord, item.record);
+        notify(WindowEvent::FundRecord, item.record.toByteArray());
         refresh(Grid::Funds);
         return;
     }
@@ -176,7 +176,7 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 13: append(item, int(AnswerList::ExpireSerial), Grid::ExerciseFlow, false); return;
     case 16: {
         if (item.record.size() > 2001) {
-            const QByteArray line = item.record.mid(2001);
+            const QByteArrayView line = item.record.sliced(2001);
             store_.AppendBillLine(QByteArray(line.constData(), qsizetype(fieldLength(line.constData(), std::size_t(line.size())))));
         }
         refreshOnLast(item, Grid::Statement);
@@ -186,30 +186,30 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
         append(item, int(AnswerList::BatchOrder), Grid::Orders, true);
         if (item.isLast && ports_.handOff) ports_.handOff->SendCommand(plugin::kBatchOrder, plugin::kBatchOrdersLoaded, 0, {});
         return;
-    case 18: notify(WindowEvent::MaxVolume, item.record); return;
-    case 19: notify(WindowEvent::MonitorKey, item.record); return;
+    case 18: notify(WindowEvent::MaxVolume, item.record.toByteArray()); return;
+    case 19: notify(WindowEvent::MonitorKey, item.record.toByteArray()); return;
     case 23: append(item, int(AnswerList::CombHoldQuery), Grid::CombHolds, true); return;
-    case 25: notify(WindowEvent::ProxyClientAdded, item.record); return;
+    case 25: notify(WindowEvent::ProxyClientAdded, item.record.toByteArray()); return;
     case 26:
         append(item, int(AnswerList::PluginAnswers), Grid::Orders, true);
         if (item.isLast) notify(WindowEvent::UnifiedAuthLoaded, {});
         return;
     case 27: append(item, int(AnswerList::History), Grid::HisTrades, true); return;
     case 28: append(item, int(AnswerList::History), Grid::HisTransfer, true); return;
-    case 29: notify(WindowEvent::PasswordWindowClose, item.record); return;
+    case 29: notify(WindowEvent::PasswordWindowClose, item.record.toByteArray()); return;
     case 31: append(item, int(AnswerList::BankTransfer), Grid::Transfer, false); return;
     case 32: append(item, int(AnswerList::OptOffsetSet), Grid::OptOffsetSet, false); return;
     case 33: append(item, int(AnswerList::OptOffsetSerial), Grid::OptOffsetSerial, false); return;
     // A pushed message goes to the main window's personal queue, not to the
     // list of the last full query.
-    case 34: if (has) notify(WindowEvent::MessagePushed, item.record); return;
+    case 34: if (has) notify(WindowEvent::MessagePushed, item.record.toByteArray()); return;
     case 35: append(item, int(AnswerList::SystemMessage), Grid::SystemMessages, false); return;
     case 36:
     case 46: if (has) store_.AppendAnswer(AnswerList::MarginCombLeg, item.record); return;
     case 37: append(item, int(AnswerList::CombOrder), Grid::CombOrders, false); return;
     case 38:
         // The list is kept whole: the pieces gather until the last one.
-        if (has) proxyClients_.push_back(item.record);
+        if (has) proxyClients_.push_back(item.record.toByteArray());
         if (item.isLast) {
             std::vector<QByteArray> list;
             list.swap(proxyClients_);
@@ -218,13 +218,13 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
             if (ports_.host) ports_.host->ProxyClientsArrived(list);
         }
         return;
-    case 40: notify(WindowEvent::FutuBankInfo, item.record); return;
-    case 41: refresh(Grid::BankList); notify(WindowEvent::BankPageRefresh, item.record); return;
+    case 40: notify(WindowEvent::FutuBankInfo, item.record.toByteArray()); return;
+    case 41: refresh(Grid::BankList); notify(WindowEvent::BankPageRefresh, item.record.toByteArray()); return;
     case 42: append(item, int(AnswerList::FundAppoint), Grid::FundAppoint, false); return;
     case 43: refresh(Grid::Orders); return;
     case 44: refresh(Grid::Trades); return;
     case 45: append(item, int(AnswerList::Swap), Grid::Swap, false); return;
-    case 47: notify(WindowEvent::CheckCodeAnswer, item.record); return;
+    case 47: notify(WindowEvent::CheckCodeAnswer, item.record.toByteArray()); return;
     case 48: append(item, int(AnswerList::EmergencyHold), Grid::EmergencyHolds, false); return;
     case 49: case 50: case 51: case 52: case 53: case 54:
         if (has) {
@@ -265,6 +265,7 @@ void TRefreshHandlers::orderPush(const RefreshItem& item) {
     CQhEntrustPushField r;
     if (!read(item, r)) return;
     if (!ownAccount(getField(r.FundAccount))) return;  // another account's order (proxy trading)
+    const QByteArray record = item.record.toByteArray();  // what the plug-ins are handed
     const QString text = OrderEventText(r.Status, r.EntrustNo, getField(r.LocalNo), r.WithdrawAmount);
     if (ports_.lines && !text.isEmpty()) ports_.lines->EventLine(stamp() + text, r.Status == '9');
     // An order turned invalid after its acceptance: the order hint, which
@@ -281,8 +282,8 @@ void TRefreshHandlers::orderPush(const RefreshItem& item) {
     notify(WindowEvent::OrderRow, entrustNoBytes(r.EntrustNo));
     requestRefresh(TRCThreadRefresh::OrdersTrades);
     if (ports_.handOff)
-        ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kOrderReport, item.record);
-    if (ports_.handOff) ports_.handOff->Push(nullptr, plugin::kOrderTradePush, plugin::kOrderPushKind, item.record);
+        ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kOrderReport, record);
+    if (ports_.handOff) ports_.handOff->Push(nullptr, plugin::kOrderTradePush, plugin::kOrderPushKind, record);
     if (ports_.orders) ports_.orders->OrderPushed(r);
 }
 
@@ -291,11 +292,12 @@ void TRefreshHandlers::tradePush(const RefreshItem& item) {
     if (!read(item, r)) return;
     const QString account = context_.fundAccount ? context_.fundAccount() : QString();
     if (getField(r.FundAccount) != account) return;
+    const QByteArray record = item.record.toByteArray();  // what the windows and plug-ins are handed
     const data::TTradeRecord trade = data::tradeRecordFrom(r);
     // A re-sent push of a known trade: its line is written, nothing else changes,
     // no sound plays and no closing order is pre-filled a second time.
     const bool duplicate = store_.GetTradeInfo(getFieldBytes(r.RealNo), r.EntrustNo).has_value();
-    if (!duplicate) notify(WindowEvent::ClosingOrderPrefill, item.record);
+    if (!duplicate) notify(WindowEvent::ClosingOrderPrefill, record);
     requestRefresh(TRCThreadRefresh::PositionsFunds);
     if (ports_.sounds && !duplicate) ports_.sounds->PlayEntrustSound(r.Status);
 
@@ -318,11 +320,11 @@ void TRefreshHandlers::tradePush(const RefreshItem& item) {
     // The order row, the trade grid and (through the position query the
     // session sends for each trade) the positions follow, whichever page is in front.
     notify(WindowEvent::OrderRow, entrustNoBytes(r.EntrustNo));
-    notify(WindowEvent::TradeRow, item.record);
+    notify(WindowEvent::TradeRow, record);
     requestRefresh(TRCThreadRefresh::OrdersTrades);
     if (ports_.handOff)
-        ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kTradeReport, item.record);
-    if (ports_.handOff) ports_.handOff->Push(nullptr, plugin::kOrderTradePush, plugin::kTradePushKind, item.record);
+        ports_.handOff->SendCommand(plugin::kCondition, plugin::kOrderEventCommand, plugin::kTradeReport, record);
+    if (ports_.handOff) ports_.handOff->Push(nullptr, plugin::kOrderTradePush, plugin::kTradePushKind, record);
     if (ports_.orders) ports_.orders->TradePushed(r);
 }
 
@@ -335,7 +337,8 @@ void TRefreshHandlers::singleQuote(const RefreshItem& item) {
     } else {
         store_.UpdateMarketDataInfo(q, false);
     }
-    if (ports_.handOff) ports_.handOff->Push(nullptr, plugin::kQuotePush, 0, recordBytes(q));
+    if (ports_.handOff && ports_.handOff->AnyPluginActive())
+        ports_.handOff->Push(nullptr, plugin::kQuotePush, 0, recordBytes(q));
     notify(WindowEvent::QuoteUpdated, getFieldBytes(hq.ContractCode));
 }
 
@@ -353,7 +356,8 @@ void TRefreshHandlers::combQuote(const RefreshItem& item) {
     q.AskVolume1 = hq.AskVolume;
     store_.CalArgHq(q, false);
     store_.UpdateMarketDataInfo(q, true);
-    if (ports_.handOff) ports_.handOff->Push(plugin::kCommTrade, plugin::kQuotePush, 0, recordBytes(q));
+    if (ports_.handOff && ports_.handOff->AnyPluginActive())
+        ports_.handOff->Push(plugin::kCommTrade, plugin::kQuotePush, 0, recordBytes(q));
     notify(WindowEvent::CombQuoteUpdated, getFieldBytes(hq.ArbitCode));
 }
 

@@ -20,9 +20,18 @@ using namespace pravex::grid;
 
 namespace {
 
+// An item as the queue hands it over, holding its bytes for the call.
+struct HeldItem {
+    QByteArray bytes;
+    session::RefreshItem item;
+    operator const session::RefreshItem&() const { return item; }
+};
+
 template <class T>
-session::RefreshItem item(std::uint8_t kind, const T& rec, bool last = true) {
-    return {kind, last, QByteArray(reinterpret_cast<const char*>(&rec), sizeof rec)};
+HeldItem item(std::uint8_t kind, const T& rec, bool last = true) {
+    HeldItem h{QByteArray(reinterpret_cast<const char*>(&rec), sizeof rec), {kind, last, {}}};
+    h.item.record = h.bytes;
+    return h;
 }
 
 template <class T>

@@ -54,6 +54,25 @@ TEST(PluginHost, LoadsInitialisesBuildsTheFormAndSendsTheFirstCommands) {
     EXPECT_EQ(lists[0].length, 4);
 }
 
+// The quote path builds a plug-in packet per quote only while this says a
+// plug-in would take it.
+TEST(PluginHost, AnyPluginActiveFollowsLoadingUnloadingAndShutdown) {
+    ProbeHost t;
+    t.install("c_condition");
+    t.install("c_batchorder");
+    EXPECT_FALSE(t.host->AnyPluginActive());
+    ASSERT_TRUE(t.host->LoadDll(QStringLiteral("c_batchorder")));
+    EXPECT_FALSE(t.host->AnyPluginActive()) << "loaded, not yet active";
+    ASSERT_TRUE(t.host->LoadPlugin(PluginKind::Condition, rights("3")));
+    EXPECT_TRUE(t.host->AnyPluginActive());
+    t.host->UnLoadDll(QStringLiteral("c_condition"));
+    EXPECT_FALSE(t.host->AnyPluginActive());
+    ASSERT_TRUE(t.host->LoadPlugin(PluginKind::Condition, rights("3")));
+    EXPECT_TRUE(t.host->AnyPluginActive());
+    t.host->Shutdown();
+    EXPECT_FALSE(t.host->AnyPluginActive());
+}
+
 TEST(PluginHost, ALibraryLackingAnExportIsRefusedLoggedAndNeverCalled) {
     ProbeHost t;
     t.install("c_condition", "probe_noversion");

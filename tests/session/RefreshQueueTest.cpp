@@ -3,12 +3,14 @@
 
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <thread>
 
 #include "SessionFixture.h"
 #include "base/Clock.h"
 #include "base/Gbk.h"
 #include "data/BasicInfoImpl.h"
+#include "session/CMdMode.h"
 #include "session/CTraderMode.h"
 #include "session/RecordingPorts.h"
 #include "session/TRCThreadManager.h"
@@ -111,6 +113,104 @@ TEST(RefreshQueue, AFailingItemDoesNotStopTheOthersAndStopFreesTheRest) {
     EXPECT_EQ(handled, 2);
 }
 
+// Records of every size cross the queue's storage blocks intact and in order,
+// and the blocks of a burst are given back once it is drained.
+TEST(RefreshQueue, RecordsOfEverySizeCrossBlocksIntactAndABurstsBlocksAreGivenBack) {
+    struct Case {
+        int kind;
+        int size;
+    };
+    const Case cases[] = {{0, 360}, {1, 168}, {2, 808}, {31, 4632}, {18, 8}, {43, 0}};
+    std::vector<LoggedItem> seen;
+    CRefreshThd queue([&](const RefreshItem& item) { seen.push_back({item.kind, item.isLast, item.record.toByteArray()}); });
+    constexpr int kRounds = 400;  // about 2.9 MB: dozens of blocks
+    std::vector<char> rec(4632);
+    for (int round = 0; round < 3; ++round) {
+        seen.clear();
+        for (int n = 0; n < kRounds; ++n) {
+            for (const Case& c : cases) {
+                for (int i = 0; i < c.size; ++i) rec[std::size_t(i)] = char((n * 31 + i + c.kind) & 0xFF);
+                ASSERT_TRUE(queue.AddBuffer(c.kind, c.size ? rec.data() : nullptr, n % 2 == 0));
+            }
+        }
+        ASSERT_TRUE(waitUntil([&] { return seen.size() == std::size(cases) * kRounds; }, 20000)) << seen.size();
+        for (int n = 0; n < kRounds; ++n) {
+            for (std::size_t k = 0; k < std::size(cases); ++k) {
+                const Case& c = cases[k];
+                const LoggedItem& got = seen[std::size_t(n) * std::size(cases) + k];
+                ASSERT_EQ(got.kind, c.kind) << n;
+                ASSERT_EQ(got.isLast, n % 2 == 0) << n;
+                ASSERT_EQ(got.record.size(), c.size) << "kind " << c.kind;
+                for (int i = 0; i < c.size; ++i)
+                    ASSERT_EQ(got.record[i], char((n * 31 + i + c.kind) & 0xFF)) << "kind " << c.kind << " byte " << i;
+            }
+        }
+        EXPECT_EQ(queue.Pending(), 0u);
+        // Later bursts of the same size reuse the blocks of the first.
+        static std::size_t firstBurst = 0;
+        if (round == 0) firstBurst = queue.BlocksHeld();
+        else EXPECT_LE(queue.BlocksHeld(), firstBurst) << "round " << round;
+    }
+}
+
+// A drain from inside a handler runs the items after the handler's own, in
+// order, and the handler's record stays intact while blocks are reused.
+TEST(RefreshQueue, ANestedDrainGoesOnInOrderAndLeavesTheOuterRecordIntact) {
+    constexpr int kItems = 3000;  // about 2.5 MB: dozens of blocks
+    constexpr int kAfter = 6000;  // about 5 MB: more blocks than are kept for reuse
+    std::vector<int> order;
+    bool nested = false;
+    CRefreshThd* self = nullptr;
+    auto add = [&](int from, int to) {
+        char rec[808] = {};
+        for (int m = from; m < to; ++m) {
+            std::memcpy(rec, &m, 4);
+            std::memset(rec + 4, m & 0xFF, sizeof rec - 4);
+            self->AddBuffer(2, rec, true);
+        }
+    };
+    CRefreshThd queue([&](const RefreshItem& item) {
+        int n = 0;
+        std::memcpy(&n, item.record.constData(), 4);
+        order.push_back(n);
+        if (n == 100 && !nested) {
+            nested = true;
+            const QByteArray before = item.record.toByteArray();
+            add(kItems, 2 * kItems);
+            self->Drain(1 << 20);
+            // Blocks emptied by the nested drain must not take these while
+            // this item is still being handled: more than the emptied blocks
+            // kept for reuse, so every one of them would be written again.
+            add(2 * kItems, 2 * kItems + kAfter);
+            EXPECT_EQ(item.record.toByteArray(), before) << "the outer item's bytes were reused";
+        }
+    });
+    self = &queue;
+    queue.batchSize = 50;
+    add(0, kItems);
+    constexpr int kAll = 2 * kItems + kAfter;
+    ASSERT_TRUE(waitUntil([&] { return order.size() == std::size_t(kAll); }, 30000)) << order.size();
+    for (int n = 0; n < kAll; ++n) ASSERT_EQ(order[std::size_t(n)], n);
+    EXPECT_EQ(queue.Pending(), 0u);
+}
+
+// Stopping from inside a handler ends the drain: nothing after it runs.
+TEST(RefreshQueue, AStopFromAHandlerEndsTheDrainUnderWay) {
+    int handled = 0;
+    CRefreshThd* self = nullptr;
+    CRefreshThd queue([&](const RefreshItem&) {
+        if (++handled == 5) self->Stop();
+    });
+    self = &queue;
+    char rec[360] = {};
+    for (int n = 0; n < 400; ++n) queue.AddBuffer(0, rec, true);
+    EXPECT_EQ(queue.Drain(1000), 5);
+    settle();
+    EXPECT_EQ(handled, 5);
+    EXPECT_EQ(queue.Pending(), 0u);
+    EXPECT_FALSE(queue.AddBuffer(0, rec, true));
+}
+
 TEST(RefreshThreads, ClosingWithItemsQueuedFreesThemUnhandled) {
     pravex::test::TempHome home;
     data::TBasicInfo_Impl store;
@@ -168,14 +268,16 @@ protected:
         handlers.SetThrottle(&throttle);
     }
 
+    // An item as the queue hands it over; the fixture keeps its bytes.
     template <class T>
     RefreshItem item(int kind, const T& rec, bool last = true) {
         RefreshItem i;
         i.kind = std::uint8_t(kind);
         i.isLast = last;
-        i.record = QByteArray(reinterpret_cast<const char*>(&rec), int(sizeof rec));
+        i.record = kept.emplace_back(reinterpret_cast<const char*>(&rec), int(sizeof rec));
         return i;
     }
+    std::deque<QByteArray> kept;
 
     static CQhEntrustPushField orderPush(int no, char status, const char* acct = "10001") {
         CQhEntrustPushField p{};
@@ -287,10 +389,11 @@ TEST_F(Handlers, AMultiPiecePositionAnswerRedrawsOnceOnItsLastPiece) {
 TEST_F(Handlers, MarginDetailPiecesCarryTheirKindAndLastFlag) {
     for (int kind = 49; kind <= 54; ++kind) {
         ports.clear();
+        const QByteArray bytes(40, 'x');
         RefreshItem piece;
         piece.kind = std::uint8_t(kind);
         piece.isLast = kind % 2 == 0;
-        piece.record = QByteArray(40, 'x');
+        piece.record = bytes;
         handlers.Handle(piece);
         std::vector<RecordedEvent> margin;
         for (const auto& e : ports.events())
@@ -379,6 +482,42 @@ TEST_F(Handlers, QuerySnapshotsNeverOverwriteANewerPush) {
 
 // Pushes reach the order row and the trade grid whichever page is in front
 // (a resting order that fills later shows at once on every page).
+// A quote costs a plug-in packet on the market-data thread and a push on
+// the GUI thread only while a plug-in is active to take them.
+TEST_F(Handlers, QuotePluginPacketsAreBuiltOnlyWhileAPluginIsActive) {
+    struct Case {
+        bool active;
+        std::size_t forwards;  // packets from the market-data callback
+        std::size_t pushes;    // quote pushes after the store took the quote
+    };
+    const Case cases[] = {{false, 0, 0}, {true, 1, 1}};
+    double price = 4000;
+    for (const Case& c : cases) {
+        ports.clear();
+        ports.pluginsActive = c.active;
+        int handled = 0;
+        CRefreshThd queue([&](const RefreshItem& i) {
+            handlers.Handle(i);
+            ++handled;
+        });
+        CMdMode md(ports.ports(), &queue, CMdMode::Options{});
+        CKestrinSingleHqField q{};
+        setField(q.ContractCode, QStringLiteral("c2605"));
+        setField(q.ExchType, QStringLiteral("F2"));
+        q.LastPrice = ++price;
+        md.OnRtnSingleHq(&q);
+        ASSERT_TRUE(waitUntil([&] { return handled == 1; }));
+        const auto stored = store.GetMarketDataInfo("c2605", false);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(double(stored->LastPrice), price) << "the quote is stored either way";
+        EXPECT_EQ(ports.forwards().size(), c.forwards) << c.active;
+        std::size_t pushes = 0;
+        for (const RecordedHandOff& h : ports.handOffs())
+            if (h.text.startsWith(QStringLiteral("push")) && h.text.contains(QString::number(plugin::kQuotePush))) ++pushes;
+        EXPECT_EQ(pushes, c.pushes) << c.active;
+    }
+}
+
 TEST_F(Handlers, PushesReachTheirRowsOnEveryPage) {
     for (int page : {0, 2, 3, 4}) {
         SCOPED_TRACE(page);

@@ -29,10 +29,18 @@ inline void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+// A handed-over item with its own copy of the record (the queue's bytes are
+// valid only while the handler runs).
+struct LoggedItem {
+    std::uint8_t kind = 0;
+    bool isLast = true;
+    QByteArray record;
+};
+
 struct ItemLog {
-    std::vector<RefreshItem> items;
+    std::vector<LoggedItem> items;
     CRefreshThd::Handler handler() {
-        return [this](const RefreshItem& item) { items.push_back(item); };
+        return [this](const RefreshItem& item) { items.push_back({item.kind, item.isLast, item.record.toByteArray()}); };
     }
 };
 

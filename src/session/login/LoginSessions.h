@@ -202,6 +202,11 @@ private:
     void Push(const char* library, int pushId, int pushKind, const QByteArray& record) override {
         if (auto* host = pluginHandOff_.load()) host->Push(library, pushId, pushKind, record);
     }
+    bool AnyPluginActive() const override {
+        const auto* forward = pluginForward_.load();
+        const auto* handOff = pluginHandOff_.load();
+        return (forward && forward->AnyPluginActive()) || (handOff && handOff->AnyPluginActive());
+    }
 
     // After the login: a site that is ready again (full reconnect) connects the sessions.
     class ReconnectSpi final : public sites::IConnectSiteSpi {
