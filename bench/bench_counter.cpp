@@ -1,6 +1,7 @@
 // bench-libs: pravex_counter pravex_traderapi pravex_mdapi
 // The simulated counter over loopback:
-//  - orders through insert -> answer -> order push -> trade push (latency p50/p99);
+//  - orders through insert -> answer -> order push -> trade push, one at a
+//    time (latency p50/p99) and 64 in flight (orders per second);
 //  - quote pushes to one subscriber holding 10,000 subscribed contracts.
 #include "base/Gbk.h"
 #include "counter/SimulatedCounter.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -39,7 +41,8 @@ CounterConfig benchConfig() {
     return cfg;
 }
 
-// Counts what the order path needs and wakes the waiting bench thread.
+// Counts what the order path needs and wakes the waiting bench thread once
+// per order (on its trade push), not on every callback.
 class OrderSpi final : public IKestrinTraderSpi {
 public:
     void OnFrontConnected() override { bump(connected); }
@@ -50,9 +53,9 @@ public:
     void OnRspFuncOrderinsert(const COrderinsertRspField*, const TRspInfo* info, int, bool) override {
         if (info && info->ErrorID)
             errors.fetch_add(1);
-        bump(answers);
+        answers.fetch_add(1);
     }
-    void OnRtnFuncQhEntrustPush(const CQhEntrustPushField*) override { bump(orderPushes); }
+    void OnRtnFuncQhEntrustPush(const CQhEntrustPushField*) override { orderPushes.fetch_add(1); }
     void OnRtnFuncQhRealPush(const CQhRealPushField*) override { bump(tradePushes); }
 
     void bump(std::atomic<int>& n) {
@@ -70,71 +73,92 @@ public:
     int loginError = 0;
 };
 
-// Arg 0: database file (write-through as in production); 1: ":memory:" (no disk).
-void BM_OrderRoundTrip(benchmark::State& state) {
-    pravex::test::TempHome home;
-    CounterConfig cfg = benchConfig();
-    if (state.range(0) == 1)
-        cfg.database = QStringLiteral(":memory:");
-    SimulatedCounter counter(cfg, home.path());
-    QString error;
-    if (!counter.start(&error)) {
-        state.SkipWithError(error.toUtf8().constData());
-        return;
+// A started counter with one account logged in through the client library,
+// and a deep book on m2602 so every order fills at once.
+struct OrderBench {
+    explicit OrderBench(bool inMemory) {
+        CounterConfig cfg = benchConfig();
+        if (inMemory)
+            cfg.database = QStringLiteral(":memory:");
+        counter = std::make_unique<SimulatedCounter>(cfg, home.path());
+        QString e;
+        if (!counter->start(&e)) {
+            error = e.toStdString();
+            return;
+        }
+        m = counter->engine().instrument(QStringLiteral("m2602"));
+        Quote book;
+        book.code = m.code;
+        book.exchange = m.exchange;
+        book.preSettle = m.preSettle;
+        book.upLimit = m.upLimit();
+        book.downLimit = m.downLimit();
+        book.last = 3000;
+        for (int i = 0; i < 5; ++i) {
+            book.bid[i] = 3000 - i * m.tick;
+            book.ask[i] = 3001 + i * m.tick;
+            book.bidVol[i] = book.askVol[i] = 1'000'000'000;
+        }
+        counter->setQuote(book);
+        CreateKestrinTraderApi("", 0, 0, &api);
+        api->RegisterFront(counter->tradeAddress().toLatin1().constData(), 0);
+        api->RegisterSpi(&spi);
+        TProxyInfo proxy;
+        CSafeLevelInfo safe;
+        api->Init(&proxy, &safe);
+        spi.waitUntil(spi.connected, 1);
+        CClientLoginReqField login;
+        std::memset(&login, 0, sizeof login);
+        setField(login.Account, QStringLiteral("900001"));
+        encodePasswordInto(login.Password, QByteArrayLiteral("bench-pass"));
+        api->ReqFuncClientLogin(&login, 0);
+        if (!spi.waitUntil(spi.loggedIn, 1) || spi.loginError)
+            error = "login failed";
     }
-    const Instrument m = counter.engine().instrument(QStringLiteral("m2602"));
-    Quote book;
-    book.code = m.code;
-    book.exchange = m.exchange;
-    book.preSettle = m.preSettle;
-    book.upLimit = m.upLimit();
-    book.downLimit = m.downLimit();
-    book.last = 3000;
-    for (int i = 0; i < 5; ++i) {
-        book.bid[i] = 3000 - i * m.tick;
-        book.ask[i] = 3001 + i * m.tick;
-        book.bidVol[i] = book.askVol[i] = 1'000'000'000;
+    ~OrderBench() {
+        if (api) {
+            api->RegisterSpi(nullptr);
+            api->Release();
+        }
     }
-    counter.setQuote(book);
-
-    OrderSpi spi;
-    IKestrinTraderApi* api = nullptr;
-    CreateKestrinTraderApi("", 0, 0, &api);
-    api->RegisterFront(counter.tradeAddress().toLatin1().constData(), 0);
-    api->RegisterSpi(&spi);
-    TProxyInfo proxy;
-    CSafeLevelInfo safe;
-    api->Init(&proxy, &safe);
-    spi.waitUntil(spi.connected, 1);
-    CClientLoginReqField login;
-    std::memset(&login, 0, sizeof login);
-    setField(login.Account, QStringLiteral("900001"));
-    encodePasswordInto(login.Password, QByteArrayLiteral("bench-pass"));
-    api->ReqFuncClientLogin(&login, 0);
-    if (!spi.waitUntil(spi.loggedIn, 1) || spi.loginError) {
-        state.SkipWithError("login failed");
-        return;
-    }
-
-    std::vector<double> latencies;
-    latencies.reserve(100000);
-    int n = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    // Open and close in turn so the position stays small.
+    void send(int n) {
         COrderinsertReqField r;
         std::memset(&r, 0, sizeof r);
         setField(r.ContractCode, m.code);
-        // Open and close in turn so the position stays small.
         const bool open = n % 2 == 0;
         r.EntrustBS = open ? '1' : '2';
         r.EntrustKP = open ? '1' : '2';
         r.Hedge = '0';
         r.EntrustAmount = 1;
         r.EntrustPrice = open ? 3001 : 3000;
-        ++n;
+        api->ReqFuncOrderinsert(&r, n + 1);
+    }
+
+    pravex::test::TempHome home;
+    std::unique_ptr<SimulatedCounter> counter;
+    Instrument m;
+    OrderSpi spi;
+    IKestrinTraderApi* api = nullptr;
+    std::string error;
+};
+
+// Arg 0: database file (write-through as in production); 1: ":memory:" (no disk).
+void BM_OrderRoundTrip(benchmark::State& state) {
+    OrderBench b(state.range(0) == 1);
+    if (!b.error.empty()) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    std::vector<double> latencies;
+    latencies.reserve(100000);
+    int n = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
         const auto t0 = Clock::now();
-        api->ReqFuncOrderinsert(&r, n);
-        if (!spi.waitUntil(spi.tradePushes, n)) {
+        b.send(n);
+        ++n;
+        if (!b.spi.waitUntil(b.spi.tradePushes, n)) {
             state.SkipWithError("no trade push");
             break;
         }
@@ -146,12 +170,43 @@ void BM_OrderRoundTrip(benchmark::State& state) {
         state.counters["orders_per_s"] = double(latencies.size()) / seconds;
         state.counters["p50_us"] = latencies[latencies.size() / 2];
         state.counters["p99_us"] = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
-        state.counters["refused"] = spi.errors.load();
+        state.counters["refused"] = b.spi.errors.load();
     }
-    api->RegisterSpi(nullptr);
-    api->Release();
 }
 BENCHMARK(BM_OrderRoundTrip)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Up to 64 orders in flight on one connection (refilled 16 at a time), until
+// 20,000 orders have their trade push; database file as in production.
+void BM_OrdersInFlight(benchmark::State& state) {
+    constexpr int kOrders = 20000, kWindow = 64, kStep = 16;
+    double perSecond = 0;
+    for (auto _ : state) {
+        OrderBench b(false);
+        if (!b.error.empty()) {
+            state.SkipWithError(b.error.c_str());
+            return;
+        }
+        const auto start = Clock::now();
+        int sent = 0;
+        while (sent < kOrders) {
+            while (sent < kOrders && sent - b.spi.tradePushes.load() < kWindow) b.send(sent++);
+            if (!b.spi.waitUntil(b.spi.tradePushes, std::min(kOrders, sent - kWindow + kStep), 30000)) {
+                state.SkipWithError("no trade push");
+                return;
+            }
+        }
+        if (!b.spi.waitUntil(b.spi.tradePushes, kOrders, 30000)) {
+            state.SkipWithError("no trade push");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        perSecond = kOrders / seconds;
+        state.counters["refused"] = b.spi.errors.load();
+    }
+    state.counters["orders_per_s"] = perSecond;
+}
+BENCHMARK(BM_OrdersInFlight)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class QuoteSpi final : public IKestrinMdSpi {
 public:

@@ -23,8 +23,14 @@ CounterEngine::CounterEngine(InstrumentTable table, int tradeDate, CounterStore*
 }
 
 int CounterEngine::nowTime() const {
+    // One reading per change: an order, its fills and its pushes share it.
+    if (changeDepth_ > 0 && changeTime_ >= 0)
+        return changeTime_;
     QTime t = clock_.now().time();
-    return t.hour() * 10000 + t.minute() * 100 + t.second();
+    const int now = t.hour() * 10000 + t.minute() * 100 + t.second();
+    if (changeDepth_ > 0)
+        changeTime_ = now;
+    return now;
 }
 
 void CounterEngine::loadFromStore() {
@@ -1018,10 +1024,58 @@ bool CounterEngine::confirmStatement(const QString& account) {
     return true;
 }
 
-void CounterEngine::persistOrder(const Order& o) { if (store_) store_->saveOrder(o); }
+// Inside a change, orders, positions and funds are written once at its end,
+// as they stand then (an order is saved when it is accepted and again when it
+// fills; the funds move with both).
+void CounterEngine::persistOrder(const Order& o) {
+    if (!store_) return;
+    if (changeDepth_ > 0) pendingOrders_.insert(o.orderNo, o);
+    else store_->saveOrder(o);
+}
 void CounterEngine::persistTrade(const Trade& t) { if (store_) store_->saveTrade(t); }
-void CounterEngine::persistPosition(const Position& p) { if (store_) store_->savePosition(p); }
-void CounterEngine::persistFunds(const Funds& f) { if (store_) store_->saveFunds(f); }
+void CounterEngine::persistPosition(const Position& p) {
+    if (!store_) return;
+    if (changeDepth_ > 0) pendingPositions_.insert(Key{p.account, p.code, p.direction, p.hedge}, p);
+    else store_->savePosition(p);
+}
+void CounterEngine::persistFunds(const Funds& f) {
+    if (!store_) return;
+    if (changeDepth_ > 0) pendingFunds_.insert(f.account + QLatin1Char(f.currency), f);
+    else store_->saveFunds(f);
+}
+
+void CounterEngine::flushPending() {
+    for (const Order& o : std::as_const(pendingOrders_)) store_->saveOrder(o);
+    for (const Position& p : std::as_const(pendingPositions_)) store_->savePosition(p);
+    for (const Funds& f : std::as_const(pendingFunds_)) store_->saveFunds(f);
+    dropPending();
+}
+
+void CounterEngine::dropPending() {
+    changeTime_ = -1;
+    pendingOrders_.clear();
+    pendingPositions_.clear();
+    pendingFunds_.clear();
+}
+
+void CounterEngine::beginGroup() {
+    std::lock_guard g(mu_);
+    if (!store_ || groupOpen_) return;
+    store_->begin();
+    groupOpen_ = true;
+}
+
+void CounterEngine::commitGroup() {
+    std::lock_guard g(mu_);
+    if (!groupOpen_) return;
+    groupOpen_ = false;
+    try {
+        store_->commit();
+    } catch (...) {
+        store_->rollback();
+        throw;
+    }
+}
 void CounterEngine::persistAccount(const AccountInfo& a) { if (store_) store_->saveAccount(a); }
 
 }  // namespace pravex::counter

@@ -100,6 +100,15 @@ public:
     // the trade date from the store (after a restart).
     void loadFromStore();
 
+    // Group commit. While a group is open every change, from any thread,
+    // joins one database transaction, which commitGroup commits. The trading
+    // front opens a group for the requests of one network wake-up and holds
+    // their answers and pushes until the commit, so whatever a client was
+    // told is in the database when it hears it, and a burst of orders costs
+    // one commit instead of one each. Any thread.
+    void beginGroup();
+    void commitGroup();
+
     // Creates the account when it does not exist yet; a known account keeps
     // its state (its password hash is replaced only when `resetPassword`).
     void ensureAccount(const AccountInfo& info, const QString& password, bool resetPassword = false);
@@ -287,6 +296,10 @@ private:
     void persistPosition(const Position& p);
     void persistFunds(const Funds& f);
     void persistAccount(const AccountInfo& a);
+    // Writes what the change in progress marked (each order, position and
+    // funds record once, as it stands at the end of the change).
+    void flushPending();
+    void dropPending();
     void recordStatement(const DayStatement& day);
     void recordOpeningStatement(const AccountInfo& a, double balance);
     DayStatement closingStatement(const Funds& f, const QHash<QString, double>& settle) const;
@@ -299,6 +312,12 @@ private:
                         const std::function<bool(const AccountInfo&)>& passwordOk);
 
     mutable std::recursive_mutex mu_;
+    bool groupOpen_ = false;
+    int changeDepth_ = 0;  // transaction() calls under way
+    mutable int changeTime_ = -1;  // nowTime() of the change under way
+    QHash<int, Order> pendingOrders_;
+    QHash<Key, Position> pendingPositions_;
+    QHash<QString, Funds> pendingFunds_;  // by account and currency
     InstrumentTable table_;
     QuoteGenerator quotes_;
     CounterStore* store_;
@@ -343,13 +362,27 @@ template <class F>
 auto CounterEngine::transaction(F&& f) {
     if (!store_)
         return f();
-    store_->begin();
+    // A change made inside another one, or while a group is open, joins the
+    // transaction that is already there.
+    const bool own = changeDepth_ == 0 && !groupOpen_;
+    const bool outermost = changeDepth_ == 0;
+    if (own)
+        store_->begin();
+    ++changeDepth_;
     try {
         auto r = f();
-        store_->commit();
+        --changeDepth_;
+        if (outermost)
+            flushPending();
+        if (own)
+            store_->commit();
         return r;
     } catch (...) {
-        store_->rollback();
+        --changeDepth_;
+        if (outermost)
+            dropPending();
+        if (own)
+            store_->rollback();
         throw;
     }
 }

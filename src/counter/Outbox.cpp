@@ -27,24 +27,63 @@ void Outbox::stop() {
 
 void Outbox::send(net::ConnectionId id, const net::Frame& frame, int delayMs) {
     std::lock_guard g(mu_);
-    if (queue_.empty() && delayMs <= 0) {
-        // Nothing waits ahead: hand it over at once (under the lock, so the
-        // worker cannot overtake).
-        server_.send(id, frame);
-        return;
-    }
-    queue_.push_back(Item{nowMs() + (delayMs > 0 ? delayMs : 0), id, frame, false});
-    cv_.notify_all();
+    enqueue(Item{nowMs() + (delayMs > 0 ? delayMs : 0), id, frame, false});
 }
 
 void Outbox::closeAfterQueued(net::ConnectionId id) {
     std::lock_guard g(mu_);
-    if (queue_.empty()) {
-        server_.close(id);
+    enqueue(Item{0, id, net::Frame{}, true});
+}
+
+void Outbox::enqueue(Item item) {
+    if (holding_) {
+        held_.push_back(std::move(item));
         return;
     }
-    queue_.push_back(Item{0, id, net::Frame{}, true});
+    if (queue_.empty() && item.due <= nowMs()) {
+        // Nothing waits ahead: hand it over at once (under the lock, so the
+        // worker cannot overtake).
+        if (item.close)
+            server_.close(item.id);
+        else
+            server_.send(item.id, item.frame);
+        return;
+    }
+    queue_.push_back(std::move(item));
     cv_.notify_all();
+}
+
+void Outbox::hold() {
+    std::lock_guard g(mu_);
+    holding_ = true;
+}
+
+bool Outbox::holding() const {
+    std::lock_guard g(mu_);
+    return holding_;
+}
+
+void Outbox::release() {
+    std::lock_guard g(mu_);
+    holding_ = false;
+    if (held_.empty())
+        return;
+    const std::int64_t now = nowMs();
+    bool queued = false;
+    for (Item& item : held_) {
+        if (queue_.empty() && item.due <= now) {
+            if (item.close)
+                server_.close(item.id);
+            else
+                server_.send(item.id, item.frame);
+        } else {
+            queue_.push_back(std::move(item));
+            queued = true;
+        }
+    }
+    held_.clear();
+    if (queued)
+        cv_.notify_all();
 }
 
 void Outbox::run() {

@@ -103,6 +103,21 @@ void TradingFront::stop() {
     if (outbox_)
         outbox_->stop();
     server_.stop();
+    // A group cut short by the stop is still written; its answers are not sent.
+    engine_.commitGroup();
+}
+
+void TradingFront::onFramesRead() {
+    std::lock_guard flow(flowMu_);
+    if (!outbox_ || !outbox_->holding())
+        return;
+    try {
+        engine_.commitGroup();
+    } catch (const std::exception& e) {
+        // The books in memory stay as answered; what the group changed is not in the database.
+        qWarning("TradingFront::onFramesRead: commit failed: %s", e.what());
+    }
+    outbox_->release();
 }
 
 void TradingFront::onAccepted(net::ConnectionId id, const std::string& peer) {
@@ -158,6 +173,12 @@ void TradingFront::onFrame(net::ConnectionId id, net::Frame& frame) {
 
 void TradingFront::dispatch(net::ConnectionId id, const net::Frame& f) {
     std::lock_guard flow(flowMu_);
+    // The requests of one wake-up form a group: their changes are committed
+    // together in onFramesRead, and what they answer and push waits for that
+    // commit. The hold comes first, so a push of a change made in the group
+    // (by this or another thread) can never leave before the commit.
+    outbox_->hold();
+    engine_.beginGroup();
     auto s = session(id);
     if (!s)
         return;

@@ -72,6 +72,9 @@ public:
 
     void onAccepted(net::ConnectionId id, const std::string& peer) override;
     void onFrame(net::ConnectionId id, net::Frame& frame) override;
+    // Commits the group of the requests just handled, then lets their
+    // answers and pushes go.
+    void onFramesRead() override;
     void onClosed(net::ConnectionId id, const std::string& reason) override;
 
 private:

@@ -132,6 +132,7 @@ void run(std::shared_ptr<FrameServer::Impl> s) {
         if (fds[0].revents & POLLIN) s->wake.drain();
         if (s->stopping) break;
         if (fds[1].revents & POLLIN) acceptAll(*s);
+        bool handled = false;
         for (std::size_t i = 0; i < ids.size() && !s->stopping; ++i) {
             std::shared_ptr<FrameChannel> channel;
             {
@@ -146,6 +147,7 @@ void run(std::shared_ptr<FrameServer::Impl> s) {
             for (Frame& f : frames) {
                 if (s->stopping || channel->closed()) break;
                 guarded("onFrame", [&] { s->handler->onFrame(ids[i], f); });
+                handled = true;
             }
             if (!ok) {
                 bool erased = false;
@@ -158,6 +160,7 @@ void run(std::shared_ptr<FrameServer::Impl> s) {
                 if (erased) guarded("onClosed", [&] { s->handler->onClosed(ids[i], channel->error()); });
             }
         }
+        if (handled) guarded("onFramesRead", [&] { s->handler->onFramesRead(); });
     }
     // Stopping: end every connection without further handler calls.
     std::lock_guard lock(s->mutex);

@@ -3,7 +3,8 @@
 // connections served by one network thread.
 //
 // The handler is called on that thread only: onAccepted() for a new
-// connection, onFrame() for each frame in arrival order, onClosed() once
+// connection, onFrame() for each frame in arrival order, onFramesRead() after
+// the frames of one wake-up, onClosed() once
 // when a connection ends (peer closed, failure, malformed input or close()).
 // send(), close() and stop() may be called from any thread, including from
 // inside the handler.
@@ -34,6 +35,10 @@ public:
     virtual ~ServerHandler() = default;
     virtual void onAccepted(ConnectionId id, const std::string& peer) {}
     virtual void onFrame(ConnectionId id, Frame& frame) = 0;
+    // After the frames of one wake-up (every connection's input read so far)
+    // were handed over, before the thread waits again: the place to finish
+    // work grouped over them.
+    virtual void onFramesRead() {}
     virtual void onClosed(ConnectionId id, const std::string& reason) {}
 };
 

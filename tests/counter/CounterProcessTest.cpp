@@ -1,7 +1,8 @@
-// The stand-alone pravex-counter as its own process with a small open-file
-// limit: once every file is used, its accept loops pause instead of spinning,
+// The stand-alone pravex-counter as its own process: with a small open-file
+// limit, once every file is used, its accept loops pause instead of spinning,
 // say so once while the shortage lasts, keep serving the connections they have and accept again when
-// connections close.
+// connections close; killed in the middle of a burst of orders, its database
+// holds everything it had answered and pushed.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -9,8 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QSet>
 #include <vector>
 
+#include "TraderClient.h"
+#include "counter/CounterStore.h"
+#include "counter/Instruments.h"
 #include "net/Frame.h"
 #include "net/FrameDecoder.h"
 #include "net/Socket.h"
@@ -83,4 +89,80 @@ TEST(CounterProcess, AcceptingPausesWhenFilesRunOutAndServesOn) {
     EXPECT_TRUE(answered(late, 3)) << "accepting resumed";
     ::close(late);
     ::close(first);
+}
+
+// Orders are answered only after their group is committed, so a crash (here
+// SIGKILL while thousands of orders are in flight) loses none that a client
+// was told of: every answered order and every pushed trade is in the
+// database when it is opened again.
+TEST(CounterProcess, KilledInTheMiddleOfABurstItsDatabaseHoldsEveryAnsweredOrder) {
+    using counter::test::Callback;
+    test::TempHome home;
+    const QString db = QDir(home.path()).filePath(QStringLiteral("killed.db"));
+    auto counter = std::make_unique<test::CounterProcess>();
+    counter->setDatabase(db);
+    QString error;
+    ASSERT_TRUE(counter->start(QStringLiteral(PRAVEX_COUNTER_EXECUTABLE), home.path(), 0, &error)) << error.toStdString();
+
+    counter::test::TraderClient client;
+    ASSERT_TRUE(client.connect(QStringLiteral("127.0.0.1:%1").arg(counter->tradePort())));
+    CClientLoginRspField login{};
+    ASSERT_EQ(client.login(QStringLiteral("100001"), QStringLiteral("demo100001"), &login), 0);
+    const counter::InstrumentTable table = counter::InstrumentTable::buildDefault(login.TradeDate);
+    const counter::Instrument* inst = nullptr;
+    for (const counter::Instrument* i : table.ofKind(counter::InstrumentKind::Future))
+        if (!inst && i->downLimit() > 20 * i->tick) inst = i;
+    ASSERT_NE(inst, nullptr);
+
+    // Round trips that fill (open at the upper limit, close at the lower),
+    // between them orders the exchange refuses for their price: every kind
+    // of order the counter answers with a number of its own.
+    constexpr int kOrders = 20000;
+    for (int n = 0; n < kOrders; ++n) {
+        COrderinsertReqField r;
+        std::memset(&r, 0, sizeof r);
+        setField(r.ContractCode, inst->code);
+        r.Hedge = '0';
+        r.EntrustAmount = 1;
+        switch (n % 4) {
+        case 0: r.EntrustBS = '1'; r.EntrustKP = '1'; r.EntrustPrice = inst->upLimit(); break;
+        case 2: r.EntrustBS = '2'; r.EntrustKP = '2'; r.EntrustPrice = inst->downLimit(); break;
+        default: r.EntrustBS = '1'; r.EntrustKP = '1'; r.EntrustPrice = inst->downLimit() - 10 * inst->tick; break;
+        }
+        client.api->ReqFuncOrderinsert(&r, n + 1);
+    }
+    auto answered = [](const std::vector<Callback>& cs) {
+        std::size_t n = 0;
+        for (const Callback& c : cs) n += c.name == "OnRspFuncOrderinsert";
+        return n;
+    };
+    ASSERT_TRUE(client.spi.waitFor([&](const std::vector<Callback>& cs) { return answered(cs) >= kOrders / 10; }, 60000));
+    counter->kill();
+    counter.reset();
+
+    QSet<int> answeredOrders, pushedTrades;
+    std::size_t answers = 0;
+    for (const Callback& c : client.spi.snapshot()) {
+        if (c.name == "OnRspFuncOrderinsert") {
+            ++answers;
+            if (c.error == 0 && c.hasRecord) answeredOrders.insert(c.as<COrderinsertRspField>().EntrustNo);
+        } else if (c.name == "OnRtnFuncQhRealPush") {
+            pushedTrades.insert(getField(c.as<CQhRealPushField>().RealNo).toInt());
+        }
+    }
+    EXPECT_LT(answers, std::size_t(kOrders)) << "the kill came after the burst, not in it";
+    EXPECT_GT(answeredOrders.size(), std::size_t(kOrders / 20));
+    EXPECT_FALSE(pushedTrades.isEmpty()) << "no order filled";
+
+    counter::CounterStore store(db);
+    QSet<int> storedOrders, storedTrades;
+    for (const counter::Order& o : store.loadOrders()) storedOrders.insert(o.orderNo);
+    for (const counter::Trade& t : store.loadTrades()) storedTrades.insert(t.tradeId);
+    QList<int> lostOrders, lostTrades;
+    for (int no : answeredOrders)
+        if (!storedOrders.contains(no)) lostOrders << no;
+    for (int id : pushedTrades)
+        if (!storedTrades.contains(id)) lostTrades << id;
+    EXPECT_TRUE(lostOrders.isEmpty()) << lostOrders.size() << " of " << answeredOrders.size() << " answered orders lost";
+    EXPECT_TRUE(lostTrades.isEmpty()) << lostTrades.size() << " of " << pushedTrades.size() << " pushed trades lost";
 }

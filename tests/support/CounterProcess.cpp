@@ -14,8 +14,8 @@ namespace pravex::test {
 
 namespace {
 
-// The sample configuration with free ports, no admin port and nothing on disk.
-QByteArray testConfig() {
+// The sample configuration with free ports, no admin port and the database given.
+QByteArray testConfig(const QString& database) {
     QFile f(sourceDir() + QStringLiteral("/res/counter/counter.ini"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QByteArray ini = f.readAll();
@@ -27,7 +27,8 @@ QByteArray testConfig() {
         for (const char* k : kZero) drop = drop || key == k;
         if (!drop) out += line + '\n';
         if (line.startsWith("[Counter]"))
-            out += "TradePort=0\r\nMdPort=0\r\nAdminPort=0\r\nLoginPort=0\r\nNamePort=0\r\nDatabase=:memory:\r\n";
+            out += "TradePort=0\r\nMdPort=0\r\nAdminPort=0\r\nLoginPort=0\r\nNamePort=0\r\nDatabase=" + database.toLocal8Bit() +
+                   "\r\n";
     }
     return out;
 }
@@ -50,7 +51,7 @@ bool CounterProcess::start(const QString& executable, const QString& home, int f
     };
     const QString config = QDir(home).filePath(QStringLiteral("counter.ini"));
     QFile out(config);
-    if (!out.open(QIODevice::WriteOnly) || out.write(testConfig()) <= 0) return fail(QStringLiteral("cannot write ") + config);
+    if (!out.open(QIODevice::WriteOnly) || out.write(testConfig(database_)) <= 0) return fail(QStringLiteral("cannot write ") + config);
     out.close();
 
     process_ = std::make_unique<QProcess>();
@@ -88,6 +89,14 @@ void CounterProcess::stop() {
             process_->waitForFinished(5000);
         }
     }
+    stderr_ += process_->readAllStandardError();
+    process_.reset();
+}
+
+void CounterProcess::kill() {
+    if (!process_) return;
+    process_->kill();
+    process_->waitForFinished(10000);
     stderr_ += process_->readAllStandardError();
     process_.reset();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A stand-alone pravex-counter started as its own process for one test: the
 // sample configuration in a temporary home, every port free (the ports are
-// read from the line the counter prints), an in-memory database and no admin
-// port. Stopped (SIGTERM, then killed) when the object goes.
+// read from the line the counter prints), an in-memory database unless a
+// file is named, and no admin port. Stopped (SIGTERM, then killed) when the
+// object goes.
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -22,6 +23,10 @@ public:
     // `fileLimit` > 0 lowers the process's open-file limit to that number.
     bool start(const QString& executable, const QString& home, int fileLimit = 0, QString* error = nullptr);
     void stop();
+    // Before start: the database file (absolute path) instead of memory.
+    void setDatabase(const QString& path) { database_ = path; }
+    // Ends the process at once (SIGKILL), as a crash would.
+    void kill();
 
     std::uint16_t tradePort() const { return tradePort_; }
     std::uint16_t mdPort() const { return mdPort_; }
@@ -36,6 +41,7 @@ public:
 private:
     std::unique_ptr<QProcess> process_;
     QByteArray stderr_;
+    QString database_ = QStringLiteral(":memory:");
     std::uint16_t tradePort_ = 0, mdPort_ = 0, loginPort_ = 0, namePort_ = 0;
 };
 
