@@ -56,6 +56,7 @@ struct Counter {
         std::memcpy(login.Password, kPassword, sizeof login.Password);
         net::Frame f = net::Frame::request(std::uint32_t(FunctionId::FuncClientLogin), 1, &login, sizeof login);
         front.onFrame(kConnection, f);
+        front.onFramesRead();
     }
 };
 
@@ -71,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (functionId == FunctionId::FuncClientLogout) return 0;
     net::Frame f = net::Frame::request(std::uint32_t(functionId), 7, data + 2, size - 2);
     counter->front.onFrame(kConnection, f);
+    // As the server does after each read: commit the group and let its
+    // answers go (held, they would pile up until the next fresh book).
+    counter->front.onFramesRead();
     // A fresh book every thousand requests: orders and positions piling up
     // make every query answer longer and slow the run to a crawl, while a
     // thousand requests still build books that queries, cancels and closes

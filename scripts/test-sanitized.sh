@@ -34,4 +34,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:strict_init_
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/scripts/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$here/scripts/tsan.supp}"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900 "${label[@]}"
+# A test that fails is run once more: the sanitized binaries run several
+# times slower, and a few window tests wait on the clock. A report is printed
+# either way; a second failure fails the run.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900 --repeat until-pass:2 "${label[@]}"

@@ -124,7 +124,8 @@ PROBE_EXPORT int32_t FuncDllProcess(void* a, void* b, int32_t message, int32_t r
     e.hasData = a != NULL;
     (void)reserved;
     const int blockMessage = message == PRAVEX_MSG_ANSWER || message == PRAVEX_MSG_QUICK_CODES ||
-                             message == PRAVEX_MSG_QUICK_PRODUCTS || message == PRAVEX_MSG_ORDER_EVENT;
+                             message == PRAVEX_MSG_QUICK_PRODUCTS || message == PRAVEX_MSG_ORDER_EVENT ||
+                             message == PRAVEX_MSG_RESIZED;
     if (a && blockMessage) {
         const PravexPluginBlock* block = (const PravexPluginBlock*)a;
         e.functionId = block->functionId;

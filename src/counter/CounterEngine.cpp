@@ -1076,6 +1076,14 @@ void CounterEngine::commitGroup() {
         throw;
     }
 }
+
+void CounterEngine::abandonGroup() {
+    std::lock_guard g(mu_);
+    if (!groupOpen_) return;
+    groupOpen_ = false;
+    store_->rollback();
+}
+
 void CounterEngine::persistAccount(const AccountInfo& a) { if (store_) store_->saveAccount(a); }
 
 }  // namespace pravex::counter

@@ -107,7 +107,8 @@ public:
     // told is in the database when it hears it, and a burst of orders costs
     // one commit instead of one each. Any thread.
     void beginGroup();
-    void commitGroup();
+    void commitGroup();  // throws when the commit fails (the group is rolled back)
+    void abandonGroup();  // rolls the group back
 
     // Creates the account when it does not exist yet; a known account keeps
     // its state (its password hash is replaced only when `resetPassword`).

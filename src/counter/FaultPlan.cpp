@@ -1,5 +1,7 @@
 #include "counter/FaultPlan.h"
 
+#include <utility>
+
 namespace pravex::counter {
 
 void FaultPlan::refuseNext(int functionId, int error) {
@@ -27,6 +29,30 @@ int FaultPlan::answerDelayMs() const {
     return delayMs_;
 }
 
+void FaultPlan::holdAnswersOf(int functionId) {
+    std::lock_guard g(mu_);
+    holdFunctions_.insert(functionId);
+}
+
+bool FaultPlan::keepAnswer(net::ConnectionId id, const net::Frame& frame) {
+    std::lock_guard g(mu_);
+    if (!holdFunctions_.contains(int(frame.functionId)))
+        return false;
+    held_.emplace_back(id, frame);
+    return true;
+}
+
+int FaultPlan::heldAnswerCount() const {
+    std::lock_guard g(mu_);
+    return int(held_.size());
+}
+
+std::vector<std::pair<net::ConnectionId, net::Frame>> FaultPlan::releaseAnswers() {
+    std::lock_guard g(mu_);
+    holdFunctions_.clear();
+    return std::exchange(held_, {});
+}
+
 void FaultPlan::duplicateNextPushes(int n) {
     std::lock_guard g(mu_);
     duplicates_ = n < 0 ? 0 : n;
@@ -50,6 +76,16 @@ bool FaultPlan::takeReorder() {
     bool r = reorder_;
     reorder_ = false;
     return r;
+}
+
+void FaultPlan::failNextCommit() {
+    std::lock_guard g(mu_);
+    failCommit_ = true;
+}
+
+bool FaultPlan::takeCommitFailure() {
+    std::lock_guard g(mu_);
+    return std::exchange(failCommit_, false);
 }
 
 void FaultPlan::copyPushes(const QString& from, const QString& to, int n) {

@@ -63,6 +63,24 @@ bool Outbox::holding() const {
     return holding_;
 }
 
+void Outbox::failHeld(const net::AnswerInfo& failure) {
+    std::lock_guard g(mu_);
+    std::deque<Item> kept;
+    for (Item& item : held_) {
+        if (item.close) {
+            kept.push_back(std::move(item));
+            continue;
+        }
+        // One failure per request: it goes where the request's last record would have.
+        if (item.frame.kind != net::FrameKind::Answer || !item.frame.last)
+            continue;
+        net::Frame f = net::Frame::answer(item.frame.functionId, item.frame.requestId, nullptr, 0, failure, true);
+        f.sync = item.frame.sync;
+        kept.push_back(Item{item.due, item.id, std::move(f), false});
+    }
+    held_ = std::move(kept);
+}
+
 void Outbox::release() {
     std::lock_guard g(mu_);
     holding_ = false;

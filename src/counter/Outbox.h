@@ -33,6 +33,9 @@ public:
     // the server, without a trip through the worker.
     void release();
     bool holding() const;
+    // The held frames must not go out as they are: every held answer becomes
+    // the empty answer `failure` to its request, and held pushes are dropped.
+    void failHeld(const net::AnswerInfo& failure);
     void stop();
 
 private:

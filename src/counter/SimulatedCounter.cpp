@@ -386,6 +386,16 @@ QString SimulatedCounter::command(const QString& line) {
         faults_.setAnswerDelayMs(ms);
         return QStringLiteral("OK");
     }
+    if (cmd == QLatin1String("hold") && a.size() == 2) {
+        int fid = a[1].toInt(&ok);
+        if (!ok)
+            return QStringLiteral("ERR usage: hold <function id>");
+        faults_.holdAnswersOf(fid);
+        return QStringLiteral("OK");
+    }
+    if (cmd == QLatin1String("release")) {
+        return QStringLiteral("OK %1").arg(trading_->releaseHeldAnswers());
+    }
     if (cmd == QLatin1String("duplicate") && a.size() == 2) {
         int n = a[1].toInt(&ok);
         if (!ok)

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 
 namespace pravex::counter {
 
@@ -104,7 +105,11 @@ void TradingFront::stop() {
         outbox_->stop();
     server_.stop();
     // A group cut short by the stop is still written; its answers are not sent.
-    engine_.commitGroup();
+    try {
+        engine_.commitGroup();
+    } catch (const std::exception& e) {
+        qCritical("TradingFront::stop: commit failed: %s", e.what());
+    }
 }
 
 void TradingFront::onFramesRead() {
@@ -112,12 +117,34 @@ void TradingFront::onFramesRead() {
     if (!outbox_ || !outbox_->holding())
         return;
     try {
+        if (faults_.takeCommitFailure()) {
+            engine_.abandonGroup();
+            throw std::runtime_error("scripted commit failure");
+        }
         engine_.commitGroup();
     } catch (const std::exception& e) {
-        // The books in memory stay as answered; what the group changed is not in the database.
-        qWarning("TradingFront::onFramesRead: commit failed: %s", e.what());
+        qCritical("TradingFront::onFramesRead: commit failed, the front stops serving: %s", e.what());
+        failStop();
     }
     outbox_->release();
+}
+
+void TradingFront::failStop() {
+    // The books in memory now hold changes the database lost, so nothing of
+    // this group may be told as done, and nothing after it: the held answers
+    // become refusals, the held pushes go, every connection is closed and
+    // every later request is refused until the counter restarts from its
+    // database.
+    storeFailed_ = true;
+    outbox_->failHeld(internalError());
+    drop(QString(), 0, QStringLiteral("柜台内部错误"));
+}
+
+net::AnswerInfo TradingFront::internalError() {
+    net::AnswerInfo info;
+    info.errorId = err::Unsupported;
+    info.setMessage(toGbk(QStringLiteral("柜台内部错误")).toStdString());
+    return info;
 }
 
 void TradingFront::onAccepted(net::ConnectionId id, const std::string& peer) {
@@ -178,10 +205,15 @@ void TradingFront::dispatch(net::ConnectionId id, const net::Frame& f) {
     // commit. The hold comes first, so a push of a change made in the group
     // (by this or another thread) can never leave before the commit.
     outbox_->hold();
-    engine_.beginGroup();
     auto s = session(id);
     if (!s)
         return;
+    if (storeFailed_) {
+        answerEmpty(id, f, err::Unsupported, QStringLiteral("柜台内部错误"));
+        outbox_->closeAfterQueued(id);
+        return;
+    }
+    engine_.beginGroup();
     const int fid = int(f.functionId);
     if (int refusal = faults_.takeRefusal(fid)) {
         answerEmpty(id, f, refusal, err::text(refusal));
@@ -220,7 +252,16 @@ void TradingFront::answer(net::ConnectionId id, const net::Frame& req, const voi
     net::Frame f = net::Frame::answerTo(req, rec, size, info, last);
     if (!rec)
         f.hasRecord = false;
+    if (faults_.keepAnswer(id, f))
+        return;
     outbox_->send(id, f, faults_.answerDelayMs());
+}
+
+int TradingFront::releaseHeldAnswers() {
+    const auto held = faults_.releaseAnswers();
+    for (const auto& [id, frame] : held)
+        outbox_->send(id, frame);
+    return int(held.size());
 }
 
 void TradingFront::answerEmpty(net::ConnectionId id, const net::Frame& req, int error, const QString& text) {
@@ -267,6 +308,8 @@ void TradingFront::publishFrom(const std::function<Events()>& produce) {
 }
 
 void TradingFront::publishLocked(const Events& events) {
+    if (storeFailed_)
+        return;
     QHash<int, Order> last;
     QStringList traded;
     for (const auto& e : events) {
@@ -544,14 +587,13 @@ void TradingFront::onPositionQry(net::ConnectionId id, const net::Frame& f, cons
 
 void TradingFront::onPositionDetailQry(net::ConnectionId id, const net::Frame& f, const Session& s) {
     QVector<CInvestorpositiondetailField> out;
+    const QVector<CombinationHold> combinations = engine_.combinations(s.account);
     for (const auto& p : engine_.positions(s.account)) {
         const Instrument inst = engine_.instrument(p.code);
         auto q = engine_.quote(p.code);
         const QString tc = engine_.tradingCode(s.account, p.exchange);
-        if (p.history)
-            out.push_back(wire::positionDetail(p, inst, q ? &*q : nullptr, tc, engine_.tradeDate(), false));
-        if (p.today)
-            out.push_back(wire::positionDetail(p, inst, q ? &*q : nullptr, tc, engine_.tradeDate(), true));
+        for (const PositionPiece& piece : PositionPieces(p, inst, combinations))
+            out.push_back(wire::positionDetail(p, inst, q ? &*q : nullptr, tc, engine_.tradeDate(), piece));
     }
     answerRows(id, f, out);
 }

@@ -59,6 +59,9 @@ public:
     // it; empty account = every session. Returns how many were dropped.
     int drop(const QString& account, int reason, const QString& text);
     int sessionCount(const QString& account = QString()) const;  // logged-in sessions
+    // Ends the answer holds of the fault plan and sends what they kept, in
+    // order; returns how many.
+    int releaseHeldAnswers();
     // The messages the front answers and confirms; set before start().
     void setMessageBoard(MessageBoard* board) { messages_ = board; }
     // Pushes a posted message to the sessions of its account (every session
@@ -78,6 +81,9 @@ public:
     void onClosed(net::ConnectionId id, const std::string& reason) override;
 
 private:
+    void failStop();  // flowMu_ held
+    static net::AnswerInfo internalError();
+
     struct Session {
         QString account;
         int sessionNo = 0;
@@ -176,6 +182,7 @@ private:
     void onCombAction(net::ConnectionId, const net::Frame&, const Session&);
     void onCombHoldQry(net::ConnectionId, const net::Frame&, const Session&);
     void onCombOrderQry(net::ConnectionId, const net::Frame&, const Session&);
+    void onEmergencyHoldQry(net::ConnectionId, const net::Frame&, const Session&);
     // Passwords and the authorization code (TradingFrontPasswords.cpp).
     void addPasswordHandlers();
     static bool allowedBeforeLogin(int functionId);
@@ -209,6 +216,7 @@ private:
     std::function<void(const QStringList&)> tradedHook_;  // set before start()
     std::recursive_mutex flowMu_;  // engine change + its answer + its pushes stay together
     std::optional<std::pair<net::ConnectionId, net::Frame>> heldPush_;
+    std::atomic<bool> storeFailed_{false};  // a group commit failed: the front serves nothing more
 };
 
 }  // namespace pravex::counter

@@ -7,9 +7,11 @@
 #include "counter/Errors.h"
 #include "counter/RequestFields.h"
 #include "counter/WireOptionRecords.h"
+#include "counter/WireRecords.h"
 #include "vendor/FunctionIds.h"
 #include "vendor/records/KestrinRecords.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pravex::counter {
@@ -34,6 +36,7 @@ void TradingFront::addOptionHandlers() {
     handlers_.insert(FID::FuncFutuCombmarginactionInsert, &TradingFront::onCombAction);
     handlers_.insert(FID::FuncFutuComholeinfoQry, &TradingFront::onCombHoldQry);
     handlers_.insert(FID::FuncFutuComentrustinfoQry, &TradingFront::onCombOrderQry);
+    handlers_.insert(FID::FuncFuemgholdSumQry, &TradingFront::onEmergencyHoldQry);
 }
 
 void TradingFront::pushChanged(const QString& account, int functionId) {
@@ -181,6 +184,24 @@ void TradingFront::onCombOrderQry(net::ConnectionId id, const net::Frame& f, con
     QVector<CFutuComentrustinfoField> out;
     for (const CombOrderRec& o : engine_.combOrders(s.account))
         out.push_back(wire::combOrderRecord(o));
+    answerRows(id, f, out);
+}
+
+// The emergency system keeps the same books: its summary is the account's
+// open positions at their margin, lots bound in a combination not available.
+void TradingFront::onEmergencyHoldQry(net::ConnectionId id, const net::Frame& f, const Session& s) {
+    QVector<CFuemgholdSumField> out;
+    const QVector<CombinationHold> combinations = engine_.combinations(s.account);
+    for (const Position& p : engine_.positions(s.account)) {
+        int bound = 0;
+        double margin = 0;
+        for (const PositionPiece& piece : PositionPieces(p, engine_.instrument(p.code), combinations)) {
+            if (!piece.arbitCode.isEmpty()) bound += piece.lots;
+            margin += piece.margin;
+        }
+        const int available = std::max(0, p.closableToday() + p.closableHistory() - bound);
+        out.push_back(wire::emergencyHoldRecord(p, engine_.tradingCode(s.account, p.exchange), available, margin));
+    }
     answerRows(id, f, out);
 }
 

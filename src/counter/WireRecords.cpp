@@ -176,7 +176,7 @@ CInvestorpositionField positionRecord(const Position& p, const Instrument& inst,
 }
 
 CInvestorpositiondetailField positionDetail(const Position& p, const Instrument& inst, const Quote* q,
-                                            const QString& tradingCode, int tradeDate, bool today) {
+                                            const QString& tradingCode, int tradeDate, const PositionPiece& piece) {
     auto r = zeroed<CInvestorpositiondetailField>();
     setField(r.ExchType, p.exchange);
     setField(r.ContractCode, p.code);
@@ -185,9 +185,9 @@ CInvestorpositiondetailField positionDetail(const Position& p, const Instrument&
     r.EntrustBS = p.direction;
     r.HedgeType = p.hedge;
     r.ProductKind = char(inst.kind);
-    const int vol = today ? p.today : p.history;
-    const double amount = today ? p.holdAmountToday : p.holdAmountHistory;
-    r.OpenDate = today ? tradeDate : 0;
+    const int vol = piece.lots;
+    const double amount = piece.holdAmount;
+    r.OpenDate = piece.today ? tradeDate : 0;
     r.HoldAmount = vol;
     r.OpenPrice = vol ? amount / vol : 0;
     r.PreSettlement = inst.preSettle;
@@ -195,7 +195,23 @@ CInvestorpositiondetailField positionDetail(const Position& p, const Instrument&
     const double s = p.direction == dir::Buy ? 1.0 : -1.0;
     r.HoldProfit = (last * vol - amount) * inst.multiplier * s;
     r.HoldProfit_F = r.HoldProfit;
-    r.BailFee = amount * inst.multiplier * inst.marginRate;
+    r.BailFee = piece.margin;
+    setField(r.ArbitCode, piece.arbitCode);
+    return r;
+}
+
+CFuemgholdSumField emergencyHoldRecord(const Position& p, const QString& tradingCode, int available, double margin) {
+    auto r = zeroed<CFuemgholdSumField>();
+    setField(r.ExchType, p.exchange);
+    setField(r.ContractCode, p.code);
+    setField(r.FundAccount, p.account);
+    setField(r.FutuAccount, tradingCode);
+    r.EntrustBS = p.direction;
+    r.HedgeType = p.hedge;
+    r.TotalHold = p.total();
+    r.TotalEnable = available;
+    r.AvgPrice = p.openPrice();
+    r.BailFee = margin;
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Builds the wire records the terminal reads from the counter's own state.
 #include "counter/Instruments.h"
+#include "counter/PositionPieces.h"
 #include "counter/Quotes.h"
 #include "counter/Records.h"
 #include "vendor/records/KestrinRecords.h"
@@ -27,8 +28,12 @@ CHistoryTradeField historyTradeRecord(const Trade& t, const QString& position);
 CQhRealPushField tradePush(const Trade& t, const Order& o);
 CInvestorpositionField positionRecord(const Position& p, const Instrument& inst, const Quote* q,
                                       const QString& tradingCode);
+// One piece of a position: its lots, holding amount, combination and margins.
 CInvestorpositiondetailField positionDetail(const Position& p, const Instrument& inst, const Quote* q,
-                                            const QString& tradingCode, int tradeDate, bool today);
+                                            const QString& tradingCode, int tradeDate, const PositionPiece& piece);
+// A position as the emergency system's summary shows it: volumes, average
+// open price and `margin`.
+CFuemgholdSumField emergencyHoldRecord(const Position& p, const QString& tradingCode, int available, double margin);
 // The funds of `f` in its own currency.
 CTradingaccountField fundsRecord(const Funds& f);
 CFutuContractbailField contractRecord(const Instrument& i, int index);

@@ -40,6 +40,8 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return std::size_t(index.column()) < r.cells.size() ? r.cells[std::size_t(index.column())] : kEmpty;
     case Qt::TextAlignmentRole: {
+        if (std::size_t(index.column()) < rightAligned_.size() && rightAligned_[std::size_t(index.column())])
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         const Align a = layout_->column(index.column()).Alignment;
         const int h = a == Align::Right ? Qt::AlignRight : a == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
         return QVariant(h | Qt::AlignVCenter);
@@ -75,6 +77,14 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
     case Qt::TextAlignmentRole: return QVariant(Qt::AlignCenter);
     default: return {};
     }
+}
+
+void TGridModel::setRightAligned(int logical, bool on) {
+    if (logical < 0 || logical >= layout_->columnCount()) return;
+    if (rightAligned_.size() <= std::size_t(logical)) rightAligned_.resize(std::size_t(logical) + 1, false);
+    if (rightAligned_[std::size_t(logical)] == on) return;
+    rightAligned_[std::size_t(logical)] = on;
+    if (!rows_.empty()) emit dataChanged(index(0, logical), index(int(rows_.size()) - 1, logical), {Qt::TextAlignmentRole});
 }
 
 Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {

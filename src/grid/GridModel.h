@@ -105,6 +105,9 @@ public:
 
     // ---- colours
     void setColorRule(ColorRule rule) { colorRule_ = std::move(rule); }
+    // A column drawn right-aligned whatever its layout says (off: the layout's
+    // alignment again). Survives restyling: the set is by logical column.
+    void setRightAligned(int logical, bool on);
 
     // Re-reads headers and widths from the layout (after a style change).
     void layoutChangedExternally();
@@ -124,6 +127,7 @@ private:
     int pinned_ = 0;
     SortState sort_;
     ColorRule colorRule_;
+    std::vector<bool> rightAligned_;  // by logical column
     static const QString kEmpty;
 };
 

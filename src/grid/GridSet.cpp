@@ -60,6 +60,17 @@ TGridModel* TGridSet::Margin(const QString& gridName) const {
     return nullptr;
 }
 
+void TGridSet::SetExerciseFlowExchange(const QString& exchange) {
+    flowExchange_ = exchange;
+    RefreshGrid(session::Grid::ExerciseFlow);
+}
+
+void TGridSet::SetArbitHoldBeforeDiscount(bool on) {
+    arbitBeforeDiscount_ = on;
+    FillArbitHoldGrid(*arbitHold_, store_.CombHolds(), store_.Answers(data::AnswerList::CombHoldQuery),
+                      arbitBeforeDiscount_);
+}
+
 QString TGridSet::MarginGridOfKind(int kind, const QString& spmmExchange) {
     const QString spmm = spmmExchange == QLatin1String("F5") ? QStringLiteral("F5") : QStringLiteral("F3");
     switch (kind) {
@@ -154,7 +165,8 @@ void TGridSet::RefreshGrid(session::Grid grid) {
         case session::Grid::Transfer: FillBankCurrentGrid(*bank_, store_.Answers(data::AnswerList::BankTransfer)); break;
         case session::Grid::CombHolds:
             FillCombHoldGrid(*combHold_, store_.Answers(data::AnswerList::CombHoldQuery));
-            FillArbitHoldGrid(*arbitHold_, store_.CombHolds());
+            FillArbitHoldGrid(*arbitHold_, store_.CombHolds(), store_.Answers(data::AnswerList::CombHoldQuery),
+                              arbitBeforeDiscount_);
             break;
         case session::Grid::CombOrders:
             FillCombEntrustGrid(*combEntrust_, store_.Answers(data::AnswerList::CombOrder));
@@ -164,7 +176,7 @@ void TGridSet::RefreshGrid(session::Grid grid) {
             break;
         case session::Grid::OptionHolds: FillOptionExecHold(*option_, store_.Answers(data::AnswerList::OptHold)); break;
         case session::Grid::ExerciseFlow:
-            FiilExpireserial(*excuFlows_, store_.Answers(data::AnswerList::ExpireSerial));
+            FiilExpireserial(*excuFlows_, store_.Answers(data::AnswerList::ExpireSerial), flowExchange_);
             break;
         case session::Grid::HisOrders:
             FillHisEntrustGrid(*hisEntrust_, store_.Answers(data::AnswerList::History), otherOptions());

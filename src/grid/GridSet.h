@@ -50,6 +50,13 @@ public:
     // The exchange whose SPMM answers (kinds 51, 52) are being asked for:
     // "F3" (default) or "F5"; the margin window sets it before its query.
     void SetMarginExchange(const QString& exchange) { marginExchange_ = exchange; }
+    // The exchange code the application flow shows (empty: all); refills it
+    // from the store at once.
+    void SetExerciseFlowExchange(const QString& exchange);
+    // "显示优惠前保证金": the combination positions show their margin before
+    // the preference; refills them from the store at once.
+    void SetArbitHoldBeforeDiscount(bool on);
+    bool ArbitHoldBeforeDiscount() const { return arbitBeforeDiscount_; }
     // The grid a margin detail answer of refresh kind 49–54 fills, empty for other kinds.
     static QString MarginGridOfKind(int kind, const QString& spmmExchange);
     // A model by grid name, null when not part of the set.
@@ -91,6 +98,8 @@ private:
     };
     std::vector<MarginGrid> margins_;
     QString marginExchange_ = QStringLiteral("F3");
+    QString flowExchange_;
+    bool arbitBeforeDiscount_ = false;
     bool english_ = false;
 };
 

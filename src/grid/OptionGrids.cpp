@@ -78,8 +78,15 @@ void FillOptionExecHold(TGridModel& grid, const std::vector<QByteArray>& records
     });
 }
 
-void FiilExpireserial(TGridModel& grid, const std::vector<QByteArray>& records) {
-    fillFrom<CFutuExpireserialField>(grid, records, "FiilExpireserial", [](RowWriter& w, const CFutuExpireserialField& r) {
+void FiilExpireserial(TGridModel& grid, const std::vector<QByteArray>& records, const QString& exchange) {
+    // The flow query names no exchange: the page's choice is applied here.
+    std::vector<QByteArray> chosen;
+    if (!exchange.isEmpty())
+        for (const QByteArray& b : records) {
+            CFutuExpireserialField r;
+            if (fill::readRecord(b, r) && getField(r.ExchType) == exchange) chosen.push_back(b);
+        }
+    fillFrom<CFutuExpireserialField>(grid, exchange.isEmpty() ? records : chosen, "FiilExpireserial", [](RowWriter& w, const CFutuExpireserialField& r) {
         w.put(0, QString::number(r.SerialNo));
         w.put(1, TBusinessToolKit::ExchangeText(getField(r.ExchType), true));
         w.put(2, getField(r.ContractCode));

@@ -12,8 +12,9 @@ namespace pravex::grid {
 
 // "AdvGridOption" from the expiring-position answers.
 void FillOptionExecHold(TGridModel& grid, const std::vector<QByteArray>& records);
-// "AdvGridOption_ExcuFlows" from the exercise application flow answers.
-void FiilExpireserial(TGridModel& grid, const std::vector<QByteArray>& records);
+// "AdvGridOption_ExcuFlows" from the exercise application flow answers; with
+// an exchange code only that exchange's applications.
+void FiilExpireserial(TGridModel& grid, const std::vector<QByteArray>& records, const QString& exchange = {});
 // "AdvColumn_OptSetResults" from the hedge setting answers.
 void FillOptSetResultsGrid(TGridModel& grid, const std::vector<QByteArray>& records);
 // "AdvColumn_OptSetFlows" from the hedge flow answers.

@@ -138,8 +138,20 @@ void FillEmergencyHoldGrid(TGridModel& grid, const std::vector<QByteArray>& reco
     });
 }
 
-void FillArbitHoldGrid(TGridModel& grid, const std::vector<data::TCombHoldRecord>& holds) {
+void FillArbitHoldGrid(TGridModel& grid, const std::vector<data::TCombHoldRecord>& holds,
+                       const std::vector<QByteArray>& registered, bool beforeDiscount) {
     logsys::guarded(kClass, "FillArbitHoldGrid", [&] {
+        // The counter's margin after the preference of the combination with these legs.
+        const auto preferred = [&](const data::TCombHoldRecord& h) -> std::optional<double> {
+            const QString leg1 = getField(h.Leg1Code), leg2 = getField(h.Leg2Code);
+            for (const QByteArray& b : registered) {
+                CFutuComholeinfoField r;
+                if (!fill::readRecord(b, r)) continue;
+                const auto [l1, l2] = splitLegs(getField(r.ArbitCode));
+                if (l1 == leg1 && l2 == leg2 && r.EntrustBS == h.EntrustBS && r.Hedge == h.Hedge) return double(r.BailFee);
+            }
+            return std::nullopt;
+        };
         std::vector<TGridModel::Row> rows;
         for (const data::TCombHoldRecord& h : holds) {
             RowWriter w(grid);
@@ -154,7 +166,8 @@ void FillArbitHoldGrid(TGridModel& grid, const std::vector<data::TCombHoldRecord
             w.put(2, tr2(TBusinessToolKit::HedgeText(h.Hedge)));
             w.put(3, QString::number(h.Volume));
             w.put(4, fixed2(avg));
-            w.put(5, money(h.BailFee));
+            const std::optional<double> after = beforeDiscount ? std::nullopt : preferred(h);
+            w.put(5, money(after ? *after : h.BailFee));
             w.put(6, fixed2(h.HoldProfit));
             w.put(7, fixed2(h.HasCalcFloatProfit ? h.CalcFloatProfit : h.FloatProfit));
             w.put(8, getField(h.ExchType));

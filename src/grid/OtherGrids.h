@@ -25,7 +25,13 @@ void FillBankCurrentGrid(TGridModel& grid, const std::vector<QByteArray>& record
 void FillCombHoldGrid(TGridModel& grid, const std::vector<QByteArray>& records);
 void FillCombEntrustGrid(TGridModel& grid, const std::vector<QByteArray>& records);
 void FillEmergencyHoldGrid(TGridModel& grid, const std::vector<QByteArray>& records, const OtherGridOptions& options);
-void FillArbitHoldGrid(TGridModel& grid, const std::vector<data::TCombHoldRecord>& holds);
+// "履约保证金" shows the margin after the combination preference, as the
+// counter's answer on its registered combinations (`registered`, the
+// combination position answers) gives it for the row's legs, direction and
+// hedge; with `beforeDiscount` ("显示优惠前保证金"), or for a row the counter
+// names no preference for, the margin the position details sum to.
+void FillArbitHoldGrid(TGridModel& grid, const std::vector<data::TCombHoldRecord>& holds,
+                       const std::vector<QByteArray>& registered = {}, bool beforeDiscount = false);
 
 // The journal remark as shown in English mode: business words replaced by
 // their translations with separators, in the fixed order of replacements.

@@ -245,10 +245,14 @@ void TEntrustTicket::RefreshCodeInfo(const QString& rawCode, bool keepTradingCod
         FillFutuAccount(panel_.exchange, keepTradingCode, QString());
     Q_UNUSED(hedge);
     refreshHoldings();
+    // A position double click closes at the best price on the other side:
+    // the ask for a buy, the bid for a sell. An empty side keeps the last
+    // price ("0" would mean a market order).
     if (pendingBidAskFill_ && q) {
-        panel_.price = FormatOnTick(pendingBidAskFill_ == '1' ? q->Ask : q->Bid, panel_.priceTag);
-        pendingBidAskFill_ = 0;
+        const double best = pendingBidAskFill_ == '1' ? q->Ask : q->Bid;
+        if (best > 0) panel_.price = FormatOnTick(best, panel_.priceTag);
     }
+    pendingBidAskFill_ = 0;
     emit changed();
 }
 
@@ -694,9 +698,13 @@ void TEntrustTicket::FillFromPosition(const QString& code, const QString& exchan
     panel_.direction = holdDirection == '1' ? kSellItem : kBuyItem;
     if (exchange != QLatin1String("F4"))
         panel_.hedgeChecked = hedge == '1' && exchange != QLatin1String("F1");
+    // Only this load takes the price from the book: the request never
+    // outlives it (a load that does not run leaves nothing behind).
+    pendingBidAskFill_ = holdDirection == '1' ? '2' : '1';
     suppressPriceLink_ = true;
     RefreshCodeInfo(code, true, hedge);
     suppressPriceLink_ = false;
+    pendingBidAskFill_ = 0;
     UpdateProductPriceState();
 
     int lots = totalEnable;
@@ -778,8 +786,13 @@ void TEntrustTicket::FillClosingOrder(const QString& code, const QString& hedgeT
     RefreshCodeInfo(code, true, hedge ? '1' : '0');
     selectOffset(HasCloseToday(exchange) ? kCloseTodayItem : kCloseItem);
     panel_.volume = QString::number(lots, 'f', 0);
+    emit codeChosen(code);
     emit focusRequested(EntrustField::Price);
     emit changed();
+}
+
+void TEntrustTicket::ShowOnBoards(const QString& code) {
+    if (!CodeOnly(code).isEmpty()) emit codeChosen(CodeOnly(code));
 }
 
 void TEntrustTicket::RefillOrder(const QString& code, char direction, char offset, int volume) {

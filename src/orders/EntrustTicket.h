@@ -149,7 +149,8 @@ public:
     void RefreshEntrustInfo(const std::optional<QuoteFacts>& quote);
     void UpdateProductPriceState();
     void FillByPriceLink(bool reload);
-    // Position double click: close the position in the panel.
+    // Position double click: close the position in the panel, at the best
+    // price on the other side of the book.
     void FillFromPosition(const QString& code, const QString& exchange, const QString& tradingCode, char holdDirection,
                           char hedge, HoldColumn clicked, int totalEnable, int todayOpen, int hisOpen);
     // The counter's quote of a contract arrived: the panel's information
@@ -157,7 +158,10 @@ public:
     void QuoteArrived(const QString& code, const QuoteFacts& quote);
     // Funds or positions changed: "可用金" and "买持/卖持" follow.
     void RefreshAccountInfo();
-    // A trade of an opening order: prepare the closing order.
+    // The quote boards select the contract (codeChosen), the panel unchanged.
+    void ShowOnBoards(const QString& code);
+    // A trade of an opening order: prepare the closing order and select its
+    // contract on the boards.
     void FillClosingOrder(const QString& code, const QString& hedgeText, double volume, const QString& exchange,
                           const QString& tradingCode, const QString& directionText);
     // "撤单填单": the cancelled order back in the panel with its untraded
@@ -166,9 +170,10 @@ public:
 
 signals:
     void changed();
-    // A typed contract was loaded on leaving the code box, or the price-link
-    // fill ran for it (Enter in the code box, a direction change): the quote
-    // boards (and the option chain) select it.
+    // A typed contract was loaded on leaving the code box, the price-link
+    // fill ran for it (Enter in the code box, a direction change), a closing
+    // order was prepared for it, or a position of it was double-clicked: the
+    // quote boards (and the option chain) select it.
     void codeChosen(const QString& code);
     void focusRequested(pravex::orders::EntrustField field);
     void jumpToQuery();

@@ -41,6 +41,9 @@ public:
     // The plug-in that built its form in `panel` was unloaded: a page made
     // for it goes.
     virtual void ReleasePanel(Panel panel) {}
+    // `library` built its form of `formKind` in `parent` (what PanelFor gave):
+    // from now on the host tells it every size change of that panel (4000).
+    virtual void FormBuilt(void* parent, const QString& library, int formKind) {}
     // Request 3023: the row of `code` on the quote board in front.
     virtual std::optional<BoardQuote> BoardQuoteOf(const QString& code) { return std::nullopt; }
     // The address a command hands over (4 quick codes, 5 quick products, 14

@@ -112,8 +112,10 @@ bool TDllServer::LoadPlugin(PluginKind kind, LoadFacts facts) {
         Entry* e = find(name);
         if (!e) return false;
         for (const FormSpec& form : rule.forms) {
-            e->library->exports().FuncLoadForm(services_.PanelFor(form.panel), form.formKind);
+            void* parent = services_.PanelFor(form.panel);
+            e->library->exports().FuncLoadForm(parent, form.formKind);
             e->panels.push_back(form.panel);
+            if (parent) services_.FormBuilt(parent, name, form.formKind);
         }
         // Active before the first commands, so the quick-code lists, the
         // status colours and the rest reach the plug-in.

@@ -140,6 +140,7 @@ void ProfitCalculator::keepRevaluation(PositionState& p, const std::vector<Posit
         p.floating = old.floating;
         p.optionValue = old.optionValue;
         p.points = old.points;
+        p.quoted = old.quoted;
         if (b.option) p.mtmDifference = -p.floating;
         return;
     }
@@ -172,6 +173,7 @@ bool ProfitCalculator::RecalcForQuote(QByteArrayView code, double last, double s
         }
         const PositionValue v = ValuePosition(p.input, price, pointsByTick_);
         p.optionValue = v.optionValue;
+        p.quoted = true;
         if (v.floating != p.floating) {
             p.floating = v.floating;
             changed = true;
@@ -207,6 +209,22 @@ void ProfitCalculator::recomputeTotals() {
     setRisk(ClientRisk, Value(CurRight), Value(HoldMargin));
     setRisk(ExchRisk, Value(CurRight), exchMargin_);
     setRisk(MarketRisk, Value(MarketRight), Value(HoldMargin));
+}
+
+data::TFundRecord ProfitCalculator::AtLatestQuotes(data::TFundRecord fund) const {
+    if (openPositions_ == 0) return fund;
+    double floating = 0, markToMarket = 0;
+    for (const PositionState& p : positions_) {
+        if (p.input.volume < 1) continue;
+        if (!p.quoted) return fund;
+        floating += p.floating;
+        markToMarket += p.MarkToMarket();
+    }
+    const double answeredMtm = fund.HoldProfit;
+    fund.CurrentBalance = fund.CurrentBalance - answeredMtm + markToMarket;
+    fund.HoldProfit_F = floating;
+    fund.HoldProfit = markToMarket;
+    return fund;
 }
 
 void ProfitCalculator::SummaryTextTo(std::string& out) const {

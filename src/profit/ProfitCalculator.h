@@ -75,6 +75,7 @@ struct PositionState {
     double mtmDifference = 0;  // mark-to-market profit − floating profit, from the answer
     double optionValue = 0;
     double points = 0;
+    bool quoted = false;  // valued at a quote push since the answer that gave this position
 
     // The mark-to-market profit that goes with the floating one (none for options).
     double MarkToMarket() const { return input.option ? 0 : floating + mtmDifference; }
@@ -104,6 +105,14 @@ public:
     const TextBuf& Text(int tag) const { return texts_[std::size_t(tag)]; }
     // Sum of the futures' floating profit and mark-to-market differences at the last recalculation.
     double MarkToMarketProfit() const { return s2_; }
+    // A fund answer with its position profits and equity as of the latest
+    // quotes: once every open position has been valued at a quote push, the
+    // floating and mark-to-market profits are the positions' sums and the
+    // equity follows the mark-to-market profit, as a quote push would set
+    // them; otherwise (or with no open position) the answer as it is. An
+    // answer the counter computed before the last quote push thus says what
+    // the push says, not what the price before it said.
+    data::TFundRecord AtLatestQuotes(data::TFundRecord fund) const;
     // The fund summary text for the plug-ins, the fund grid and the alarms:
     // eleven fields, each followed by "|" (reuses the capacity of `out`).
     void SummaryTextTo(std::string& out) const;

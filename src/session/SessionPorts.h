@@ -162,6 +162,7 @@ enum class WindowEvent {
     MessagePushed,         // kind 34: the pushed message record
     BankTransferRefused,   // a refused transfer: data = the translated error text (UTF-8)
     UnifiedAuthLoaded,     // kind 26: the unified-authentication answer's last record is in the store
+    ProxyClientList,       // kind 38: a whole proxy-client list is in the store
 };
 
 class IGridView {

@@ -1,6 +1,7 @@
 #include "session/TRefreshHandlers.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cstring>
 
 #include "base/Gbk.h"
@@ -63,6 +64,14 @@ void TRefreshHandlers::refreshOnLast(const RefreshItem& item, Grid grid) {
 void TRefreshHandlers::append(const RefreshItem& item, int list, Grid grid, bool onLast) {
     if (!item.record.isEmpty()) store_.AppendAnswer(data::AnswerList(list), item.record);
     if (!onLast || item.isLast) refresh(grid);
+}
+
+bool TRefreshHandlers::startsAnswer(const RefreshItem& item) {
+    const auto open = std::find(openAnswers_.begin(), openAnswers_.end(), item.kind);
+    const bool first = open == openAnswers_.end();
+    if (item.isLast && !first) openAnswers_.erase(open);
+    else if (!item.isLast && first) openAnswers_.push_back(item.kind);
+    return first;
 }
 
 void TRefreshHandlers::Handle(const RefreshItem& item) {
@@ -138,6 +147,7 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
         return;
     }
     case 21: {
+        if (startsAnswer(item)) store_.ClearHolddetail();
         data::THoldDetailRecord r;
         if (read(item, r)) store_.UpdateHolddetail(r);
         refreshOnLast(item, Grid::CombHolds);
@@ -169,11 +179,17 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
         }
         return;
     }
-    case 10: append(item, int(AnswerList::OptHold), Grid::OptionHolds, false); return;
+    case 10:
+        if (startsAnswer(item)) store_.ClearAnswers(AnswerList::OptHold);
+        append(item, int(AnswerList::OptHold), Grid::OptionHolds, false);
+        return;
     case 11: append(item, int(AnswerList::FundJour), Grid::FundJour, false); return;
     // History pages: the grid fills once per answer, when its last row is in.
     case 12: append(item, int(AnswerList::History), Grid::HisOrders, true); return;
-    case 13: append(item, int(AnswerList::ExpireSerial), Grid::ExerciseFlow, false); return;
+    case 13:
+        if (startsAnswer(item)) store_.ClearAnswers(AnswerList::ExpireSerial);
+        append(item, int(AnswerList::ExpireSerial), Grid::ExerciseFlow, false);
+        return;
     case 16: {
         if (item.record.size() > 2001) {
             const QByteArrayView line = item.record.sliced(2001);
@@ -188,7 +204,10 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
         return;
     case 18: notify(WindowEvent::MaxVolume, item.record.toByteArray()); return;
     case 19: notify(WindowEvent::MonitorKey, item.record.toByteArray()); return;
-    case 23: append(item, int(AnswerList::CombHoldQuery), Grid::CombHolds, true); return;
+    case 23:
+        if (startsAnswer(item)) store_.ClearAnswers(AnswerList::CombHoldQuery);
+        append(item, int(AnswerList::CombHoldQuery), Grid::CombHolds, true);
+        return;
     case 25: notify(WindowEvent::ProxyClientAdded, item.record.toByteArray()); return;
     case 26:
         append(item, int(AnswerList::PluginAnswers), Grid::Orders, true);
@@ -216,6 +235,7 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
             store_.ClearAnswers(AnswerList::ProxyClients);
             for (const QByteArray& r : list) store_.AppendAnswer(AnswerList::ProxyClients, r);
             if (ports_.host) ports_.host->ProxyClientsArrived(list);
+            notify(WindowEvent::ProxyClientList, {});
         }
         return;
     case 40: notify(WindowEvent::FutuBankInfo, item.record.toByteArray()); return;
@@ -225,7 +245,10 @@ void TRefreshHandlers::Handle(const RefreshItem& item) {
     case 44: refresh(Grid::Trades); return;
     case 45: append(item, int(AnswerList::Swap), Grid::Swap, false); return;
     case 47: notify(WindowEvent::CheckCodeAnswer, item.record.toByteArray()); return;
-    case 48: append(item, int(AnswerList::EmergencyHold), Grid::EmergencyHolds, false); return;
+    case 48:
+        if (startsAnswer(item)) store_.ClearAnswers(AnswerList::EmergencyHold);
+        append(item, int(AnswerList::EmergencyHold), Grid::EmergencyHolds, false);
+        return;
     case 49: case 50: case 51: case 52: case 53: case 54:
         if (has) {
             store_.AppendAnswer(AnswerList::MarginCombLeg, item.record);

@@ -47,6 +47,9 @@ private:
     void combQuote(const RefreshItem& item);
     void refreshOnLast(const RefreshItem& item, Grid grid);
     void append(const RefreshItem& item, int list, Grid grid, bool onLast);
+    // True for the first piece of an answer of `item`'s kind: lists answered
+    // whole are replaced by each answer, so two queries in flight never add up.
+    bool startsAnswer(const RefreshItem& item);
     void requestRefresh(int kind);
     void refresh(Grid grid);
     void notify(WindowEvent event, const QByteArray& data);
@@ -59,6 +62,7 @@ private:
     TRCThreadRefresh* throttle_ = nullptr;
     CRefreshThd* queue_ = nullptr;
     std::vector<QByteArray> proxyClients_;  // the pieces of a proxy-client list (GUI thread)
+    std::vector<int> openAnswers_;          // kinds whose answer has pieces still to come
 };
 
 }  // namespace pravex::session

@@ -87,8 +87,11 @@ void CTraderMode::onPush(int slot, const void* record) {
         case 166:
             QryFutuComentrustinfo();
             QryFutuComholeinfo();
-            // The combination changes the margin.
+            // The combination changes the margin; the windows showing combinations refresh.
             QryTradingaccount();
+            ui([this] {
+                if (ports_.grids) ports_.grids->Notify(WindowEvent::CombinationPageRefresh, {});
+            });
             break;
         case 169:
             QryInvestorposition(true);
@@ -256,9 +259,6 @@ void CTraderMode::handleCustom(const Answer& a, const TraderFunctionInfo& fn) {
             showHint(tr("组合指令发送失败") + QStringLiteral(":") + refusedOrderText(a), false);
         } else if (a.record) {
             showHint(tr("组合指令已发出！委托号：") + QString::number(rec<CFutuCombmarginactionRspField>(a.record).EntrustNo), true);
-            ui([this] {
-                if (ports_.grids) ports_.grids->Notify(WindowEvent::CombinationPageRefresh, {});
-            });
         }
         return;
     case 64:

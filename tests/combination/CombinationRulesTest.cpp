@@ -149,6 +149,38 @@ TEST(CombinationRules, RequestRecordForCombineAndSplit) {
     }
 }
 
+// A double click on a combination position closes it: the opposite direction,
+// the hedge as a code, the whole volume and the legs' last-price spread.
+TEST(CombinationRules, ClosingTextOfACombinationPosition) {
+    const struct {
+        const char* code;
+        const char* direction;
+        const char* hedge;
+        int hold;
+        std::optional<double> last1, last2;
+        std::optional<const char*> text;
+    } cases[] = {
+        {"SP m2401&m2405", "买入", "投机", 3, 3050, 3012, "m2401&m2405;2;0;3;38"},
+        {"SP m2401&m2405", "卖出", "套保", 2, 3050.5, 3051.25, "m2401&m2405;1;1;2;-0.75"},
+        {"SPD SR401&SR405", "买入", "套利", 1, 3050, std::nullopt, "SR401&SR405;2;2;1;0"},  // a quote missing
+        {"m2401&m2405", "买入", "投机", 1, std::nullopt, std::nullopt, "m2401&m2405;2;0;1;0"},  // no name part
+        {"SP m2401&m2405", "买入", "投机", 0, 3050, 3012, std::nullopt},    // nothing held
+        {"SP m2401&m2405", "买卖", "投机", 3, 3050, 3012, std::nullopt},    // a direction the grid never shows
+        {"SP m2401&m2405", "买入", "做市", 3, 3050, 3012, std::nullopt},    // a hedge without a code
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.direction + " " + c.hedge);
+        const std::optional<QString> text = CloseCombinationText(QString::fromLatin1(c.code), QString::fromUtf8(c.direction),
+                                                                 QString::fromUtf8(c.hedge), c.hold, c.last1, c.last2);
+        ASSERT_EQ(text.has_value(), c.text.has_value());
+        if (text) EXPECT_EQ(*text, QString::fromLatin1(*c.text));
+    }
+    const CombCodeParts parts = CombinationCodeOf(QStringLiteral(" SP a2501&a2505 "));
+    EXPECT_EQ(parts.Code, QStringLiteral("a2501&a2505"));
+    EXPECT_EQ(parts.Leg1, QStringLiteral("a2501"));
+    EXPECT_EQ(parts.Leg2, QStringLiteral("a2505"));
+}
+
 TEST(CombinationRules, LegsAreAskedForOncePerExchange) {
     CombLegRequests requests;
     const QVector<CombLeg> dalianOnly = {leg("m2605&m2609", '1', '2', '7', "F2")};

@@ -304,6 +304,38 @@ TEST_F(EndToEnd, RefuseNextRequestOfAFunction) {
     EXPECT_EQ(c.spi.named("OnRspFuncTradingaccountQry", 2).back().error, 0);
 }
 
+// A group whose commit fails was never written: nobody may hear it as done,
+// and the books in memory, which hold it, must not be served any more.
+TEST_F(EndToEnd, AFailedCommitRefusesItsGroupClosesTheFrontAndARestartHasNothingOfIt) {
+    TraderClient c;
+    logIn(c);
+    const QString m = QStringLiteral("m2602");
+    book(m, 3000, 3001, 100);
+    counter->faults().failNextCommit();
+    const Callback refused = insertAndWait(c, m, '1', '1', 2, 3001, 41);
+    EXPECT_EQ(refused.error, err::Unsupported);
+    EXPECT_FALSE(refused.hasRecord);
+    ASSERT_TRUE(c.spi.waitFor([](const std::vector<Callback>& cs) {
+        for (const auto& x : cs)
+            if (x.name == "OnFrontDisconnected")
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(c.spi.named("OnRtnFuncQhEntrustPush").empty());
+    EXPECT_TRUE(c.spi.named("OnRtnFuncQhRealPush").empty());
+
+    TraderClient late;
+    ASSERT_TRUE(late.connect(counter->tradeAddress()));
+    EXPECT_EQ(late.login(QStringLiteral("10001"), QStringLiteral("demo-1")), err::Unsupported);
+
+    counter.reset();
+    SetUp();
+    EXPECT_TRUE(counter->engine().orders(QStringLiteral("10001")).isEmpty());
+    TraderClient again;
+    logIn(again);
+    EXPECT_EQ(insertAndWait(again, m, '1', '1', 1, 2900, 42).error, 0);
+}
+
 // --- Orders -----------------------------------------------------------------------
 
 TEST_F(EndToEnd, PagingOf1200OrdersWithANonFinalEarlyOrder) {
@@ -621,6 +653,33 @@ TEST_F(EndToEnd, DelayedAnswersKeepTheirOrder) {
             names.push_back(x.name);
     EXPECT_EQ(names, (std::vector<std::string>{"OnRspFuncTradingaccountQry", "OnRspFuncTradingaccountQry",
                                                "OnRspFuncSysLogin"}));
+}
+
+// A held answer is computed when its request comes in and goes out only on
+// release, after the answers of later requests.
+TEST_F(EndToEnd, HeldAnswersWaitForReleaseWhileLaterAnswersGoOn) {
+    TraderClient c;
+    logIn(c);
+    counter->faults().holdAnswersOf(FID::FuncTradingaccountQry);
+    CKestrinEmptyReqField e{};
+    const double before = counter->engine().funds(QStringLiteral("10001")).balance();
+    c.api->ReqFuncTradingaccountQry(&e, 1);
+    c.api->ReqFuncSysLogin(&e, 2);
+    // Requests are handled in order: the funds were answered (and kept) first.
+    ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncSysLogin", 2, 5000));
+    EXPECT_TRUE(c.spi.named("OnRspFuncTradingaccountQry", 1).empty());
+    const int held = counter->faults().heldAnswerCount();  // a record per currency
+    EXPECT_GE(held, 1);
+    counter->engine().deposit(QStringLiteral("10001"), 1000);
+
+    EXPECT_EQ(counter->command(QStringLiteral("release")), QStringLiteral("OK %1").arg(held));
+    ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncTradingaccountQry", 1, 5000));
+    EXPECT_EQ(unpacked(c.spi.named("OnRspFuncTradingaccountQry", 1).front().as<CTradingaccountField>().CurrentBalance), before);
+    // Released: the next answer is not held, and sees the deposit.
+    c.api->ReqFuncTradingaccountQry(&e, 3);
+    ASSERT_TRUE(c.spi.waitAnswer("OnRspFuncTradingaccountQry", 3, 5000));
+    EXPECT_EQ(unpacked(c.spi.named("OnRspFuncTradingaccountQry", 3).front().as<CTradingaccountField>().CurrentBalance),
+              before + 1000);
 }
 
 // --- Connection control and day roll ----------------------------------------------
@@ -971,6 +1030,8 @@ TEST_F(EndToEnd, AdminCommandsAreCheckedAndReported) {
         {"refuse 338202 330007", "OK"},
         {"refuse x y", "ERR"},
         {"delay -1", "ERR"},
+        {"hold x", "ERR"},
+        {"release", "OK 0"},
         {"status", "OK date=20260105"},
         {"fly away", "ERR unknown command"},
     };

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "counter/PositionPieces.h"
+
 namespace pravex::counter::test {
 namespace {
 
@@ -314,6 +316,56 @@ TEST_F(OptionBooksTest, CombinationsCheckTheirLegsAndLowerTheMargin) {
     EXPECT_EQ(send(m2, dir::Buy, offset::Close, 3, i2.preSettle + i2.tick).error, err::NotEnoughClosable);
     EXPECT_EQ(send(m2, dir::Buy, offset::Close, 2, i2.preSettle + i2.tick).error, 0);
     EXPECT_EQ(pos(m2, dir::Sell).total(), 1);
+}
+
+// The position detail answer shows the lots bound in a combination apart,
+// history lots first; the pieces add up to the position and its margin.
+TEST_F(OptionBooksTest, PositionPiecesShowTheCombinedLotsApart) {
+    const QString m1 = month(QStringLiteral("m"), 0), m2 = month(QStringLiteral("m"), 1);
+    openAt(m1, dir::Buy, 2);
+    engine->rollDay();
+    openAt(m1, dir::Buy, 3);
+    openAt(m2, dir::Sell, 3);
+    ASSERT_EQ(comb(QStringLiteral("F2"), m1, m2, '0', 3).error, 0);
+    const QVector<CombinationHold> held = engine->combinations(kAccount);
+    ASSERT_EQ(held.size(), 1);
+    const QString code = m1 + QStringLiteral("&") + m2;
+
+    struct Piece {
+        bool today;
+        int lots;
+        bool bound;
+    };
+    const struct {
+        QString contract;
+        char direction;
+        std::vector<Piece> pieces;
+    } positions[] = {
+        {m1, dir::Buy, {{false, 2, true}, {true, 1, true}, {true, 2, false}}},
+        {m2, dir::Sell, {{true, 3, true}}},
+    };
+    for (const auto& p : positions) {
+        SCOPED_TRACE(p.contract.toStdString());
+        const Position whole = pos(p.contract, p.direction);
+        const Instrument& i = inst(p.contract);
+        const QVector<PositionPiece> pieces = PositionPieces(whole, i, held);
+        ASSERT_EQ(std::size_t(pieces.size()), p.pieces.size());
+        double amount = 0, margin = 0;
+        for (std::size_t k = 0; k < p.pieces.size(); ++k) {
+            const PositionPiece& got = pieces[int(k)];
+            EXPECT_EQ(got.today, p.pieces[k].today) << k;
+            EXPECT_EQ(got.lots, p.pieces[k].lots) << k;
+            EXPECT_EQ(got.arbitCode, p.pieces[k].bound ? code : QString()) << k;
+            amount += got.holdAmount;
+            margin += got.margin;
+        }
+        EXPECT_NEAR(amount, whole.holdAmountToday + whole.holdAmountHistory, 1e-6);
+        EXPECT_NEAR(margin, amount * i.multiplier * i.marginRate, 1e-6) << "no preference in the pieces";
+    }
+    // Another account's combination binds none of these lots.
+    QVector<CombinationHold> others = held;
+    others[0].rec.account = QStringLiteral("someone else");
+    EXPECT_EQ(PositionPieces(pos(m2, dir::Sell), inst(m2), others).value(0).arbitCode, QString());
 }
 
 }  // namespace

@@ -250,6 +250,41 @@ TEST_F(TicketFixture, PositionDoubleClickPreparesTheClose) {
     EXPECT_FALSE(ticket.panel().hedgeChecked);  // never on F1
 }
 
+// The close takes the best price on the other side: a long position is sold
+// at the bid, a short one bought at the ask; an empty side leaves the last
+// price, no quote no price. The next load of a contract is a plain one again.
+TEST_F(TicketFixture, PositionDoubleClickPricesTheCloseFromTheBook) {
+    struct Case {
+        const char* name;
+        QuoteFacts quote;
+        char holdDirection;
+        QString price;
+    };
+    const Case cases[] = {
+        {"long sells at the bid", {3498, 3503, 3500, 3800, 3200}, '1', QStringLiteral("3498")},
+        {"short buys at the ask", {3498, 3503, 3500, 3800, 3200}, '2', QStringLiteral("3503")},
+        {"no bid: the last price", {0, 3503, 3500, 3800, 3200}, '1', QStringLiteral("3500")},
+        {"no ask: the last price", {3498, 0, 3500, 3800, 3200}, '2', QStringLiteral("3500")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        market.quotes["rb2605"] = c.quote;
+        ticket.setPreferences(TradePreferences{});
+        enter(QStringLiteral("ag2606"), QStringLiteral("5000"), QStringLiteral("9"));
+        ticket.FillFromPosition(QStringLiteral("rb2605"), QStringLiteral("F3"), QStringLiteral("SH001"), c.holdDirection,
+                                '0', HoldColumn::Other, 2, 0, 2);
+        EXPECT_EQ(ticket.panel().price, c.price);
+    }
+    ticket.FillFromPosition(QStringLiteral("SR605"), QStringLiteral("F1"), QStringLiteral("ZZ001"), '1', '0',
+                            HoldColumn::Other, 2, 0, 2);
+    EXPECT_TRUE(ticket.panel().price.isEmpty());
+    // Typed afterwards: the last price, not the book.
+    market.quotes["rb2605"] = QuoteFacts{3498, 3503, 3500, 3800, 3200};
+    ticket.cbbEntrustCodeChange(QStringLiteral("rb2605"));
+    ticket.cbbEntrustCodeExit();
+    EXPECT_EQ(ticket.panel().price, QStringLiteral("3500"));
+}
+
 TEST_F(TicketFixture, ClosingOrderAfterAnOpeningTradeAccumulates) {
     TradePreferences prefs;
     prefs.AutoFillClosing = true;

@@ -262,6 +262,75 @@ TEST(ProfitCalculator, PositionsAreFoundByTheirKeysAndKeepTheirRevaluationWhenUn
     EXPECT_DOUBLE_EQ(calc.Find("rb2501", '1', '0', "T2")->floating, 400);
 }
 
+// A fund answer as of the latest quotes: its position profits are those of
+// the positions once every open one has been valued at a quote push (an
+// option adds floating profit, no mark-to-market), the equity moves with the
+// mark-to-market profit; the rest of the answer stays. Until then, or with no
+// open position, the answer is taken as it is.
+TEST(ProfitCalculator, FundAnswerAtTheLatestQuotes) {
+    data::THoldRecord futures = hold("rb2501", '1', 2, 3500, 10, 1);
+    futures.HoldProfit_F = 0;
+    futures.ProfitDifference = 60;  // held from yesterday, settled 3 below the open price
+    const data::THoldRecord option = hold("rb2501C3600", '1', 1, 50, 10, 0.5, '2');
+    const data::THoldRecord closed = hold("m2501", '2', 0, 3000, 10, 1);
+    // Computed by the counter at rb 3500 and the option at 50.
+    data::TFundRecord answer = fund(1000560, 60, 70000);
+    answer.HoldProfit_F = 0;
+    const double answeredFloating = answer.HoldProfit_F, answeredMtm = answer.HoldProfit;
+    const double answeredEquity = answer.CurrentBalance, answeredAvailable = answer.EnableBalance;
+    const double answeredMargin = answer.HoldBail;
+    const struct Case {
+        const char* what;
+        std::vector<data::THoldRecord> holds;
+        std::vector<std::pair<const char*, double>> quotes;
+        bool revalued;
+        double floating, mtm;
+    } cases[] = {
+        {"no position", {}, {}, false, 0, 0},
+        {"only a closed position", {closed}, {{"m2501", 3100}}, false, 0, 0},
+        {"no quote yet", {futures, option}, {}, false, 0, 0},
+        {"one of two quoted", {futures, option}, {{"rb2501", 3490}}, false, 0, 0},
+        // rb: 2 × 10 × (3490 − 3500) = −200, mark-to-market 60 more; the option 1 × 10 × (56 − 50).
+        {"all quoted", {futures, option, closed}, {{"rb2501", 3490}, {"rb2501C3600", 56}}, true, -200 + 60, -200 + 60},
+        {"quoted at the answer's prices", {futures, option}, {{"rb2501", 3500}, {"rb2501C3600", 50}}, true, 0, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfitCalculator calc;
+        ASSERT_FALSE(calc.SetPositions(c.holds));
+        ASSERT_TRUE(calc.ShowFundRecord(answer));
+        for (const auto& [code, price] : c.quotes) calc.RecalcForQuote(code, price, 0, 0);
+        const data::TFundRecord f = calc.AtLatestQuotes(answer);
+        const double floating = f.HoldProfit_F, mtm = f.HoldProfit, equity = f.CurrentBalance;
+        const double available = f.EnableBalance, margin = f.HoldBail;
+        EXPECT_DOUBLE_EQ(floating, c.revalued ? c.floating : answeredFloating);
+        EXPECT_DOUBLE_EQ(mtm, c.revalued ? c.mtm : answeredMtm);
+        EXPECT_DOUBLE_EQ(equity, answeredEquity - answeredMtm + mtm);
+        EXPECT_DOUBLE_EQ(available, answeredAvailable);
+        EXPECT_DOUBLE_EQ(margin, answeredMargin);
+        if (c.revalued) {
+            // What a quote push shows on the bar.
+            EXPECT_DOUBLE_EQ(equity, calc.Value(CurRight));
+            EXPECT_DOUBLE_EQ(floating, calc.Value(HoldFloatPL));
+        }
+    }
+
+    // A new answer of a changed position is valued again before it counts.
+    ProfitCalculator calc;
+    ASSERT_FALSE(calc.SetPositions({futures}));
+    calc.RecalcForQuote("rb2501", 3490, 0, 0);
+    const double quoted = calc.AtLatestQuotes(answer).HoldProfit_F;
+    EXPECT_DOUBLE_EQ(quoted, -200);
+    ASSERT_FALSE(calc.SetPositions({futures}));  // repeated unchanged: still valued
+    const double repeated = calc.AtLatestQuotes(answer).HoldProfit_F;
+    EXPECT_DOUBLE_EQ(repeated, -200);
+    data::THoldRecord more = futures;
+    more.TotalHold = 3;
+    ASSERT_FALSE(calc.SetPositions({more}));
+    const double changed = calc.AtLatestQuotes(answer).HoldProfit_F;
+    EXPECT_DOUBLE_EQ(changed, answeredFloating);
+}
+
 TEST(ProfitCalculator, LastPositionClosedIsReportedOnce) {
     ProfitCalculator calc;
     EXPECT_FALSE(calc.SetPositions({}));

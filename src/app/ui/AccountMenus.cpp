@@ -80,17 +80,18 @@ void AccountMenus::markEntries() {
         enable("btnMiniEntrust", "mniMiniEntrustClick", hooks_.miniEntrust);
     }
     // "通用委托" and "代理委托" (menu and tool button share each check): a
-    // checked entry does nothing; opening one closes the other.
+    // checked entry does nothing; opening one closes the other. "代理委托"
+    // is only for an agent.
     const auto orderEntry = [&](const char* menuName, QAction* button, const char* method, bool AccountMenus::*on,
-                                bool AccountMenus::*other, std::function<bool()> Hooks::*hook) {
+                                bool AccountMenus::*other, std::function<bool()> Hooks::*hook, bool allowed) {
         for (QAction* a : {main_.findChild<QAction*>(QLatin1String(menuName)), button}) {
             if (!a) continue;
             a->setCheckable(true);
-            a->setEnabled(bool(hooks_.*hook));
+            a->setEnabled(allowed && bool(hooks_.*hook));
             a->setToolTip(hooks_.*hook ? QString() : notYet);
-            connect(a, &QAction::triggered, this, [this, method, on, other, hook] {
+            connect(a, &QAction::triggered, this, [this, method, on, other, hook, allowed] {
                 logsys::guarded(kClass, method, [&] {
-                    if (!(this->*on) && (hooks_.*hook)()) {
+                    if (allowed && !(this->*on) && (hooks_.*hook)()) {
                         this->*on = true;
                         this->*other = false;
                     }
@@ -100,9 +101,9 @@ void AccountMenus::markEntries() {
         }
     };
     orderEntry("mniCommEntrust", main_.btnCommEntrust, "mniNCommEntrustClick", &AccountMenus::commOn_,
-               &AccountMenus::combineOn_, &Hooks::commEntrust);
+               &AccountMenus::combineOn_, &Hooks::commEntrust, true);
     orderEntry("mniCombineEntrust", main_.btnCombineEntrust, "mniNCombineTradeClick", &AccountMenus::combineOn_,
-               &AccountMenus::commOn_, &Hooks::combineEntrust);
+               &AccountMenus::commOn_, &Hooks::combineEntrust, hooks_.agent);
     if (auto* lockBar = main_.findChild<QAction*>(QStringLiteral("mniLockToolBar"))) {
         lockBar->setCheckable(true);
         lockBar->setChecked(!main_.tbMain->isMovable());

@@ -34,6 +34,9 @@ public:
         // "代理委托": opens proxy order entry; true when it is on afterwards.
         // Empty: the entries stay disabled.
         std::function<bool()> combineEntrust;
+        // The account trades for proxy clients (right "1"): without it
+        // "代理委托" stays disabled.
+        bool agent = false;
     };
     static constexpr qint64 kRefreshGuardMs = 100;
     // The tool tip of the entries of windows still to come.

@@ -362,6 +362,8 @@ void ActionWiring::AdvGridQueryHoldDblClickCell(int row, int column) {
     if (OnHoldDoubleClick) OnHoldDoubleClick(row, column);
     const std::optional<actions::HoldRow> hold = HoldAt(row);
     if (!hold) return;
+    // Whatever takes the click next, the boards show the contract.
+    panel_.Ticket().ShowOnBoards(hold->ContractCode);
     applyPreferences();
     const orders::TradePreferences& prefs = panel_.Ticket().preferences();
     if (prefs.DbFastClose) {

@@ -68,14 +68,21 @@ void AlarmWiring::Attach(const QString& userDir, bool english) {
     connect(mniAlarmQuery_.data(), &QAction::triggered, this,
             [this] { logsys::guarded(kClass, "mniAlarmQueryClick", [&] { mniAlarmQueryClick(); }); });
 
-    ctx_.main.CheckAlarms = [this] { mng_->CheckFundRecord(ctx_.store.Fund()); };
+    ctx_.main.CheckAlarms = [this] { checkFundRecord(); };
     ctx_.grids.AddGridListener([this](session::Grid grid) {
         if (grid == session::Grid::Funds && !userDir_.isEmpty())
-            logsys::guarded(kClass, "CheckFundRecord", [&] { mng_->CheckFundRecord(ctx_.store.Fund()); });
+            logsys::guarded(kClass, "CheckFundRecord", [&] { checkFundRecord(); });
     });
     ctx_.profit.OnSummaryText = [this](const QString& summary) {
         logsys::guarded(kClass, "CheckFundText", [&] { mng_->CheckFundText(summary); });
     };
+}
+
+void AlarmWiring::checkFundRecord() {
+    // The answer may have been computed before the last quote push: its
+    // profits are taken as the quotes last moved them, so that an old price
+    // neither re-arms an alarm the push fired nor fires one it re-armed.
+    mng_->CheckFundRecord(ctx_.profit.Calculator().AtLatestQuotes(ctx_.store.Fund()));
 }
 
 alarms::ui::TfrmAlarmQuery* AlarmWiring::RecordWindow() const { return records_.data(); }

@@ -2,7 +2,9 @@
 // Plugs the account alarms into the main window after login: alarm.ini and
 // Sound.ini of the account, the entries "预警设置" and "预警查询" of the
 // settings menu, the checks on every fund grid refresh, on the alarm-check
-// message and on every fund summary of the profit bar, and the announcement
+// message (both on the fund record valued at the latest quotes, see
+// ProfitCalculator::AtLatestQuotes) and on every fund summary of the profit
+// bar, and the announcement
 // of what fired — a sound or the record window — always on the GUI thread,
 // whichever thread checked. Lives with the login wiring.
 #include <QObject>
@@ -57,6 +59,8 @@ public:
     alarms::ui::TfrmAlarmQuery* RecordWindow() const;
 
 private:
+    // The store's fund record, its profits and equity at the latest quotes.
+    void checkFundRecord();
     void announce(const std::vector<alarms::AlarmRecord>& fired, int hintType);
     alarms::ui::TfrmAlarmQuery& recordWindow();
     QString path(const char* file) const;

@@ -1,5 +1,6 @@
 #include "app/ui/CombinationWiring.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QPushButton>
@@ -61,9 +62,44 @@ CombinationWiring::CombinationWiring(Context context) : prompts(MessageBoxPrompt
         if (page_ && ctx_.main.pcTrade->widget(index) == page_ && ctx_.main.Session.LoggedIn)
             ctx_.sessions.Trader().QryFutuComholeinfo();
     });
+
+    // The position page's views.
+    for (QCheckBox* box : {pages->chkShowArbitCode, pages->chkShowEmgHold})
+        if (box)
+            QObject::connect(box, &QCheckBox::toggled, page_,
+                             [this] { logsys::guarded(kClass, "chkShowArbitCodeClick", [&] { chkShowArbitCodeClick(); }); });
+    if (pages->chkShowArbitHoldBalance)
+        QObject::connect(pages->chkShowArbitHoldBalance, &QCheckBox::toggled, page_, [this] {
+            logsys::guarded(kClass, "chkShowArbitHoldBalanceClick", [&] { chkShowArbitHoldBalanceClick(); });
+        });
+    if (grid::TGridView* arbit = ctx_.grids.ViewOf(QStringLiteral("AdvGridQueryArbitHold")))
+        QObject::connect(arbit, &QAbstractItemView::doubleClicked, page_, [this](const QModelIndex& index) {
+            logsys::guarded(kClass, "AdvGridQueryArbitHoldDblClickCell", [&] { AdvGridQueryArbitHoldDblClickCell(index.row()); });
+        });
+    if (pages->chkShowArbitCode) pages->chkShowArbitCode->setVisible(!ctx_.store.CombContracts().empty());
+    // The grids outlive this wiring (a second login makes a new one): the listeners check it is still there.
+    ctx_.grids.AddStoreListener([this, alive = alive_](session::Grid grid) {
+        if (!*alive || grid != session::Grid::CombHolds) return;
+        // The combination contracts came (or the details): the view can be offered, and built when shown.
+        TradePages* pages = ctx_.grids.Pages();
+        if (pages && pages->chkShowArbitCode && pages->chkShowArbitCode->isHidden() && !ctx_.store.CombContracts().empty())
+            pages->chkShowArbitCode->show();
+        if (arbitShown()) rebuildArbitHolds();
+    });
+    ctx_.grids.AddEventListener([this, alive = alive_](session::WindowEvent event, const QByteArray& data) {
+        if (!*alive || !arbitShown()) return;
+        if (event == session::WindowEvent::CombinationPageRefresh) {
+            queryDetails();
+        } else if (event == session::WindowEvent::QuoteUpdated && shownLegs_.contains(fromGbk(data))) {
+            // The floating profit follows the legs' last prices.
+            rebuildArbitHolds();
+            if (grid::TGridSet* set = ctx_.grids.Set()) set->RefreshGrid(session::Grid::CombHolds);
+        }
+    });
 }
 
 CombinationWiring::~CombinationWiring() {
+    *alive_ = false;
     // The page goes with the sessions it queries; no page change is told for it.
     const QSignalBlocker quiet(ctx_.main.pcTrade);
     delete page_.data();
@@ -175,6 +211,82 @@ void CombinationWiring::btnsplitClick() {
     if (OnSplitWindow) OnSplitWindow(window);
     if (window.result() != QDialog::Accepted && window.exec() != QDialog::Accepted) return;
     send(window.Request());
+}
+
+bool CombinationWiring::arbitShown() const {
+    TradePages* pages = ctx_.grids.Pages();
+    return pages && pages->chkShowArbitCode && pages->chkShowArbitCode->isChecked();
+}
+
+void CombinationWiring::rebuildArbitHolds() {
+    QSet<QString> legs;
+    for (const data::TCombHoldRecord& h : ctx_.store.DealHoldFloat()) {
+        legs.insert(getField(h.Leg1Code));
+        legs.insert(getField(h.Leg2Code));
+    }
+    shownLegs_ = legs;
+}
+
+void CombinationWiring::queryDetails() {
+    if (!ctx_.main.Session.LoggedIn) return;
+    ctx_.sessions.Trader().QryInvestorpositiondetail();
+}
+
+void CombinationWiring::chkShowArbitCodeClick() {
+    TradePages* pages = ctx_.grids.Pages();
+    grid::TGridView* hold = ctx_.grids.ViewOf(QStringLiteral("AdvGridQueryHold"));
+    grid::TGridView* arbit = ctx_.grids.ViewOf(QStringLiteral("AdvGridQueryArbitHold"));
+    grid::TGridView* emergency = ctx_.grids.ViewOf(QStringLiteral("AdvGridEmergencyHold"));
+    if (!pages || !hold || !arbit || !emergency) return;
+    const bool combined = pages->chkShowArbitCode->isChecked();
+    const bool emergencyOn = !combined && pages->chkShowEmgHold->isChecked();
+    hold->setVisible(!combined && !emergencyOn);
+    arbit->setVisible(combined);
+    emergency->setVisible(emergencyOn);
+    // Both special views show positions whole: no hedge split, no subtotals, no position tools.
+    const bool special = combined || emergencyOn;
+    if (ctx_.main.chkQryHoldByAction) ctx_.main.chkQryHoldByAction->setEnabled(!special);
+    pages->chkShowTotalHolds->setEnabled(!special);
+    pages->chkShowEmgHold->setEnabled(!combined);
+    pages->chkShowArbitCode->setEnabled(!emergencyOn);
+    pages->pnlHoldTool->setVisible(!special);
+    pages->chkShowArbitHoldBalance->setVisible(combined);
+    if (combined) {
+        // Nothing shows until the details come.
+        ctx_.store.ClearHolddetail();
+        rebuildArbitHolds();
+        if (grid::TGridSet* set = ctx_.grids.Set()) set->RefreshGrid(session::Grid::CombHolds);
+        queryDetails();
+    } else if (emergencyOn && ctx_.main.Session.LoggedIn) {
+        ctx_.sessions.Trader().ReqReqFuncFuemgholdSumQry();
+    }
+}
+
+void CombinationWiring::chkShowArbitHoldBalanceClick() {
+    TradePages* pages = ctx_.grids.Pages();
+    grid::TGridSet* set = ctx_.grids.Set();
+    if (!pages || !set) return;
+    rebuildArbitHolds();
+    set->SetArbitHoldBeforeDiscount(pages->chkShowArbitHoldBalance->isChecked());
+}
+
+void CombinationWiring::AdvGridQueryArbitHoldDblClickCell(int row) {
+    grid::TGridView* arbit = ctx_.grids.ViewOf(QStringLiteral("AdvGridQueryArbitHold"));
+    grid::TGridModel* m = arbit ? arbit->gridModel() : nullptr;
+    if (!m || row < 0 || row >= m->rowCount()) return;
+    const auto cell = [&](const char* name) { return m->cellByName(row, QLatin1String(name)).trimmed(); };
+    const QString code = cell("ContractCode");
+    const orders::CombCodeParts parts = orders::CombinationCodeOf(code);
+    const auto last = [&](const QString& leg) -> std::optional<double> {
+        const std::optional<data::TQuoteRecord> q = ctx_.store.GetMarketDataInfo(toGbk(leg), false);
+        if (!q) return std::nullopt;
+        const double price = q->LastPrice;  // a copy: the packed field must not be bound to a reference
+        return price > 0 ? std::optional<double>(price) : std::nullopt;
+    };
+    const std::optional<QString> text = orders::CloseCombinationText(code, cell("EntrustBS"), cell("HedgeType"),
+                                                                     cell("TotalHold").toInt(), last(parts.Leg1),
+                                                                     last(parts.Leg2));
+    if (text && ToOrderEntry) ToOrderEntry(*text);
 }
 
 }  // namespace pravex::app

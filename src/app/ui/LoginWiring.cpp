@@ -170,6 +170,7 @@ LoginWiring::~LoginWiring() {
     actions_.reset();
     main_.RestoreMiniWindow = nullptr;
     mini_.reset();
+    proxyClients_.reset();
     stops_.reset();
     parked_.reset();
     orders_.reset();
@@ -203,8 +204,11 @@ bool LoginWiring::openCommEntrust() {
     return on;
 }
 
+// Right "1": the account trades for proxy clients.
+bool LoginWiring::isAgent() const { return sessions_->Trader().Info().HasRight(QLatin1Char('1')); }
+
 bool LoginWiring::openCombineEntrust() {
-    if (!plugins_) return false;
+    if (!plugins_ || !isAgent()) return false;
     const sites::SiteFront trade = sessions_->Site().Values().Trade;
     if (trade.SafeMode.trimmed() == QLatin1String("ssl") && IsNationalCipherKind(trade.GmKind)) {
         QMessageBox::warning(&main_, GetTransInfo(QStringLiteral("操作提示")),
@@ -369,11 +373,18 @@ void LoginWiring::DoAfterLogin() {
                                   AccountMenus::Hooks{[this] { refreshAsF5(); }, [this] { showNormalEntrust(); }, {},
                                                       [this] { if (mini_) mini_->mniMiniEntrustClick(); },
                                                       [this] { return openCommEntrust(); },
-                                                      [this] { return openCombineEntrust(); }});
+                                                      [this] { return openCombineEntrust(); }, isAgent()});
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
         options_ = std::make_unique<OptionWiring>(OptionWiring::Context{main_, store_, *sessions_, *grids_,
                                                                         orders_->Ticket().preferences().OpenDropTodayAndHis});
         combinations_ = std::make_unique<CombinationWiring>(CombinationWiring::Context{main_, store_, *sessions_, *grids_});
+        options_->OnGridFocus = [this](bool focused) { PauseRefresh(focused); };
+        combinations_->ToOrderEntry = [this](const QString& text) {
+            if (!plugins_) return;
+            // Closing a combination happens in generic order entry: opened first when it is not.
+            if (!plugins_->TradeModuleActive(false) && main_.btnCommEntrust) main_.btnCommEntrust->trigger();
+            plugins_->CombinationToOrderEntry(text);
+        };
         options_->OnLookChanged = [this] {
             if (gridStyle_) gridStyle_->PushColors();
         };
@@ -389,6 +400,10 @@ void LoginWiring::DoAfterLogin() {
                                            text, orders_ && orders_->Ticket().preferences().SimpleEntrustPanel);
                 }});
         attachMiniEntrust();
+        proxyClients_.reset();
+        proxyClients_ = std::make_unique<ProxyClientWiring>(ProxyClientWiring::Context{
+            main_, store_, sessions_->Trader(), *grids_, isAgent(),
+            sessions_->Site().Values().Options.ProxyClientAllowed.value_or(false)});
         gridStyle_ = std::make_unique<GridStyleWiring>(GridStyleWiring::Context{
             main_, config_, *grids_, main_.Session.UserDir, english, [this] { takeQuoteSwitches(); }});
         gridStyle_->AttachMenus(quotes_.get());
@@ -465,7 +480,7 @@ void LoginWiring::attachMiniEntrust() {
             QDockWidget* dock = optionChain_ ? optionChain_->Dock() : nullptr;
             return dock && dock->isFloating() && dock->isVisible() ? dock : nullptr;
         },
-        [this] { return plugins_ && plugins_->TradeModuleActive(true); },
+        [this] { return plugins_ && isAgent() && plugins_->TradeModuleActive(true); },
         [this](int command, void* data) {
             if (plugins_)
                 plugins_->Host().processExeRequest(data, std::intptr_t(sizeof(void*)),
@@ -573,6 +588,7 @@ QString LoginWiring::siteDisplayName() const {
 
 void LoginWiring::ShowMainWindow() {
     main_.pnlChangeSite->setText(siteDisplayName());
+    refreshPaused_ = false;
     tmrRefresh->start();
     if (waitting2_) waitting2_->close();
     waitting2_.reset();
@@ -652,6 +668,7 @@ void LoginWiring::Terminate() { main_.mniQuitClick(); }
 
 void LoginWiring::NewTradeDay(int tradeDate) {
     logsys::logLine(QStringLiteral("[交易]新交易日%1，重新启动").arg(tradeDate).toUtf8().constData(), 1);
+    refreshPaused_ = false;
     tmrRefresh->stop();
     tmrReconn->stop();
     PostMarkedMessage(&main_, WM_NEW_TRADE_DAY, tradeDate);
@@ -664,7 +681,19 @@ void LoginWiring::tmrRefreshTimer() {
     refresh_.Tick(*this);
     // A plug-in's close that waits for its cancels gives up after a while even without order reports.
     if (pluginWindow_) pluginWindow_->TextOrders().OrdersChanged();
-    tmrRefresh->start();
+    if (!refreshPaused_) tmrRefresh->start();
+}
+
+void LoginWiring::PauseRefresh(bool paused) {
+    if (paused) {
+        // Only a running timer is paused: one stopped for a new day stays stopped.
+        if (!tmrRefresh->isActive()) return;
+        refreshPaused_ = true;
+        tmrRefresh->stop();
+    } else if (refreshPaused_) {
+        refreshPaused_ = false;
+        tmrRefresh->start();
+    }
 }
 
 void LoginWiring::SetQueryGates() {

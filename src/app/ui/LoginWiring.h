@@ -29,6 +29,7 @@
 #include "app/ui/OptionChainWiring.h"
 #include "app/ui/OptionWiring.h"
 #include "app/ui/ProfitWiring.h"
+#include "app/ui/ProxyClientWiring.h"
 #include "app/ui/AlarmWiring.h"
 #include "app/ui/MessageWiring.h"
 #include "app/ui/QuoteArea.h"
@@ -86,6 +87,8 @@ public:
     OrderPanel* Orders() const { return orders_.get(); }
     // "迷你委托" (after login, with the order panel).
     MiniEntrustWiring* MiniEntrust() const { return mini_.get(); }
+    // "代理客户设置" (after login).
+    ProxyClientWiring* ProxyClients() const { return proxyClients_.get(); }
     // The parked orders and their page, null before the first after-login step.
     ParkedWiring* Parked() const { return parked_.get(); }
     // "止损/盈" and "条件单" on the position pages, null before the first after-login step.
@@ -144,6 +147,9 @@ public:
     bool RunLogin();
     void tmrRefreshTimer();
     void tmrReconnTimer();
+    // While the exercise page's grids have the focus the trade refresh waits:
+    // true stops a running refresh timer, false starts it again.
+    void PauseRefresh(bool paused);
 
 private:
     // ILoginSessionsView
@@ -199,9 +205,11 @@ private:
     void subscribeCode(const QString& code);
     // "通用委托": generic order entry opened; true when it is on.
     bool openCommEntrust();
-    // "代理委托": proxy order entry opened (not on a national-cipher site,
-    // only with the trading session connected); true when it is on.
+    // "代理委托": proxy order entry opened (only for an agent, not on a
+    // national-cipher site, only with the trading session connected); true
+    // when it is on.
     bool openCombineEntrust();
+    bool isAgent() const;
     // A board double click offered to the plug-ins first (true: they took it).
     bool quoteToPlugins(const QString& code, quotes::FillSide side);
     void openEntrustConfig(bool english);
@@ -221,6 +229,7 @@ private:
     void stayOnTopChanged(bool on);
     bool windowStateSaved_ = false;
     bool upgradeChecked_ = false;  // the check before the first login has started
+    bool refreshPaused_ = false;   // tmrRefresh stopped while an exercise grid has the focus
     void switchLanguage(login::TfrmLogin& dialog);
     QString siteDisplayName() const;
 
@@ -237,6 +246,7 @@ private:
     std::unique_ptr<SecurityWiring> security_;  // password windows and the screen lock
     std::unique_ptr<OrderPanel> orders_;
     std::unique_ptr<MiniEntrustWiring> mini_;  // over the panel's ticket: goes first
+    std::unique_ptr<ProxyClientWiring> proxyClients_;  // over the trading session
     std::unique_ptr<ActionWiring> actions_;  // over the grids, the panel and the sessions
     std::unique_ptr<ParkedWiring> parked_;   // over the panel and the trading session
     std::unique_ptr<StopHandOffWiring> stops_;  // over the trade pages and the plug-in host

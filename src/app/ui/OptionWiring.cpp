@@ -52,6 +52,9 @@ OptionWiring::OptionWiring(Context context) : prompts(MessageBoxPrompts(&context
     page_->OnQuery = [this] { Query(); };
     page_->OnApply = [this] { btnOptionExectAskClick(); };
     page_->OnCancel = [this] { btnOptionDropClick(); };
+    page_->OnGridFocus = [this](bool focused) {
+        if (OnGridFocus) OnGridFocus(focused);
+    };
     QObject::connect(ctx_.main.pcTrade, &QTabWidget::currentChanged, page_, [this](int index) {
         if (page_ && ctx_.main.pcTrade->widget(index) == page_) logsys::guarded(kClass, "tsOptionExecShow", [&] { Query(); });
     });
@@ -80,6 +83,7 @@ OptionWiring::OptionWiring(Context context) : prompts(MessageBoxPrompts(&context
 
 OptionWiring::~OptionWiring() {
     *alive_ = false;
+    if (page_) page_->OnGridFocus = nullptr;
     delete hedge_.data();
     delete hedgeItem_.data();
     // The page goes with the sessions it queries; no page change is told for it.
@@ -106,6 +110,8 @@ void OptionWiring::ApplyLook() {
     QPalette p = view->palette();
     p.setColor(QPalette::Highlight, look.iDefault ? *plainHighlight_ : QColor(Qt::red));
     view->setPalette(p);
+    grid::TGridModel* holds = view->gridModel();
+    holds->setRightAligned(holds->layout().logicalByName(QStringLiteral("BSExecProfit")), look.iDefault);
     view->viewport()->update();
 }
 
@@ -142,7 +148,9 @@ void OptionWiring::mniModiAppClick() {
 }
 
 void OptionWiring::Query() {
-    if (!loggedIn() || !page_) return;
+    if (!page_) return;
+    if (grid::TGridSet* set = ctx_.grids.Set()) set->SetExerciseFlowExchange(page_->ExchangeCode());
+    if (!loggedIn()) return;
     session::CTraderMode& trader = ctx_.sessions.Trader();
     trader.QryInvestorposition(true);
     trader.QryExpireinvestorposition(page_->ExchangeCode());

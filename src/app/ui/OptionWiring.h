@@ -59,6 +59,9 @@ public:
     std::function<void(options::ui::TfrmOptColorSet&)> OnColorDialog;
     // The row look of the positions changed in FutuOptColorSetConfig.ini: the grids take it.
     std::function<void()> OnLookChanged;
+    // One of the page's two grids took (true) or lost (false) the focus: the
+    // trade refresh waits meanwhile.
+    std::function<void(bool)> OnGridFocus;
 
     options::ui::TExercisePage* Page() const { return page_.data(); }
     options::ui::TfrmOptOffsetSet* HedgeWindow() const { return hedge_.data(); }
@@ -77,7 +80,8 @@ public:
     void mniOptColorSetClick();
     // "申请修改" on the flow: applications can be changed on the financial exchange only.
     void mniModiAppClick();
-    // The position grid's current row takes red in the colour look (the file's choice).
+    // The position grid's current row takes red in the colour look (the file's
+    // choice); in the striped look the exercise profit is right-aligned.
     void ApplyLook();
 
 private:

@@ -1,6 +1,7 @@
 #include "app/ui/PluginWiring.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QTabWidget>
 #include <QWidget>
 #include <optional>
@@ -255,6 +256,11 @@ bool PluginWiring::PositionToOrderEntry(const QString& text) {
     return true;
 }
 
+void PluginWiring::CombinationToOrderEntry(const QString& text) {
+    QByteArray bytes = text.toLocal8Bit();  // zero-terminated for the plug-in
+    host_->SendToTradeModule(bytes.data(), bytes.size(), 3005);
+}
+
 bool PluginWiring::OpenCommTrade() {
     const QString comm = nameOf(plugin::PluginKind::CommTrade);
     if (host_->IsDllActivate(comm)) return true;
@@ -282,12 +288,60 @@ bool PluginWiring::OpenCombineTrade() {
     return host_->LoadPlugin(plugin::PluginKind::CombineTrade, facts);
 }
 
+namespace {
+
+// Sends 4000 with the form kind to the plug-in whose form a panel holds,
+// whenever the panel changes size; lives as long as the panel. A panel keeps
+// one watch per plug-in and form, however often the plug-in is loaded again.
+class PanelResizeWatch final : public QObject {
+public:
+    static void Install(QWidget* panel, plugin::TDllServer& host, const QString& library, int formKind) {
+        if (!panel) return;
+        // dynamic_cast, not findChildren: without a meta object of its own
+        // this class would match every child of the panel.
+        for (QObject* child : panel->children())
+            if (const auto* w = dynamic_cast<const PanelResizeWatch*>(child))
+                if (w->library_ == library && w->formKind_ == formKind) return;
+        new PanelResizeWatch(panel, host, library, formKind);
+    }
+
+private:
+    PanelResizeWatch(QWidget* panel, plugin::TDllServer& host, QString library, int formKind)
+        : QObject(panel), host_(host), library_(std::move(library)), formKind_(formKind) {
+        panel->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A plug-in unloaded since (its form went with it) hears nothing.
+        if (event->type() == QEvent::Resize && watched == parent() && host_.IsDllActivate(library_))
+            logsys::guarded("TDllServer", "processExeRequest", [&] {
+                PravexPluginBlock block{};
+                block.functionId = formKind_;
+                host_.processExeRequest(&block, 0, library_, PRAVEX_MSG_RESIZED);
+            });
+        return false;
+    }
+
+    plugin::TDllServer& host_;
+    QString library_;
+    int formKind_;
+};
+
+}  // namespace
+
+void PluginWiring::FormBuilt(void* parent, const QString& library, int formKind) {
+    PanelResizeWatch::Install(static_cast<QWidget*>(parent), *host_, library, formKind);
+}
+
 bool PluginWiring::BuildSettingsForm(QWidget* panel) {
     using plugin::PluginKind;
     for (PluginKind kind : {PluginKind::Condition, PluginKind::StpServer}) {
         if (!host_->LoadForm(nameOf(kind), panel, PRAVEX_FORM_SETTINGS)) continue;
         host_->processExeRequest(nullptr, 0, nameOf(kind), PRAVEX_MSG_SERVER_LOADED);
-        return kind == PluginKind::Condition;
+        PanelResizeWatch::Install(panel, *host_, nameOf(kind), PRAVEX_FORM_SETTINGS);
+        // The server stop plug-in's form shows too: a hidden page could never
+        // be reached, nor its selection (3031) be made.
+        return true;
     }
     return false;
 }
@@ -314,7 +368,8 @@ void PluginWiring::PreferencesChanged() {
         host_->processExeRequest(nullptr, 0, stop, 7);
     if (host_->IsDllActivate(nameOf(PluginKind::BatchOrder)))
         host_->processExeRequest(nullptr, 0, nameOf(PluginKind::BatchOrder), 3);
-    if (sessions_.Trader().IsConnected()) host_->SendToTradeModule(nullptr, 0, 3);
+    if (!sessions_.Trader().IsConnected()) return;
+    host_->SendToTradeModule(nullptr, 0, 3);
     host_->SendToTradeModule(nullptr, 0, 2004);
 }
 

@@ -69,9 +69,10 @@ public:
     // Whether generic (false) or proxy (true) order entry is loaded and active.
     bool TradeModuleActive(bool combine) const;
     // The trading-preferences window shows: the local condition plug-in (when
-    // active) builds its settings form in `panel` and the page is to be
-    // shown; else the server stop plug-in builds it there and the page stays
-    // hidden. Either gets command 4008. True: show the page.
+    // active), else the server stop plug-in, builds its settings form in
+    // `panel` and gets command 4008; from then on every size change of the
+    // panel sends it 4000 (form kind 1). True: a form was built and its page
+    // is to be shown.
     bool BuildSettingsForm(QWidget* panel);
     // Agent trading ("代理委托") refreshes through its own plug-in: command
     // 2004 to it when it is active. False when it is not.
@@ -103,6 +104,9 @@ public:
     // text goes to the order-entry plug-in in use (4004); true when it was
     // sent. GUI thread.
     bool PositionToOrderEntry(const QString& text);
+    // The closing text of a combination position goes to the order-entry
+    // plug-in in use (3005). GUI thread.
+    void CombinationToOrderEntry(const QString& text);
     // The quote boards, where the trade-card plug-in gets its page (null: none yet).
     std::function<QTabWidget*()> QuoteTabs;
     // The trade page the plug-ins' pages go before (-1: after the last page).
@@ -120,6 +124,7 @@ public:
     bool IsConditionFuncId(int functionId) const override;
     void* PanelFor(plugin::Panel panel) override;
     void ReleasePanel(plugin::Panel panel) override;
+    void FormBuilt(void* parent, const QString& library, int formKind) override;
     std::optional<plugin::BoardQuote> BoardQuoteOf(const QString& code) override;
     void ShowReturnMsg(const QString& text, bool ok) override;
     void OrderLog(const QString& text, int level) override;

@@ -62,6 +62,10 @@ ProfitWiring::ProfitWiring(Context context) : ctx_(std::move(context)) {
     ctx_.grids.AddStoreListener([this](session::Grid grid) {
         if (grid == session::Grid::Positions) logsys::guarded(kClass, "CheckPositionsEmpty", [&] { positionsChanged(); });
     });
+    // Agent trading ("代理委托") on or off: the bar hides or shows again.
+    if (QAction* agent = ctx_.main.btnCombineEntrust)
+        connect(agent, &QAction::toggled, this,
+                [this] { logsys::guarded("TfrmMain", "ProcShowFundBar", [&] { ProcShowFundBar(showFundBar_); }); });
 }
 
 ProfitWiring::~ProfitWiring() { ctx_.grids.SetProfits(nullptr); }
@@ -78,7 +82,8 @@ void ProfitWiring::ShowRealPL(const QString& userDir, bool show) {
     }
     bar_->SetLayout(profit::LoadBarLayout(userDir_ + QLatin1Char('/') + QLatin1String(profit::kLayoutFile)));
     pnlPL->setFixedHeight(bar_->Layout().height);
-    pnlPL->setVisible(show);
+    showFundBar_ = show;
+    pnlPL->setVisible(show && !agentTrading());
     positionsChanged();
     bar_->ShowFigures(calc_);
     queryFunds();
@@ -97,10 +102,14 @@ void ProfitWiring::SetPointsByTick(bool pointsByTick) {
     ctx_.grids.RefreshGrid(session::Grid::Positions);
 }
 
+bool ProfitWiring::agentTrading() const {
+    return ctx_.main.btnCombineEntrust && ctx_.main.btnCombineEntrust->isChecked();
+}
+
 void ProfitWiring::ProcShowFundBar(bool showFundBar) {
+    showFundBar_ = showFundBar;
     pnlPL->hide();
-    const bool agentTrading = ctx_.main.btnCombineEntrust && ctx_.main.btnCombineEntrust->isChecked();
-    if (!bar_ || !showFundBar || agentTrading) return;
+    if (!bar_ || !showFundBar || agentTrading()) return;
     pnlPL->show();
     // The fund grid again from the store's funds, which also lets the alarms check them.
     ctx_.grids.RefreshGrid(session::Grid::Funds);

@@ -50,7 +50,9 @@ public:
     ~ProfitWiring() override;
 
     // After login: the bar in pnlPL with the account's RealPL.ini, shown when
-    // `show` ("bShowFundBar"), and the funds asked for once.
+    // `show` ("bShowFundBar") unless agent trading is on, and the funds asked
+    // for once. Agent trading switched on hides the bar; switched off, the
+    // bar shows again by "bShowFundBar".
     void ShowRealPL(const QString& userDir, bool show);
     // The trading preferences once read or changed: profit points in ticks
     // ("ProfitPointDivPriceStep"; the positions are shown again when it
@@ -76,12 +78,14 @@ private:
     void summary();
     void queryFunds();
     void ProcShowFundBar(bool showFundBar);
+    bool agentTrading() const;  // "代理委托" is checked
 
     Context ctx_;
     QString userDir_;
     profit::ProfitCalculator calc_;
     QPointer<profit::ui::TfrmRealPL> bar_;
     std::string summary_;
+    bool showFundBar_ = true;  // the last "bShowFundBar"
 };
 
 // The fund summary text in the fund grid's cells (profit pairs, equity and the

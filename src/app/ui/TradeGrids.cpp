@@ -32,7 +32,7 @@ void TradeGrids::Attach(const QString& userDir, QTabWidget* pcTrade, bool englis
         // Kinds 0-3 first: View(kind) indexes this list.
         grid::TGridModel* models[] = {&set_->Entrust(),    &set_->QueryBusin(),   &set_->QueryHold(),
                                       &set_->QueryFund(),  &set_->QueryEntrust(), &set_->QueryHoldF(),
-                                      &set_->QueryCurrent()};
+                                      &set_->QueryCurrent(), &set_->QueryArbitHold(), &set_->EmergencyHold()};
         for (grid::TGridModel* model : models) {
             auto* view = new grid::TGridView(pcTrade);
             view->setObjectName(model->layout().gridName());
@@ -47,6 +47,8 @@ void TradeGrids::Attach(const QString& userDir, QTabWidget* pcTrade, bool englis
         pageViews.queryEntrust = views_[4].data();
         pageViews.holdF = views_[5].data();
         pageViews.journal = views_[6].data();
+        pageViews.arbitHold = views_[7].data();
+        pageViews.emergencyHold = views_[8].data();
         pages_ = std::make_unique<TradePages>(pcTrade, pageViews, *set_, showHold);
         pcTrade->setCurrentIndex(kPageOrders);
     }

@@ -185,11 +185,28 @@ QWidget* TradePages::tradesPage() {
 QWidget* TradePages::holdsPage() {
     auto* page = named(new QWidget(pcTrade_), "tsQueryHold");
     QVBoxLayout* layout = column(page);
+    // The combination and emergency positions take the place of the positions when chosen.
     layout->addWidget(views_.hold, 1);
+    for (grid::TGridView* other : {views_.arbitHold, views_.emergencyHold}) {
+        if (!other) continue;
+        other->hide();
+        layout->addWidget(other, 1);
+    }
     QHBoxLayout* bottom = bar(layout);
-    btnExportAllHoldInfo = named(new QPushButton(tr2("导出全部持仓"), page), "btnExportAllHoldInfo");
-    chkShowTotalHolds = named(new QCheckBox(tr2("统计持仓信息"), page), "chkShowTotalHolds");
-    bottom->addWidget(chkShowTotalHolds);
+    chkShowArbitCode = named(new QCheckBox(tr2("组合持仓"), page), "chkShowArbitCode");
+    chkShowEmgHold = named(new QCheckBox(tr2("应急持仓"), page), "chkShowEmgHold");
+    chkShowArbitHoldBalance = named(new QCheckBox(tr2("显示优惠前保证金"), page), "chkShowArbitHoldBalance");
+    // Shown once the counter has named its combination contracts, and with the combination positions.
+    chkShowArbitCode->hide();
+    chkShowArbitHoldBalance->hide();
+    for (QCheckBox* box : {chkShowArbitCode, chkShowEmgHold, chkShowArbitHoldBalance}) bottom->addWidget(box);
+    pnlHoldTool = named(new QWidget(page), "pnlHoldTool");
+    auto* tools = new QHBoxLayout(pnlHoldTool);
+    tools->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(pnlHoldTool, 1);
+    btnExportAllHoldInfo = named(new QPushButton(tr2("导出全部持仓"), pnlHoldTool), "btnExportAllHoldInfo");
+    chkShowTotalHolds = named(new QCheckBox(tr2("统计持仓信息"), pnlHoldTool), "chkShowTotalHolds");
+    tools->addWidget(chkShowTotalHolds);
     connect(chkShowTotalHolds, &QCheckBox::toggled, this, [this](bool on) {
         logsys::guarded(kClass, "chkShowTotalHoldsClick", [&] {
             set_.renderer().options.showTotals = on;
@@ -197,10 +214,10 @@ QWidget* TradePages::holdsPage() {
             if (OnShowTotalHoldsChanged) OnShowTotalHoldsChanged(on);
         });
     });
-    bottom->addStretch(1);
-    btnComb = named(new QPushButton(tr2("持仓组合"), page), "btnComb");
-    bottom->addWidget(btnComb);
-    bottom->addWidget(btnExportAllHoldInfo);
+    tools->addStretch(1);
+    btnComb = named(new QPushButton(tr2("持仓组合"), pnlHoldTool), "btnComb");
+    tools->addWidget(btnComb);
+    tools->addWidget(btnExportAllHoldInfo);
     connect(btnExportAllHoldInfo, &QPushButton::clicked, this,
             [this] { logsys::guarded(kClass, "btnExportAllHoldInfoClick", [&] { ExportAllHolds(); }); });
     return page;

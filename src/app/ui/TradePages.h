@@ -4,7 +4,8 @@
 // positions below while "显示持仓" is ticked), "F4委托查询" (every order with
 // "隐藏撤销", "隐藏已成" and the contract filter), "成交查询" (the four trade
 // views and the contract filter), "资金查询", "F7 持仓查询", "资金流水",
-// "F9银期转账" and the message page. The controls set the renderer's filters
+// "F9银期转账" and the message page. The position page also holds the
+// combination and emergency position views, hidden until chosen. The controls set the renderer's filters
 // and refill their grid at once; "数据导出" on the query grids and
 // "导出全部持仓" write CSV files. GUI thread only.
 #include <QObject>
@@ -51,6 +52,8 @@ struct TradePageViews {
     grid::TGridView* fund = nullptr;
     grid::TGridView* hold = nullptr;
     grid::TGridView* journal = nullptr;     // "AdvGridQueryCurrent"
+    grid::TGridView* arbitHold = nullptr;   // "AdvGridQueryArbitHold": combination positions
+    grid::TGridView* emergencyHold = nullptr;  // "AdvGridEmergencyHold"
 };
 
 class TradePages final : public QObject {
@@ -91,6 +94,13 @@ public:
     QPushButton* btnExportAllHoldInfo = nullptr;  // "导出全部持仓" on the position page
     QPushButton* btnComb = nullptr;               // "持仓组合" on the position page (answered by its owner)
     QCheckBox* chkShowTotalHolds = nullptr;       // "统计持仓信息": subtotal rows in the position grids
+    // The position page's views (answered by the combination wiring):
+    // "组合持仓", "应急持仓" and, with the combination positions, "显示优惠前保证金".
+    QCheckBox* chkShowArbitCode = nullptr;
+    QCheckBox* chkShowEmgHold = nullptr;
+    QCheckBox* chkShowArbitHoldBalance = nullptr;
+    // The position tool bar: "统计持仓信息", "持仓组合", "导出全部持仓".
+    QWidget* pnlHoldTool = nullptr;
     // Told when the trader ticks or unticks "统计持仓信息" (kept for the next start).
     std::function<void(bool)> OnShowTotalHoldsChanged;
     // The account's "统计持仓信息" at login; the English interface has no subtotals.

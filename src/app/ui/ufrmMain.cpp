@@ -195,6 +195,7 @@ void TfrmMain::buildMenus() {
         if (OpenEntrustConfig) logsys::guarded(kClass, "mniEntrustConfigClick", OpenEntrustConfig);
     });
     addItem(mniSetup, "mniGridStyle", "表格风格设置");
+    addItem(mniSetup, "mniSetProxy", "代理客户设置");
     mniStayOnTop = addItem(mniSetup, "mniStayOnTop", "总在最前", true);
     mniStayOnTop->setCheckable(true);
     connect(mniStayOnTop, &QAction::triggered, this, [this](bool on) {

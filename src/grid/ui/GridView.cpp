@@ -29,6 +29,8 @@ constexpr int kFigureGap = 6;
 // Rows measured per fit for the other columns (codes: every row).
 constexpr int kFitSampleRows = 300;
 constexpr int kCellPadding = 12;
+// Columns that always fit their values leave this much beside the text.
+constexpr int kValuePadding = 10;
 
 }  // namespace
 
@@ -153,15 +155,17 @@ void TGridView::fitColumns(int firstRow, int lastRow) {
             TGridColumn& c = L.column(l);
             if (!c.visible() || h->isSectionHidden(l)) continue;
             const bool code = isCodeColumn(c.Name);
-            const bool contents =
-                code || (!userSized_[std::size_t(l)] && (fitted_[std::size_t(l)] || c.Width == c.DesignWidth));
+            const bool always = !alwaysFit_.isEmpty() && alwaysFit_.contains(c.Name);
+            const bool contents = code || always ||
+                                  (!userSized_[std::size_t(l)] && (fitted_[std::size_t(l)] || c.Width == c.DesignWidth));
+            const int padding = always ? kValuePadding : kCellPadding;
             int need = h->sectionSizeHint(l);
             if (contents) {
-                const int last = code ? lastRow : std::min(lastRow, firstRow + kFitSampleRows - 1);
+                const int last = code || always ? lastRow : std::min(lastRow, firstRow + kFitSampleRows - 1);
                 for (int r = firstRow; r <= last; ++r) {
                     const TGridModel::Row& row = model_->row(r);
                     if (std::size_t(l) < row.cells.size() && !row.cells[std::size_t(l)].isEmpty())
-                        need = std::max(need, fm.horizontalAdvance(row.cells[std::size_t(l)]) + kCellPadding);
+                        need = std::max(need, fm.horizontalAdvance(row.cells[std::size_t(l)]) + padding);
                 }
             }
             if (need <= c.Width) continue;
@@ -172,6 +176,11 @@ void TGridView::fitColumns(int firstRow, int lastRow) {
             fitted_[std::size_t(l)] = true;
         }
     });
+}
+
+void TGridView::setAlwaysFit(const QStringList& names) {
+    alwaysFit_ = names;
+    fitAll();
 }
 
 void TGridView::applyLayout() {

@@ -59,6 +59,9 @@ public:
     // columns fit their contents while the user has not sized them (their
     // width is still the design width), and their header text always.
     void fitColumns(int firstRow, int lastRow);
+    // Columns (by Name) that widen to every value they show, also after the
+    // user sized them: the value's width plus 10 pixels.
+    void setAlwaysFit(const QStringList& names);
 
 signals:
     // Page Down or Page Up on the last row: the owner shows 1,000 more rows.
@@ -78,6 +81,7 @@ private:
     QMetaObject::Connection fitReset_, fitInsert_, fitChange_;
     std::vector<bool> userSized_;  // by logical column: resized by the user in this run
     std::vector<bool> fitted_;     // by logical column: widened here in this run
+    QStringList alwaysFit_;
     bool applying_ = false;
 };
 

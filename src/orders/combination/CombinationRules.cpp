@@ -8,6 +8,7 @@
 
 #include "base/Gbk.h"
 #include "data/toolkit/BusinessToolKit.h"
+#include "data/toolkit/NumberFormat.h"
 #include "i18n/Translation.h"
 #include "orders/PriceMath.h"
 
@@ -70,6 +71,37 @@ std::optional<char> HedgeCodeOf(const QString& hedgeText) {
         if (t == chinese || t == tr(chinese)) return r.code;
     }
     return std::nullopt;
+}
+
+CombCodeParts CombinationCodeOf(const QString& contractCode) {
+    CombCodeParts p;
+    const QString t = contractCode.trimmed();
+    const qsizetype blank = t.indexOf(u' ');
+    p.Code = blank >= 0 ? t.mid(blank + 1).trimmed() : t;
+    const qsizetype amp = p.Code.indexOf(u'&');
+    p.Leg1 = amp >= 0 ? p.Code.left(amp).trimmed() : p.Code;
+    p.Leg2 = amp >= 0 ? p.Code.mid(amp + 1).trimmed() : QString();
+    return p;
+}
+
+std::optional<QString> CloseCombinationText(const QString& contractCode, const QString& directionText,
+                                            const QString& hedgeText, int totalHold, std::optional<double> last1,
+                                            std::optional<double> last2) {
+    if (totalHold <= 0) return std::nullopt;
+    const QString d = directionText.trimmed();
+    const auto is = [&](const char* chinese) {
+        const QString c = QString::fromUtf8(chinese);
+        return d == c || d == tr(c);
+    };
+    const char closing = is("买入") ? '2' : is("卖出") ? '1' : 0;
+    const std::optional<char> hedge = HedgeCodeOf(hedgeText);
+    if (!closing || !hedge) return std::nullopt;
+    const double spread = last1 && last2 ? *last1 - *last2 : 0;
+    TextBuf b;
+    numfmt::formatMaxDecimals(b, spread, 4);
+    const QString semi = QStringLiteral(";");
+    return CombinationCodeOf(contractCode).Code + semi + QLatin1Char(closing) + semi + QLatin1Char(*hedge) + semi +
+           QString::number(totalHold) + semi + b.toString();
 }
 
 CombLeg CombLeg::From(const CFutuMarginCombinationLegField& r) {

@@ -77,6 +77,22 @@ struct CombCheck {
 CombCheck CheckCombine(const QString& secondLeg, const QString& volumeText, std::optional<int> limit);
 CombCheck CheckSplit(const QString& volumeText, std::optional<int> limit);
 
+// A row of the combination positions: its code "name leg1&leg2" taken apart.
+struct CombCodeParts {
+    QString Code;        // the part after the first blank, "leg1&leg2"
+    QString Leg1, Leg2;  // before and after the "&"
+};
+CombCodeParts CombinationCodeOf(const QString& contractCode);
+
+// What closes a combination position through order entry (command 3005):
+// combination code ";" closing direction ("2" for a bought, "1" for a sold
+// combination) ";" hedge code ";" volume ";" the first leg's last price less
+// the second's (0 when either is missing). nullopt when there is nothing to
+// close or the direction or hedge text is none the grid shows.
+std::optional<QString> CloseCombinationText(const QString& contractCode, const QString& directionText,
+                                            const QString& hedgeText, int totalHold, std::optional<double> last1,
+                                            std::optional<double> last2);
+
 struct CombRequestInput {
     QString TradingCode, Exchange;
     char FirstBS = '1';

@@ -56,6 +56,9 @@ std::optional<sites::SiteConnectionValues> EmbeddedSite::Start(QString* error) {
     const counter::CounterConfig& site = counter_->config();
     v.Options.VersionInfo = site.siteVersionInfo;
     v.Options.RequiredFiles = site.requiredFiles;
+    // The simulated counter keeps its agents' proxy clients, as its name
+    // server tells terminals.
+    v.Options.ProxyClientAllowed = true;
     v.UpgradeMode = site.upgradeMode;
     if (counter_->updatePort() != 0) {
         v.Upgrade.Host = QStringLiteral("127.0.0.1");

@@ -3,8 +3,9 @@
 // grid's model and goes through its statuses, Delete on its row cancels it,
 // and the refill follows the cancel report; a fill brings a trade row, a
 // position row and the closing order, a double click on the position puts
-// the closing order into the ticket and "快捷平仓" closes it; "撤单改价"
-// re-sends after the cancel; the maximum-volume answer reaches the panel;
+// the closing order into the ticket and "快捷平仓" closes it; both closing
+// orders select their contract on the board, the double-clicked one priced at
+// the bid; "撤单改价" re-sends after the cancel; the maximum-volume answer reaches the panel;
 // a sent order is answered in the hint line, moves the funds by margin and
 // fee and is written to the order log, refusals show the counter's text in
 // red; DefaultAmount.csv fills volume and price for a chosen contract; the
@@ -24,6 +25,8 @@
 #include <QTimer>
 
 #include "MainWindowActionsFixture.h"
+#include "app/ui/QuoteArea.h"
+#include "quotes/QuoteColumns.h"
 #include "support/Unpacked.h"
 
 using namespace pravex;
@@ -144,6 +147,58 @@ TEST_F(MainWindowActions, FillBringsTradeAndPositionRowsAndThePositionGivesTheCl
             return o && o->Status == '8';
         },
         10000));
+}
+
+// The boards follow the closing order: the one prepared after an opening
+// fill and the one a position double click puts in the panel, which closes at
+// the bid the counter quotes by then, selected for typing over.
+TEST_F(MainWindowActions, ClosingOrdersSelectTheirContractOnTheBoardAndThePositionClosesAtTheBid) {
+    app::QuoteArea& quotes = *wiring->Quotes();
+    quotes.Boards()->setCurrentIndex(quotes::PageOfBoard(quotes::kBoardF2));
+    const quotes::QuoteBoard& board = quotes.Page().grid().board(quotes::kBoardF2);
+    ASSERT_TRUE(WaitFor([&] { return board.rowOfCode(inst->code) > 0 && board.rowCount() > 1; }, 15000));
+    const QString other = board.codeOfRow(board.rowOfCode(inst->code) == 1 ? 2 : 1).trimmed();
+    auto selected = [&] { return board.codeOfRow(board.currentRow()).trimmed(); };
+    auto selectOther = [&] {
+        quotes.SelectQuoteCode(other);
+        ASSERT_EQ(selected(), other);
+    };
+
+    selectOther();
+    const int no = send(price(inst->preSettle + inst->tick), 2);
+    ASSERT_GT(no, 0);
+    const orders::EntrustPanel& p = wiring->Orders()->Ticket().panel();
+    ASSERT_TRUE(WaitFor([&] { return p.direction == QStringLiteral("2 卖出") && p.volume == QStringLiteral("2"); }, 10000))
+        << p.direction.toStdString() << " " << p.volume.toStdString();
+    EXPECT_EQ(selected(), inst->code);
+    const QModelIndex current = quotes.Boards()->view(quotes::kBoardF2)->currentIndex();
+    EXPECT_EQ(current.row(), board.currentRow() - 1);
+
+    // The market moves: the bid two ticks lower, the ask three higher.
+    counter::Quote moved = book();
+    moved.bid[0] = inst->preSettle - 2 * inst->tick;
+    moved.ask[0] = inst->preSettle + 3 * inst->tick;
+    sim->setQuote(moved);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto q = wiring->Orders()->Market().quote(inst->code);
+            return q && q->Bid == moved.bid[0] && q->Ask == moved.ask[0];
+        },
+        10000));
+
+    main->pcTrade->setCurrentIndex(app::kPageHolds);
+    wiring->Sessions().Trader().QryInvestorposition(false);
+    grid::TGridModel& holds = wiring->Grids().Set()->QueryHold();
+    ASSERT_TRUE(WaitFor([&] { return rowWithCode(holds) >= 0; }, 10000));
+    wiring->Orders()->Ticket().btnCancelClick();
+    selectOther();
+    doubleClick(holdGrid, rowWithCode(holds), QStringLiteral("TotalEnable"));
+    ASSERT_TRUE(WaitFor([&] { return p.volume == QStringLiteral("2"); }, 5000)) << p.volume.toStdString();
+    EXPECT_EQ(p.direction, QStringLiteral("2 卖出"));
+    EXPECT_EQ(p.price, price(moved.bid[0]));
+    EXPECT_EQ(panel->edtEntrustPrice->text(), price(moved.bid[0]));
+    EXPECT_EQ(panel->edtEntrustPrice->selectedText(), price(moved.bid[0]));
+    EXPECT_EQ(selected(), inst->code);
 }
 
 TEST_F(MainWindowActions, RepriceFromTheOrderGridSendsTheNewOrderAfterTheCancel) {

@@ -408,8 +408,7 @@ TEST_F(MainWindowPages, MenusEnableWhatIsBuiltAndSayWhatIsNot) {
                           {"mniExit", true},          {"mniTPrice", true},        {"btnTPriceForm", true},
                           {"mniMiniEntrust", true},   {"btnMiniEntrust", true},  {"mniCommEntrust", true},
                           {"mniBill", true},          {"mniHisData", true},       {"mniQueryBail", true},
-                          {"mniQueryFare", true},     {"mniGridStyle", false},    {"mniChangePass", true},
-                          {"btnCombineEntrust", true}, {"mniCombineEntrust", true}};
+                          {"mniQueryFare", true},     {"mniGridStyle", false},    {"mniChangePass", true}};
     for (const Case& c : cases) {
         auto* item = main->findChild<QAction*>(QLatin1String(c.name));
         ASSERT_NE(item, nullptr) << c.name;

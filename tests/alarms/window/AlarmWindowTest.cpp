@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <memory>
 #include <thread>
 
 #include "alarms/AlarmFiles.h"
@@ -30,11 +31,13 @@
 #include "session/CTraderMode.h"
 #include "login/LoginFakes.h"
 #include "support/mainwindow/MainWindowHarness.h"
+#include "vendor/FunctionIds.h"
 
 namespace pravex::test {
 namespace {
 
 using login::test::WaitFor;
+using FID = ::pravex::FunctionId;
 
 struct CountingSoundOut final : alarms::IAlarmSoundOut {
     QStringList played;
@@ -148,6 +151,62 @@ TEST_F(AlarmWindow, PriceAcrossTheLineGivesOneRecordAndOneSoundAndReArms) {
     EXPECT_FALSE(wiring->Alarms().RecordWindow()->isVisible());  // announced by sound
     wiring->Alarms().mniAlarmQueryClick();
     snapshot(*wiring->Alarms().RecordWindow(), "alarm-records.png");
+    EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join(u',').toStdString();
+}
+
+// A fund answer the counter computed before the last quote push carries the
+// position profits of the price before it. Held back by the counter until
+// the push has been valued, it neither re-arms an alarm that push fired (so
+// the next quote beyond the line fires nothing) nor, once the price is back,
+// fires it again from the old price.
+TEST_F(AlarmWindow, FundAnswersOlderThanTheQuotesNeitherReArmNorFireAgain) {
+    inst = buyOneLot();
+    ASSERT_NE(inst, nullptr);
+    const double line = -3 * inst->tick * inst->multiplier;
+    ASSERT_NO_FATAL_FAILURE(addAlarm(QStringLiteral("浮亏三跳"), "持仓浮动盈亏", "<", line));
+    // Shared with the listener, which the wiring keeps until the window closes.
+    auto answers = std::make_shared<int>(0);
+    wiring->Grids().AddEventListener([answers](session::WindowEvent e, const QByteArray&) {
+        if (e == session::WindowEvent::FundRecord) ++*answers;
+    });
+    const int& fundAnswers = *answers;
+    const double ticksWorth = inst->tick * inst->multiplier;
+    ASSERT_NO_FATAL_FAILURE(moveTo(inst->preSettle + 2 * inst->tick));
+    // Every answer asked for so far is in before the counter starts holding.
+    wiring->Sessions().Trader().QryTradingaccount();
+    ASSERT_TRUE(WaitFor([&] { return double(store.Fund().HoldProfit_F) == ticksWorth; }, 10000));
+
+    // A fund answer computed above the line, held while the price crosses it.
+    auto answerHeldAcross = [&](double price) {
+        sim->faults().holdAnswersOf(FID::FuncTradingaccountQry);
+        wiring->Sessions().Trader().QryTradingaccount();
+        ASSERT_TRUE(WaitFor([&] { return sim->faults().heldAnswerCount() > 0; }, 10000));
+        ASSERT_NO_FATAL_FAILURE(moveTo(price));
+        const int before = fundAnswers;
+        const int released = sim->trading().releaseHeldAnswers();  // a record per currency
+        ASSERT_GT(released, 0);
+        ASSERT_TRUE(WaitFor([&] { return fundAnswers >= before + released; }, 10000));
+        QCoreApplication::processEvents();
+    };
+    ASSERT_NO_FATAL_FAILURE(answerHeldAcross(inst->preSettle - 5 * inst->tick));
+    EXPECT_EQ(double(store.Fund().HoldProfit_F), ticksWorth);  // the old price's profit
+    EXPECT_EQ(recordLines(), 1);
+    // Further beyond the line: still the one record.
+    ASSERT_NO_FATAL_FAILURE(moveTo(inst->preSettle - 8 * inst->tick));
+    EXPECT_EQ(recordLines(), 1);
+    EXPECT_EQ(sound->played.size(), 1);
+
+    // Held below the line while the price comes back: the old answer fires nothing.
+    ASSERT_NO_FATAL_FAILURE(answerHeldAcross(inst->preSettle + 4 * inst->tick));
+    EXPECT_EQ(double(store.Fund().HoldProfit_F), -9 * ticksWorth);
+    EXPECT_EQ(recordLines(), 1);
+    EXPECT_EQ(sound->played.size(), 1);
+
+    // The price across the line again: the second record.
+    ASSERT_NO_FATAL_FAILURE(moveTo(inst->preSettle - 4 * inst->tick));
+    ASSERT_TRUE(WaitFor([&] { return recordLines() == 2; }, 5000));
+    EXPECT_EQ(sound->played.size(), 2);
+    EXPECT_EQ(recordFile().front().value.toDouble(), -5 * ticksWorth);
     EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join(u',').toStdString();
 }
 

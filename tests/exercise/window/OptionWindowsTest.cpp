@@ -6,17 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "app/ui/CombinationWiring.h"
 #include "app/ui/OptionWiring.h"
 #include "app/ui/PluginWiring.h"
 #include "app/ui/TradeGrids.h"
+#include "app/ui/TradePages.h"
+#include "app/ui/ufrmMain.h"
 #include "base/Gbk.h"
 #include "counter/SimulatedCounter.h"
 #include "data/toolkit/BusinessToolKit.h"
@@ -25,12 +32,14 @@
 #include "grid/GridSet.h"
 #include "grid/ui/GridView.h"
 #include "login/LoginFakes.h"
+#include "plugin/ProbeHost.h"
 #include "options/exercise/ui/ApplicationDialogs.h"
 #include "options/exercise/ui/ExercisePage.h"
 #include "options/exercise/ui/HedgeWindows.h"
 #include "options/exercise/ui/OptionColorDialog.h"
 #include "orders/OptionColors.h"
 #include "orders/combination/ui/CombinationDialogs.h"
+#include "session/CMdMode.h"
 #include "session/login/EmbeddedSite.h"
 #include "support/mainwindow/MainWindowHarness.h"
 
@@ -44,6 +53,7 @@ protected:
     void SetUp() override {
         useStillCounter();
         open();
+        beforeLogin();
         ASSERT_TRUE(logIn());
         sim = wiring->Sessions().Embedded().Counter();
         ASSERT_NE(sim, nullptr);
@@ -61,6 +71,7 @@ protected:
         combinations->prompts = prompts;
     }
     void TearDown() override { close(); }
+    virtual void beforeLogin() {}
 
     // Under Xvfb with PRAVEX_SCREENSHOTS set to a folder, the window as it is now.
     static void screenshot(QWidget* w, const char* name) {
@@ -177,6 +188,104 @@ TEST_F(OptionWindows, ExerciseTwoOfThreeLotsBecomesTheFuturesPositionAtTheDayRol
     EXPECT_EQ(h.TotalHold, 2);
     EXPECT_NEAR(h.BailFee, (fut.holdAmountToday + fut.holdAmountHistory) * u.multiplier * u.marginRate, 0.005);
     ASSERT_TRUE(WaitFor([&] { const auto o = terminalHold(call, '1'); return o && o->TotalHold == 1; }, 10000));
+}
+
+// The page's exchange box chooses the applications the flow shows as well as
+// the positions; the exercise profit stays right-aligned and readable in the
+// striped look whatever the style says; while either grid has the focus the
+// trade refresh waits.
+TEST_F(OptionWindows, ExercisePageFiltersTheFlowKeepsTheProfitReadableAndPausesTheRefresh) {
+    const QString dalian = firstOf(QStringLiteral("m"), counter::InstrumentKind::Option);
+    const QString zhengzhou = firstOf(QStringLiteral("SR"), counter::InstrumentKind::Option);
+    ASSERT_FALSE(dalian.isEmpty());
+    ASSERT_FALSE(zhengzhou.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(hold(dalian, counter::dir::Buy, 3));
+    ASSERT_NO_FATAL_FAILURE(hold(zhengzhou, counter::dir::Buy, 2));
+    options::ui::TExercisePage* page = options->Page();
+    ASSERT_NE(page, nullptr);
+    main->pcTrade->setCurrentWidget(page);
+    grid::TGridView* holdView = page->AdvGridOption;
+    grid::TGridModel& holds = *holdView->gridModel();
+    grid::TGridModel& flows = *page->AdvGridOption_ExcuFlows->gridModel();
+    ASSERT_TRUE(WaitFor([&] { return rowOf(holds, "ContractCode", dalian) >= 0 && rowOf(holds, "ContractCode", zhengzhou) >= 0; }, 10000));
+
+    // One lot of each applied for.
+    options->OnApplicationDialog = [](options::ui::TfrmDoApp& d) {
+        d.edtAmount->setText(QStringLiteral("1"));
+        d.btnExec->click();
+    };
+    for (const QString& code : {dalian, zhengzhou}) {
+        holdView->selectRow(rowOf(holds, "ContractCode", code));
+        options->btnOptionExectAskClick();
+    }
+    ASSERT_TRUE(WaitFor([&] { return rowOf(flows, "ContractCode", dalian) >= 0 && rowOf(flows, "ContractCode", zhengzhou) >= 0; }, 10000));
+    ASSERT_EQ(sim->engine().execApplications(kAccount).size(), 2);
+
+    const struct {
+        int box;  // "全部", "郑州", "大连"
+        const char* exchangeName;
+        QStringList shown, hidden;
+    } choices[] = {{2, "大连", {dalian}, {zhengzhou}}, {1, "郑州", {zhengzhou}, {dalian}}, {0, nullptr, {dalian, zhengzhou}, {}}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.box);
+        page->cbbCbbExchType->setCurrentIndex(c.box);
+        // Both grids follow the box: the flow at once from what it holds, the positions with the counter's answer.
+        for (const QString& code : c.shown) EXPECT_GE(rowOf(flows, "ContractCode", code), 0) << code.toStdString();
+        for (const QString& code : c.hidden) EXPECT_LT(rowOf(flows, "ContractCode", code), 0) << code.toStdString();
+        EXPECT_EQ(flows.rowCount(), c.shown.size());
+        ASSERT_TRUE(WaitFor([&] {
+            for (const QString& code : c.hidden)
+                if (rowOf(holds, "ContractCode", code) >= 0) return false;
+            for (const QString& code : c.shown)
+                if (rowOf(holds, "ContractCode", code) < 0) return false;
+            return true;
+        }, 10000));
+        for (int r = 0; c.exchangeName && r < flows.rowCount(); ++r)
+            EXPECT_EQ(flows.cellByName(r, QStringLiteral("ExchType")), QString::fromUtf8(c.exchangeName));
+    }
+    EXPECT_EQ(sim->engine().execApplications(kAccount).size(), 2) << "filtering sends nothing";
+
+    // A style that aligns the profit left: the striped look still draws it right-aligned, the colour look as styled.
+    const int profit = holds.layout().logicalByName(QStringLiteral("BSExecProfit"));
+    ASSERT_GE(profit, 0);
+    holds.layout().column(profit).Alignment = grid::Align::Left;
+    const int row = rowOf(holds, "ContractCode", dalian);
+    const auto horizontal = [&] {
+        return holds.data(holds.index(row, profit), Qt::TextAlignmentRole).toInt() & int(Qt::AlignHorizontal_Mask);
+    };
+    EXPECT_EQ(horizontal(), int(Qt::AlignRight));
+    const auto chooseLook = [&](bool colours) {
+        options->OnColorDialog = [colours](options::ui::TfrmOptColorSet& d) { (colours ? d.btnOK : d.btnDefault)->click(); };
+        options->mniOptColorSetClick();
+    };
+    chooseLook(true);
+    EXPECT_EQ(horizontal(), int(Qt::AlignLeft));
+    chooseLook(false);
+    EXPECT_EQ(horizontal(), int(Qt::AlignRight));
+
+    // Sized by the trader too narrow for the value: the next fill widens it to the value and 10 pixels.
+    QHeaderView* header = holdView->horizontalHeader();
+    const QString value = holds.cellByName(rowOf(holds, "ContractCode", dalian), QStringLiteral("BSExecProfit"));
+    ASSERT_FALSE(value.isEmpty());
+    const int need = QFontMetrics(holdView->font()).horizontalAdvance(value) + 10;
+    header->resizeSection(profit, 1);
+    ASSERT_LT(header->sectionSize(profit), need);
+    options->Query();
+    ASSERT_TRUE(WaitFor([&] { return header->sectionSize(profit) >= need; }, 10000)) << header->sectionSize(profit) << " " << need;
+
+    // The refresh waits while either grid has the focus and runs again once it leaves them.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(wiring->tmrRefresh->isActive());
+    holdView->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return holdView->hasFocus(); }, 10000));
+    EXPECT_FALSE(wiring->tmrRefresh->isActive());
+    page->AdvGridOption_ExcuFlows->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return page->AdvGridOption_ExcuFlows->hasFocus(); }, 10000));
+    EXPECT_FALSE(wiring->tmrRefresh->isActive());
+    page->cbbCbbExchType->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return page->cbbCbbExchType->hasFocus(); }, 10000));
+    EXPECT_TRUE(wiring->tmrRefresh->isActive());
 }
 
 TEST_F(OptionWindows, AnApplicationIsCancelledFromTheFlowOnceOnly) {
@@ -306,6 +415,8 @@ TEST_F(OptionWindows, TheExercisePageIsTheFourteenthOnceThePlugInPagesAreThere) 
 
 TEST_F(OptionWindows, QuoteRequestGetsItsNumberAndAQuote) {
     const QString call = firstOf(QStringLiteral("SR"), counter::InstrumentKind::Option);
+    // The contract pages may still be on their way to the store on a slow machine.
+    ASSERT_TRUE(WaitFor([&] { return store.GetFutuContract(toGbk(call)).has_value(); }, 10000));
     options->AskQuote(call);
     EXPECT_TRUE(main->pnlReturnMsg->text().startsWith(QStringLiteral("询价信息->"))) << main->pnlReturnMsg->text().toStdString();
     ASSERT_TRUE(WaitFor([&] { return main->pnlReturnMsg->text().contains(QStringLiteral("委托号")); }, 10000));
@@ -415,6 +526,167 @@ TEST_F(OptionWindows, CombiningAnF2PairLowersTheMarginUntilItIsSplit) {
     combinations->OnCombWindow = [](orders::ui::TfrmComb&) { ADD_FAILURE() << "no window for Shanghai"; };
     combinations->btnComb()->click();
     EXPECT_EQ(warnings.last(), QStringLiteral("只有大连、中金、广州合约支持组合/拆分！"));
+}
+
+// The position page's combination and emergency views, with the probe
+// standing in for generic order entry.
+class CombinationViews : public OptionWindows {
+protected:
+    void beforeLogin() override {
+        const QString folder = home.file(QStringLiteral("plugins"));
+        home.write(QStringLiteral("plugins/.keep"), {});
+        commPath = folder + QStringLiteral("/c_commtrade.so");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), commPath));
+        wiring->PluginFolder = folder;
+    }
+    // The last price of `code` moved by `ticks` at the counter, and pushed.
+    void moveLast(const QString& code, int ticks) {
+        const counter::Instrument& i = *sim->engine().instruments().find(code);
+        counter::Quote q = pravex::test::bookAtSettlement(i);
+        q.last = i.preSettle + ticks * i.tick;
+        q.volume = 10;
+        sim->setQuote(q);
+    }
+
+    QString commPath;
+};
+
+TEST_F(CombinationViews, ACombinedPairShowsWithTheCountersFiguresClosesThroughOrderEntryAndGoesWhenSplit) {
+    // A Dalian calendar pair whose legs the terminal knows already (the contract list comes in pages).
+    QString m1, m2, comboCode;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& i : sim->engine().instruments().all())
+            if (i.kind == counter::InstrumentKind::Combination && i.exchange == QLatin1String("F2") &&
+                store.GetFutuContract(toGbk(i.leg1)) && store.GetFutuContract(toGbk(i.leg2))) {
+                m1 = i.leg1;
+                m2 = i.leg2;
+                comboCode = i.code;
+                return true;
+            }
+        return false;
+    }, 60000));
+    ASSERT_NO_FATAL_FAILURE(hold(m1, counter::dir::Buy, 5));
+    ASSERT_NO_FATAL_FAILURE(hold(m2, counter::dir::Sell, 3));
+    for (const QString& code : {m1, m2}) wiring->Sessions().Md().ReqMySubMarketData(code);
+
+    // Three lots combined from the position page.
+    grid::TGridView* holds = wiring->Grids().ViewOf(QStringLiteral("AdvGridQueryHold"));
+    ASSERT_NE(holds, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return rowOf(*holds->gridModel(), "ContractCode", m1) >= 0; }, 10000));
+    holds->selectRow(rowOf(*holds->gridModel(), "ContractCode", m1));
+    combinations->OnCombWindow = [&](orders::ui::TfrmComb& w) {
+        ASSERT_GE(w.cbbCode2->count(), 1);
+        w.cbbCode2Change(0);
+        w.edtAmount->setText(QStringLiteral("3"));
+        w.btnOK->click();
+    };
+    combinations->btnComb()->click();
+    ASSERT_TRUE(WaitFor([&] { return sim->engine().combinations(kAccount).size() == 1; }, 10000));
+
+    // "组合持仓": the combination positions in place of the positions, the position tools away.
+    app::TradePages* pages = wiring->Grids().Pages();
+    ASSERT_NE(pages, nullptr);
+    main->pcTrade->setCurrentIndex(app::kPageHolds);
+    ASSERT_TRUE(WaitFor([&] { return !pages->chkShowArbitCode->isHidden(); }, 10000)) << "offered once the combination contracts are known";
+    pages->chkShowArbitCode->click();
+    grid::TGridView* arbitView = wiring->Grids().ViewOf(QStringLiteral("AdvGridQueryArbitHold"));
+    grid::TGridView* emergencyView = wiring->Grids().ViewOf(QStringLiteral("AdvGridEmergencyHold"));
+    ASSERT_NE(arbitView, nullptr);
+    ASSERT_NE(emergencyView, nullptr);
+    EXPECT_FALSE(arbitView->isHidden());
+    EXPECT_TRUE(holds->isHidden());
+    EXPECT_TRUE(emergencyView->isHidden());
+    EXPECT_TRUE(pages->pnlHoldTool->isHidden());
+    EXPECT_FALSE(pages->chkShowEmgHold->isEnabled());
+    EXPECT_FALSE(pages->chkShowTotalHolds->isEnabled());
+    EXPECT_FALSE(main->chkQryHoldByAction->isEnabled());
+    EXPECT_FALSE(pages->chkShowArbitHoldBalance->isHidden());
+
+    grid::TGridModel& arbits = *arbitView->gridModel();
+    const counter::CombinationHold held = sim->engine().combinations(kAccount).value(0);
+    const auto cell = [&](const char* name) { return arbits.cellByName(rowOf(arbits, "ContractCode", comboCode), QLatin1String(name)); };
+    ASSERT_TRUE(WaitFor([&] {
+        return rowOf(arbits, "ContractCode", comboCode) >= 0 && cell("BailFee") == TToolKit::FormatMoney(held.marginAfter);
+    }, 10000)) << cell("BailFee").toStdString() << " " << held.marginAfter;
+    EXPECT_EQ(arbits.rowCount(), 1);
+    EXPECT_EQ(cell("TotalHold"), QString::number(held.rec.volume));
+    EXPECT_EQ(cell("EntrustBS"), QStringLiteral("买入"));
+    EXPECT_EQ(cell("HedgeType"), QStringLiteral("投机"));
+    counter::Position p1, p2;
+    for (const counter::Position& p : sim->engine().positions(kAccount)) {
+        if (p.code == m1) p1 = p;
+        if (p.code == m2) p2 = p;
+    }
+    EXPECT_EQ(cell("AvgPrice"), QString::number(p1.holdPrice() - p2.holdPrice(), 'f', 2));
+
+    // The margin before the preference on request, and back.
+    pages->chkShowArbitHoldBalance->click();
+    EXPECT_EQ(cell("BailFee"), TToolKit::FormatMoney(held.marginBefore));
+    EXPECT_GT(held.marginBefore, held.marginAfter);
+    pages->chkShowArbitHoldBalance->click();
+    EXPECT_EQ(cell("BailFee"), TToolKit::FormatMoney(held.marginAfter));
+
+    // The market moves: the floating profit is the counter's for the three bound lots of each leg.
+    moveLast(m1, 4);
+    moveLast(m2, -2);
+    const counter::Instrument i1 = sim->engine().instrument(m1), i2 = sim->engine().instrument(m2);
+    const double last1 = sim->engine().quote(m1)->last, last2 = sim->engine().quote(m2)->last;
+    const double profit = (last1 - p1.holdPrice()) * 3 * i1.multiplier + (p2.holdPrice() - last2) * 3 * i2.multiplier;
+    ASSERT_TRUE(WaitFor([&] { return cell("HoldProfit_F") == QString::number(profit, 'f', 2); }, 10000))
+        << cell("HoldProfit_F").toStdString() << " " << profit << " terminal lasts "
+        << store.GetMarketDataInfo(toGbk(m1), false).value_or(CQuoteField{}).LastPrice << " "
+        << store.GetMarketDataInfo(toGbk(m2), false).value_or(CQuoteField{}).LastPrice << " counter " << last1 << " " << last2
+        << " holds " << p1.holdPrice() << " " << p2.holdPrice();
+    screenshot(main.get(), "combination-positions.png");
+
+    // A double click closes it in generic order entry, opened for it.
+    ASSERT_FALSE(main->btnCommEntrust->isChecked());
+    emit arbitView->doubleClicked(arbits.index(rowOf(arbits, "ContractCode", comboCode), 0));
+    EXPECT_TRUE(main->btnCommEntrust->isChecked());
+    pravex::test::Probe comm(commPath);
+    ASSERT_TRUE(comm.mapped());
+    const auto sent = comm.messages(3005);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(QString::fromLocal8Bit(sent[0].data),
+              m1 + QStringLiteral("&") + m2 + QStringLiteral(";2;0;3;") + QString::number(last1 - last2));
+
+    // Split again: both combination views empty out.
+    main->pcTrade->setCurrentWidget(combinations->Page());
+    grid::TGridView* combHold = combinations->AdvGridCombHold();
+    ASSERT_TRUE(WaitFor([&] { return rowOf(*combHold->gridModel(), "Code1", m1) >= 0; }, 10000));
+    combHold->selectRow(rowOf(*combHold->gridModel(), "Code1", m1));
+    combinations->OnSplitWindow = [](orders::ui::Tfrmsplit& w) {
+        w.edtAmount->setText(QStringLiteral("3"));
+        w.btnOK->click();
+    };
+    combinations->btnsplitClick();
+    ASSERT_TRUE(WaitFor([&] { return sim->engine().combinations(kAccount).isEmpty(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return arbits.rowCount() == 0 && combHold->gridModel()->rowCount() == 0; }, 10000))
+        << arbits.rowCount() << " " << combHold->gridModel()->rowCount();
+
+    // "应急持仓": the counter's positions as its emergency system holds them.
+    main->pcTrade->setCurrentIndex(app::kPageHolds);
+    pages->chkShowArbitCode->click();
+    EXPECT_FALSE(holds->isHidden());
+    pages->chkShowEmgHold->click();
+    EXPECT_FALSE(emergencyView->isHidden());
+    EXPECT_TRUE(holds->isHidden());
+    EXPECT_FALSE(pages->chkShowArbitCode->isEnabled());
+    EXPECT_TRUE(pages->pnlHoldTool->isHidden());
+    grid::TGridModel& emergency = *emergencyView->gridModel();
+    for (const counter::Position& p : sim->engine().positions(kAccount)) {
+        SCOPED_TRACE(p.code.toStdString());
+        ASSERT_TRUE(WaitFor([&] { return rowOf(emergency, "ContractCode", p.code) >= 0; }, 10000));
+        const int r = rowOf(emergency, "ContractCode", p.code);
+        EXPECT_EQ(emergency.cellByName(r, QStringLiteral("TotalHold")), QString::number(p.total()));
+        EXPECT_EQ(emergency.cellByName(r, QStringLiteral("TotalEnable")), QString::number(p.closableToday() + p.closableHistory()));
+    }
+    pages->chkShowEmgHold->click();
+    EXPECT_FALSE(holds->isHidden());
+    EXPECT_TRUE(emergencyView->isHidden());
+    EXPECT_FALSE(pages->pnlHoldTool->isHidden());
+    EXPECT_TRUE(pages->chkShowArbitCode->isEnabled());
+    EXPECT_TRUE(main->chkQryHoldByAction->isEnabled());
 }
 
 }  // namespace

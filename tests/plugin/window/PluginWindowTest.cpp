@@ -476,6 +476,102 @@ TEST_F(CommTradeWindow, AgentTradingRefreshesThroughItsPlugin) {
     EXPECT_EQ(probe.messages(2004).size(), 2u);
 }
 
+// The server stop plug-in's settings form in the trading-preferences window:
+// built in the page "止损/盈设置", which shows; choosing the page tells the
+// plug-in (3031), a size change of the page too (4000 with form kind 1);
+// "取消" tells it nothing more, OK command 7.
+TEST_F(CommTradeWindow, ServerStopSettingsFormHearsItsPageItsSizeAndTheOk) {
+    ASSERT_TRUE(logIn());
+    const QString path = folder + QStringLiteral("/c_stpServer.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), path));
+    plugin::LoadFacts facts;
+    facts.rights = QStringLiteral("4");
+    facts.counter20 = true;
+    ASSERT_TRUE(wiring->Plugins()->Host().LoadPlugin(plugin::PluginKind::StpServer, facts));
+    test::Probe probe(path);
+    ASSERT_TRUE(probe.mapped());
+    auto count = [&](int message, int kind = -1) {
+        int n = 0;
+        for (const ProbeEvent& e : probe.messages(message))
+            if (kind < 0 || e.functionId == kind) ++n;
+        return n;
+    };
+    auto forms = [&] {
+        int n = 0;
+        for (const ProbeEvent& e : probe.events())
+            if (e.kind == PROBE_LOAD_FORM && e.functionId == PRAVEX_FORM_SETTINGS && e.hasData) ++n;
+        return n;
+    };
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        const int formsBefore = forms(), loadedBefore = count(PRAVEX_MSG_SERVER_LOADED), selectedBefore = count(3031),
+                  okBefore = count(7);
+        bool shown = false, resized = false;
+        int selected = 0;
+        wiring->OnEntrustConfig = [&](orders::ui::TfrmEntrustConfig& dialog) {
+            shown = dialog.StopConfigPageShown();
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            auto* tabs = dialog.findChild<QTabWidget*>();
+            ASSERT_NE(tabs, nullptr);
+            tabs->setCurrentWidget(dialog.StopConfigPanel());
+            selected = count(3031) - selectedBefore;
+            const int sizes = count(PRAVEX_MSG_RESIZED, PRAVEX_FORM_SETTINGS);
+            dialog.resize(dialog.width() + 80, dialog.height() + 60);
+            resized = WaitFor([&] { return count(PRAVEX_MSG_RESIZED, PRAVEX_FORM_SETTINGS) > sizes; }, 5000);
+            dialog.setResult(ok ? QDialog::Accepted : QDialog::Rejected);
+        };
+        main->OpenEntrustConfig();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(forms() - formsBefore, 1);
+        EXPECT_EQ(count(PRAVEX_MSG_SERVER_LOADED) - loadedBefore, 1);
+        EXPECT_EQ(selected, 1);
+        EXPECT_TRUE(resized);
+        EXPECT_EQ(count(PRAVEX_MSG_RESIZED, PRAVEX_FORM_MAIN), 0);
+        EXPECT_EQ(count(7) - okBefore, ok ? 1 : 0);
+    }
+}
+
+// The server condition plug-in builds its two forms in trade pages of their
+// own (form kinds 0 and 2): a size change of the page in front, as a larger
+// main window brings, reaches it as 4000 with that page's form kind; after
+// the plug-in is unloaded nothing more is sent.
+TEST_F(CommTradeWindow, ServerConditionPagesTellTheirPlugInEverySizeChange) {
+    ASSERT_TRUE(logIn());
+    const QString path = folder + QStringLiteral("/c_ConditionLossProfit.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), path));
+    plugin::LoadFacts facts;
+    facts.rights = QStringLiteral("2");
+    plugin::TDllServer& host = wiring->Plugins()->Host();
+    ASSERT_TRUE(host.LoadPlugin(plugin::PluginKind::ConditionLossProfit, facts));
+    test::Probe probe(path);
+    ASSERT_TRUE(probe.mapped());
+    auto sizes = [&](int kind) {
+        int n = 0;
+        for (const ProbeEvent& e : probe.messages(PRAVEX_MSG_RESIZED))
+            if (e.functionId == kind) ++n;
+        return n;
+    };
+    for (const auto& [panel, kind] : {std::pair{plugin::Panel::ServerCon, int(PRAVEX_FORM_MAIN)},
+                                      std::pair{plugin::Panel::LoseGet, int(PRAVEX_FORM_SECOND)}}) {
+        SCOPED_TRACE(kind);
+        auto* page = static_cast<QWidget*>(wiring->Plugins()->PanelFor(panel));
+        ASSERT_NE(page, nullptr);
+        main->pcTrade->setCurrentWidget(page);
+        QApplication::processEvents();
+        const int before = sizes(kind), others = sizes(kind == PRAVEX_FORM_MAIN ? PRAVEX_FORM_SECOND : PRAVEX_FORM_MAIN);
+        main->resize(main->width() + 60, main->height() + 40);
+        EXPECT_TRUE(WaitFor([&] { return sizes(kind) > before; }, 5000));
+        // The page behind hears of its size only when it shows again.
+        EXPECT_EQ(sizes(kind == PRAVEX_FORM_MAIN ? PRAVEX_FORM_SECOND : PRAVEX_FORM_MAIN), others);
+    }
+    host.UnLoadDll(QStringLiteral("c_ConditionLossProfit"));
+    const int after = sizes(PRAVEX_FORM_MAIN) + sizes(PRAVEX_FORM_SECOND);
+    main->resize(main->width() + 60, main->height() + 40);
+    QApplication::processEvents();
+    EXPECT_EQ(sizes(PRAVEX_FORM_MAIN) + sizes(PRAVEX_FORM_SECOND), after);
+}
+
 // With generic order entry in use, a double click on a call's ask in the
 // docked option chain goes to it as a buy at the ask; the order panel stays.
 TEST_F(CommTradeWindow, TakesTheOptionChainsDoubleClicks) {

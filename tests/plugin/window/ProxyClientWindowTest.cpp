@@ -4,18 +4,30 @@
 // connection, booked on the client's account, with its answer and the order
 // and trade reports back at the probe. The condition channel: requests for
 // the condition server's functions go through it, and are refused once it is
-// gone.
+// gone. "代理委托", the proxy mini window and "代理客户设置" are an agent's
+// only; "代理客户设置" adds and deletes clients as the counter books them.
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QDir>
 #include <QAction>
 #include <QFile>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
 
 #include "base/Gbk.h"
 #include "counter/SimulatedCounter.h"
 #include "login/LoginFakes.h"
+#include "app/ui/MiniEntrustWiring.h"
+#include "app/ui/ProxyClientWindow.h"
+#include "app/ui/ProxyClientWiring.h"
+#include "counter/ProxyBook.h"
 #include "plugin/ProbeHost.h"
 #include "support/mainwindow/MainWindowHarness.h"
 #include "vendor/records/Orders.h"
@@ -197,6 +209,218 @@ TEST_F(ProxyClientWindow, ProxyOrderEntryOpensOnDemandAndGenericEntryClosesItWit
     EXPECT_EQ(sessions.ProxyClients().Count(), 0);
     EXPECT_TRUE(WaitFor([&] { return sim->trading().sessionCount(kClient) == 0; }, 15000));
 }
+
+// Answers the modal windows the test's next steps open, one action each, in order.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(std::vector<std::function<bool(QWidget*)>> steps) : steps_(std::move(steps)) {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || next_ >= steps_.size()) return;
+            if (steps_[next_](modal)) ++next_;
+        });
+        timer_.start();
+    }
+    bool done() const { return next_ == steps_.size(); }
+
+private:
+    std::vector<std::function<bool(QWidget*)>> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+};
+
+// Types the client into the add dialog and confirms it.
+std::function<bool(QWidget*)> addClient(const QString& account, const QString& password) {
+    return [account, password](QWidget* modal) {
+        auto* dialog = dynamic_cast<app::TfrmAddProxyClient*>(modal);
+        if (!dialog) return false;
+        dialog->edtAccount->setText(account);
+        dialog->edtPassword->setText(password);
+        // Queued: a refusal opens a box of its own, which the next step answers.
+        QMetaObject::invokeMethod(dialog->btnOk, &QPushButton::click, Qt::QueuedConnection);
+        return true;
+    };
+}
+
+std::function<bool(QWidget*)> answerYes() {
+    return [](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || !box->button(QMessageBox::Yes)) return false;
+        box->button(QMessageBox::Yes)->click();
+        return true;
+    };
+}
+
+// The accounts the window lists under the group with this number.
+QStringList listed(const QTreeWidget& tree, int group) {
+    QStringList accounts;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* g = tree.topLevelItem(i);
+        if (!g->text(0).startsWith(QString::number(group) + QLatin1Char(' '))) continue;
+        for (int c = 0; c < g->childCount(); ++c) accounts << g->child(c)->text(1);
+    }
+    return accounts;
+}
+
+QStringList booked(counter::SimulatedCounter& sim, const QString& agent, int group) {
+    QStringList accounts;
+    for (const counter::ProxyClient& c : sim.trading().proxies().Of(agent).clients)
+        if (c.groupNo == group) accounts << c.account;
+    return accounts;
+}
+
+// "代理客户设置": the agent's clients as the counter books them; a client is
+// deleted after the question, and added only once the counter has checked its
+// password ("客户增加"); a password too long for the record is refused in the
+// dialog. The window follows the counter's book.
+TEST_F(ProxyClientWindow, ProxyClientSettingsFollowTheCountersBook) {
+    ASSERT_TRUE(logIn());
+    counter::SimulatedCounter& sim = *wiring->Sessions().Embedded().Counter();
+    auto* item = main->findChild<QAction*>(QStringLiteral("mniSetProxy"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    app::TfrmSetProxy* window = wiring->ProxyClients()->Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("代理客户设置"));
+    QTreeWidget& tree = *window->tvClients;
+    const QStringList start = booked(sim, kAgent, 1);
+    ASSERT_EQ(start, (QStringList{kClient, kOtherClient}));
+    ASSERT_TRUE(WaitFor([&] { return listed(tree, 1) == start; }, 15000)) << listed(tree, 1).join(',').toStdString();
+    QStringList lines;
+    wiring->OnAnswerLine = [&lines](const QString& text, bool) { lines << text; };
+
+    // Deleted after the question.
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        for (int c = 0; c < tree.topLevelItem(i)->childCount(); ++c)
+            if (tree.topLevelItem(i)->child(c)->text(1) == kOtherClient) tree.setCurrentItem(tree.topLevelItem(i)->child(c));
+    {
+        ModalAnswers answers({answerYes()});
+        QTest::mouseClick(window->btnDelete, Qt::LeftButton);
+        ASSERT_TRUE(answers.done());
+    }
+    const QStringList one{kClient};
+    ASSERT_TRUE(WaitFor([&] { return booked(sim, kAgent, 1) == one; }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return listed(tree, 1) == one; }, 15000)) << listed(tree, 1).join(',').toStdString();
+
+    // A wrong password: the counter refuses the check, nothing is added.
+    {
+        ModalAnswers answers({addClient(kOtherClient, QStringLiteral("wrong"))});
+        QTest::mouseClick(window->btnAdd, Qt::LeftButton);
+        ASSERT_TRUE(answers.done());
+    }
+    ASSERT_TRUE(WaitFor([&] { return lines.join(' ').contains(QStringLiteral("代理客户信息验证失败！")); }, 15000))
+        << lines.join(' ').toStdString();
+    EXPECT_FALSE(window->lblHint->text().contains(QStringLiteral("客户增加")));
+    EXPECT_EQ(booked(sim, kAgent, 1), one);
+
+    // Too long for the record: refused in the dialog, which stays open; nothing is sent.
+    lines.clear();
+    QString warning;
+    {
+        ModalAnswers answers({addClient(QStringLiteral("100001"), QStringLiteral("demo100001")),
+                              [&](QWidget* modal) {
+                                  auto* box = qobject_cast<QMessageBox*>(modal);
+                                  if (!box) return false;
+                                  warning = box->text();
+                                  box->accept();
+                                  return true;
+                              },
+                              [](QWidget* modal) {
+                                  auto* dialog = dynamic_cast<app::TfrmAddProxyClient*>(modal);
+                                  if (!dialog) return false;
+                                  dialog->reject();
+                                  return true;
+                              }});
+        QTest::mouseClick(window->btnAdd, Qt::LeftButton);
+        ASSERT_TRUE(answers.done());
+    }
+    EXPECT_EQ(warning, QStringLiteral("代理客户密码不能超过9位！"));
+
+    // The right one: checked, then added to the group, and the list comes again.
+    {
+        ModalAnswers answers({addClient(kOtherClient, QStringLiteral("pc100007"))});
+        QTest::mouseClick(window->btnAdd, Qt::LeftButton);
+        ASSERT_TRUE(answers.done());
+    }
+    ASSERT_TRUE(WaitFor([&] { return booked(sim, kAgent, 1) == start; }, 15000))
+        << window->lblHint->text().toStdString() << " | " << lines.join(' ').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return listed(tree, 1) == start; }, 15000)) << listed(tree, 1).join(',').toStdString();
+    EXPECT_TRUE(window->lblHint->text().startsWith(QStringLiteral("客户增加：") + kOtherClient))
+        << window->lblHint->text().toStdString();
+    EXPECT_FALSE(lines.join(' ').contains(QStringLiteral("100001")));
+    test::snapshot(*window, "proxy-clients.png");
+}
+
+// "代理委托" (menu and tool button) and the proxy mini window are for an
+// agent (right "1") only: another account gets neither, even with the proxy
+// plug-in's library in the folder or the plug-in loaded by other means.
+struct AgentCase {
+    const char* account;
+    const char* password;
+    bool agent;
+};
+
+class ProxyEntryRight : public ::testing::TestWithParam<AgentCase>, public test::MainWindowHarness {
+protected:
+    void SetUp() override {
+        options.files.push_back({QStringLiteral("counter/counter.ini"), test::stillCounterIni()});
+        options.account = QString::fromLatin1(GetParam().account);
+        options.password = QString::fromLatin1(GetParam().password);
+        open();
+        const QString folder = home.file(QStringLiteral("plugins"));
+        home.write(QStringLiteral("plugins/.keep"), {});
+        wiring->PluginFolder = folder;
+        combinePath = folder + QStringLiteral("/c_combinetrade.so");
+    }
+    void TearDown() override { close(); }
+
+    QString combinePath;
+};
+
+TEST_P(ProxyEntryRight, OnlyAnAgentGetsProxyOrderEntryAndItsMiniWindow) {
+    const bool agent = GetParam().agent;
+    ASSERT_TRUE(logIn());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), combinePath));
+    auto* item = main->findChild<QAction*>(QStringLiteral("mniCombineEntrust"));
+    ASSERT_NE(item, nullptr);
+    for (QAction* a : {item, main->btnCombineEntrust, main->findChild<QAction*>(QStringLiteral("mniSetProxy"))}) {
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->isEnabled(), agent) << a->objectName().toStdString();
+    }
+
+    // Chosen as the trader would: only the agent's entry opens the plug-in.
+    main->btnCombineEntrust->trigger();
+    item->trigger();
+    plugin::TDllServer& host = wiring->Plugins()->Host();
+    EXPECT_EQ(host.IsDllActivate(QStringLiteral("c_combinetrade")), agent);
+    EXPECT_EQ(item->isChecked(), agent);
+    EXPECT_EQ(main->btnCombineEntrust->isChecked(), agent);
+    if (!agent) {
+        // Loaded behind the menu's back, it still gives no proxy mini window.
+        plugin::LoadFacts facts;
+        ASSERT_TRUE(host.LoadPlugin(plugin::PluginKind::CombineTrade, facts));
+        ASSERT_TRUE(host.IsDllActivate(QStringLiteral("c_combinetrade")));
+    }
+
+    main->findChild<QAction*>(QStringLiteral("mniMiniEntrust"))->trigger();
+    app::MiniEntrustWiring& mini = *wiring->MiniEntrust();
+    QWidget* opened = agent ? static_cast<QWidget*>(mini.ProxyWindow()) : mini.Window();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(agent ? static_cast<QWidget*>(mini.Window()) : mini.ProxyWindow(), nullptr);
+    EXPECT_TRUE(opened->isVisible());
+    opened->close();
+    EXPECT_TRUE(WaitFor([&] { return main->isVisible(); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, ProxyEntryRight,
+                         ::testing::Values(AgentCase{"100001", "demo100001", false},
+                                           AgentCase{"100005", "demo100005", true}),
+                         [](const ::testing::TestParamInfo<AgentCase>& info) {
+                             return std::string(info.param.agent ? "Agent" : "Demo") + info.param.account;
+                         });
 
 // The condition server is a second counter; Client.ini names it before the login.
 class ConditionChannelWindow : public ::testing::Test, public test::MainWindowHarness {

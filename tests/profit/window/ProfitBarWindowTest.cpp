@@ -32,6 +32,7 @@
 #include "profit/ui/ufrmRealPL.h"
 #include <QListWidget>
 #include "support/mainwindow/MainWindowHarness.h"
+#include "vendor/FunctionIds.h"
 
 namespace pravex::test {
 namespace {
@@ -45,6 +46,7 @@ protected:
         useStillCounter();
         open();
         boxes = std::make_unique<MessageBoxCloser>();
+        beforeLogIn();
         ASSERT_TRUE(logIn());
         sim = wiring->Sessions().Embedded().Counter();
         ASSERT_NE(sim, nullptr);
@@ -55,6 +57,7 @@ protected:
         close();
     }
 
+    virtual void beforeLogIn() {}
     profit::ui::TfrmRealPL* bar() { return wiring->Profit().Bar(); }
     QString shown(int tag) { return bar()->FigureText(tag); }
     counter::Funds books() { return sim->engine().funds(kAccount); }
@@ -180,6 +183,9 @@ TEST_F(ProfitBarWindow, PositionRowsFollowTheQuotesWithTheBarsFigures) {
         {"no last price: the settlement", 0, inst->preSettle + 3 * inst->tick, inst->preSettle + 3 * inst->tick},
         {"no last nor settlement price", 0, 0, inst->preSettle},
     };
+    // Position answers computed from here on are held back by the counter:
+    // what moves the rows below is the quote push alone.
+    sim->faults().holdAnswersOf(FunctionId::FuncInvestorpositionQry);
     for (const auto& push : pushes) {
         SCOPED_TRACE(push.what);
         counter::Quote q = *sim->engine().quote(inst->code);
@@ -201,6 +207,8 @@ TEST_F(ProfitBarWindow, PositionRowsFollowTheQuotesWithTheBarsFigures) {
         }
     }
 
+    // Quote pushes ask the counter for nothing: no position answer was held.
+    EXPECT_EQ(sim->trading().releaseHeldAnswers(), 0);
     // The counter's own position answer, asked for now, values the position
     // as the row does.
     const double answeredBefore = store.GetHoldList().front().HoldProfit_F;
@@ -234,6 +242,70 @@ TEST_F(ProfitBarWindow, PositionRowsFollowTheQuotesWithTheBarsFigures) {
     EXPECT_EQ(cell(set.QueryHold(), "ProfitPoint"), QStringLiteral("1"));
     // The fund grid was filled again from the store's funds.
     EXPECT_EQ(set.QueryFund().cell(2, 1), money(store.Fund().CurrentBalance));
+    EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join(u',').toStdString();
+}
+
+// Logged in as an agent, with a plug-in folder where proxy ("代理委托") and
+// generic ("通用委托") order entry can be loaded (the probe plug-in under
+// their names).
+class ProfitBarAgentWindow : public ProfitBarWindow {
+protected:
+    void SetUp() override {
+        options.account = QStringLiteral("100005");
+        options.password = QStringLiteral("demo100005");
+        ProfitBarWindow::SetUp();
+    }
+    void beforeLogIn() override {
+        home.write(QStringLiteral("plugins/.keep"), {});
+        wiring->PluginFolder = home.file(QStringLiteral("plugins"));
+        for (const char* name : {"c_combinetrade.so", "c_commtrade.so"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"),
+                                    wiring->PluginFolder + u'/' + QLatin1String(name)));
+    }
+};
+
+// The bar hides while agent trading is on, whatever the preferences say, and
+// comes back with the fund grid refilled from the store's funds once agent
+// trading is off and "bShowFundBar" is on; with it off the bar stays hidden.
+TEST_F(ProfitBarAgentWindow, AgentTradingHidesTheBarAndItsEndShowsItAgainByThePreferences) {
+    QWidget* pnlPL = main->findChild<QWidget*>(QStringLiteral("pnlPL"));
+    ASSERT_NE(pnlPL, nullptr);
+    ASSERT_TRUE(pnlPL->isVisible());
+    auto* agent = main->findChild<QAction*>(QStringLiteral("mniCombineEntrust"));
+    ASSERT_NE(agent, nullptr);
+    auto showBar = [&](bool on) {
+        return editPreferences([&](orders::ui::TfrmEntrustConfig& dialog) {
+            dialog.check(QStringLiteral("是否显示资金栏（默认显示）"))->setChecked(on);
+        });
+    };
+    grid::TGridModel& funds = wiring->Grids().Set()->QueryFund();
+    const QString equity = money(store.Fund().CurrentBalance);
+    ASSERT_TRUE(WaitFor([&] { return funds.cell(2, 1) == equity; }, 10000));
+
+    agent->trigger();
+    ASSERT_TRUE(main->btnCombineEntrust->isChecked());
+    EXPECT_FALSE(pnlPL->isVisible());
+    ASSERT_TRUE(showBar(true));
+    EXPECT_FALSE(pnlPL->isVisible());  // still agent trading
+
+    // Generic order entry ends agent trading: the bar is back, the fund grid filled again.
+    funds.setCell(2, 1, QString());
+    main->btnCommEntrust->trigger();
+    ASSERT_FALSE(main->btnCombineEntrust->isChecked());
+    EXPECT_TRUE(pnlPL->isVisible());
+    EXPECT_EQ(funds.cell(2, 1), equity);
+    snapshot(*main, "profit-bar-after-agent-trading.png");
+
+    // "bShowFundBar" off: agent trading on and off again leaves it hidden.
+    ASSERT_TRUE(showBar(false));
+    EXPECT_FALSE(pnlPL->isVisible());
+    agent->trigger();
+    ASSERT_TRUE(main->btnCombineEntrust->isChecked());
+    main->btnCommEntrust->trigger();
+    ASSERT_FALSE(main->btnCombineEntrust->isChecked());
+    EXPECT_FALSE(pnlPL->isVisible());
+    ASSERT_TRUE(showBar(true));
+    EXPECT_TRUE(pnlPL->isVisible());
     EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join(u',').toStdString();
 }
 

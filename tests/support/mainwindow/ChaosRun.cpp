@@ -90,8 +90,17 @@ private:
     bool dropRound() {
         sim_.trading().drop(MainWindowHarness::kAccount, 4097, QStringLiteral("chaos"));
         sim_.md().drop(4097, QStringLiteral("chaos"));
-        if (!waitFor([&] { return !trader_.IsConnected() && sim_.trading().sessionCount(MainWindowHarness::kAccount) == 0; },
-                     10000))
+        // Each side's down state is latched on its own: the terminal
+        // reconnects after 200 ms, and on a loaded machine a poll can miss
+        // the moment both are down at once.
+        bool terminalDown = false, counterClosed = false;
+        if (!waitFor(
+                [&] {
+                    terminalDown = terminalDown || !trader_.IsConnected();
+                    counterClosed = counterClosed || sim_.trading().sessionCount(MainWindowHarness::kAccount) == 0;
+                    return terminalDown && counterClosed;
+                },
+                10000))
             return false;
         const bool down = rng_() % 2;
         for (const QString& c : codes_) {

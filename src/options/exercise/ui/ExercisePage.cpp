@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,10 @@ TExercisePage::TExercisePage(grid::TGridModel& holds, grid::TGridModel& flows, Q
     AdvGridOption_ExcuFlows->setToolTip(tr2("期权申请执行流水"));
     AdvGridOption_ExcuFlows->setGridModel(&flows);
 
+    AdvGridOption->setAlwaysFit({QStringLiteral("BSExecProfit")});
+    AdvGridOption->installEventFilter(this);
+    AdvGridOption_ExcuFlows->installEventFilter(this);
+
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     v->addLayout(top);
@@ -89,6 +94,16 @@ TExercisePage::TExercisePage(grid::TGridModel& holds, grid::TGridModel& flows, Q
     connect(AdvGridOption, &QAbstractItemView::doubleClicked, this, [this] { call(OnApply, "AdvGridOptionDblClickCell"); });
     connect(AdvGridOption_ExcuFlows, &QAbstractItemView::doubleClicked, this,
             [this] { call(OnCancel, "AdvGridOption_ExcuFlowsDblClickCell"); });
+}
+
+bool TExercisePage::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
+        (watched == AdvGridOption || watched == AdvGridOption_ExcuFlows) && OnGridFocus) {
+        const bool in = type == QEvent::FocusIn;
+        logsys::guarded("TExercisePage", in ? "AdvGridOptionEnter" : "AdvGridOptionExit", [&] { OnGridFocus(in); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString TExercisePage::ExchangeCode() const {

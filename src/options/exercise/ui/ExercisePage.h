@@ -2,6 +2,8 @@
 // The trade page "期权执行": the exchange box and the buttons above the
 // expiring positions (AdvGridOption) and the application flow
 // (AdvGridOption_ExcuFlows). Thin: its owner answers the buttons. GUI thread.
+// The exercise profit column widens to every value it shows; the owner hears
+// when either grid takes or loses the focus.
 #include <QWidget>
 #include <functional>
 
@@ -35,6 +37,12 @@ public:
     std::function<void()> OnQuery;   // "查询", a change of the exchange box
     std::function<void()> OnApply;   // "申请递交", a double click on a position
     std::function<void()> OnCancel;  // "取消申请", a double click on the flow
+    // True when one of the two grids took the focus, false when it went
+    // elsewhere (moving between the two grids tells false, then true).
+    std::function<void(bool)> OnGridFocus;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace pravex::options::ui
