@@ -88,12 +88,17 @@ void TradingFront::onProxyGroupChange(net::ConnectionId id, const net::Frame& f,
     const auto req = readRecord<CFutuProxyGroupReqField>(f);
     const int groupNo = req.GroupNo;
     const QString name = getField(req.GroupName).trimmed();
+    const QString client = getField(req.FundAccount).trimmed();
     int error = err::Unsupported;
     switch (int(f.functionId)) {
     case FID::FuncFutuProxyTradeGroupAdd: error = proxies_.AddGroup(s.account, groupNo, name); break;
     case FID::FuncFutuProxyTradeGroupMod: error = proxies_.RenameGroup(s.account, groupNo, name); break;
     case FID::FuncFutuProxyTradeGroupDel: error = proxies_.DeleteGroup(s.account, groupNo); break;
-    case FID::FuncFutuTradeGroupSet: error = proxies_.SetGroup(s.account, groupNo, name); break;
+    case FID::FuncFutuTradeGroupSet:
+        // With a client account it sets that client's group; without, the group itself.
+        error = client.isEmpty() ? proxies_.SetGroup(s.account, groupNo, name)
+                                 : proxies_.ChangeClient(s.account, client, groupNo, QByteArray());
+        break;
     default: break;
     }
     answerEmpty(id, f, error, err::text(error));

@@ -217,7 +217,13 @@ public:
     // The unified-authentication request of the logged-in account (after-login step).
     int FuncUnifiedAuth(int requestId);
     // Proxy-client groups; passwords scrambled as in the proxy-client record.
-    int FutuTradeGroupSet(int groupNo, const QString& groupName);
+    // Adding a group under number 0 lets the counter number it.
+    int FutuProxyTradeGroupAdd(int groupNo, const QString& groupName);
+    int FutuProxyTradeGroupMod(int groupNo, const QString& groupName);
+    int FutuProxyTradeGroupDel(int groupNo);
+    // Without a client account: renames the group, or adds it under that
+    // number; with one: puts that client into the group.
+    int FutuTradeGroupSet(int groupNo, const QString& groupName, const QString& fundAccount = QString());
     int FutuProxyAccountGroupAdd(int groupNo, const QString& fundAccount, const QByteArray& password);
     int FutuProxyAccountGroupDel(int groupNo, const QString& fundAccount);
     int FutuProxyClientCheck(const QString& fundAccount, const QByteArray& password);

@@ -273,9 +273,14 @@ void CTraderMode::handleCustom(const Answer& a, const TraderFunctionInfo& fn) {
             });
         }
         return;
+    case 66:
+    case 67:
+    case 68:
     case 73:
     case 74:
     case 75:
+        // A group or a client changed at the counter: the list is asked for
+        // again, so the proxy-client window shows the counter's book.
         applyRule(a, fn, false);
         if (ok && a.isLast) QryFutuProxyClient();
         return;

@@ -281,8 +281,24 @@ CFutuProxyGroupReqField groupRecord(int groupNo, const QString& groupName, const
 
 }  // namespace
 
-int CTraderMode::FutuTradeGroupSet(int groupNo, const QString& groupName) {
+// The API has no named operation for the group requests: they go by function id.
+int CTraderMode::FutuProxyTradeGroupAdd(int groupNo, const QString& groupName) {
     auto r = groupRecord(groupNo, groupName, QString(), QByteArray());
+    return SendFuncRequest(FunctionId::FuncFutuProxyTradeGroupAdd, &r, int(sizeof r), 0);
+}
+
+int CTraderMode::FutuProxyTradeGroupMod(int groupNo, const QString& groupName) {
+    auto r = groupRecord(groupNo, groupName, QString(), QByteArray());
+    return SendFuncRequest(FunctionId::FuncFutuProxyTradeGroupMod, &r, int(sizeof r), 0);
+}
+
+int CTraderMode::FutuProxyTradeGroupDel(int groupNo) {
+    auto r = groupRecord(groupNo, QString(), QString(), QByteArray());
+    return SendFuncRequest(FunctionId::FuncFutuProxyTradeGroupDel, &r, int(sizeof r), 0);
+}
+
+int CTraderMode::FutuTradeGroupSet(int groupNo, const QString& groupName, const QString& fundAccount) {
+    auto r = groupRecord(groupNo, groupName, fundAccount, QByteArray());
     return send(&IKestrinTraderApi::ReqFuncFutuTradeGroupSet, r, 0, "FutuTradeGroupSet");
 }
 

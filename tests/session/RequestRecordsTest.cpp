@@ -553,6 +553,27 @@ TEST_F(WindowRequests, EachOperationSendsItsRequestWithTheFieldsTheCounterReads)
              EXPECT_EQ(unpacked(s.as<CFutuProxyGroupReqField>().GroupNo), 3);
              EXPECT_EQ(getField(s.as<CFutuProxyGroupReqField>().GroupName), QStringLiteral("甲组"));
          }},
+        {"proxy client's group set", "ReqFuncFutuTradeGroupSet",
+         [](CTraderMode& t) { return t.FutuTradeGroupSet(4, QString(), QStringLiteral("20002")); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(unpacked(s.as<CFutuProxyGroupReqField>().GroupNo), 4);
+             EXPECT_EQ(getField(s.as<CFutuProxyGroupReqField>().FundAccount), QStringLiteral("20002"));
+         }},
+        {"proxy group added", "func:338402", [](CTraderMode& t) { return t.FutuProxyTradeGroupAdd(0, QStringLiteral("乙组")); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(unpacked(s.as<CFutuProxyGroupReqField>().GroupNo), 0);
+             EXPECT_EQ(getField(s.as<CFutuProxyGroupReqField>().GroupName), QStringLiteral("乙组"));
+         }},
+        {"proxy group renamed", "func:338403", [](CTraderMode& t) { return t.FutuProxyTradeGroupMod(2, QStringLiteral("丙组")); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(unpacked(s.as<CFutuProxyGroupReqField>().GroupNo), 2);
+             EXPECT_EQ(getField(s.as<CFutuProxyGroupReqField>().GroupName), QStringLiteral("丙组"));
+         }},
+        {"proxy group deleted", "func:338404", [](CTraderMode& t) { return t.FutuProxyTradeGroupDel(2); },
+         [](const SentRequest& s) {
+             EXPECT_EQ(unpacked(s.as<CFutuProxyGroupReqField>().GroupNo), 2);
+             EXPECT_EQ(getField(s.as<CFutuProxyGroupReqField>().GroupName), QString());
+         }},
         {"proxy account added", "ReqFuncFutuProxyAccountGroupAdd",
          [&](CTraderMode& t) { return t.FutuProxyAccountGroupAdd(3, QStringLiteral("20002"), proxyPw); },
          [&](const SentRequest& s) {

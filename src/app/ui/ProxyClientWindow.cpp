@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -112,8 +113,20 @@ TfrmSetProxy::TfrmSetProxy(QWidget* parent, Hooks hooks) : QDialog(parent), hook
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
     btnRefresh = new QPushButton(tx("刷新"), this);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    const auto button = [this](const char* name, const char* text) {
+        auto* b = new QPushButton(tx(text), this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    btnAddGroup = button("btnAddGroup", "增加小组");
+    btnModGroup = button("btnModGroup", "修改小组");
+    btnDelGroup = button("btnDelGroup", "删除小组");
+    btnSetGroup = button("btnSetGroup", "设置关联小组");
     lblHint = new QLabel(this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
+    auto* groupButtons = new QHBoxLayout;
+    for (QPushButton* b : {btnAddGroup, btnModGroup, btnDelGroup, btnSetGroup}) groupButtons->addWidget(b);
+    groupButtons->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnAdd);
     buttons->addWidget(btnDelete);
@@ -122,8 +135,16 @@ TfrmSetProxy::TfrmSetProxy(QWidget* parent, Hooks hooks) : QDialog(parent), hook
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tvClients);
     layout->addWidget(lblHint);
+    layout->addLayout(groupButtons);
     layout->addLayout(buttons);
-    resize(520, 360);
+    resize(560, 380);
+    const auto wire = [this](QPushButton* b, const char* method, void (TfrmSetProxy::*run)()) {
+        connect(b, &QPushButton::clicked, this, [this, method, run] { logsys::guarded(kClass, method, [&] { (this->*run)(); }); });
+    };
+    wire(btnAddGroup, "btnAddGroupClick", &TfrmSetProxy::btnAddGroupClick);
+    wire(btnModGroup, "btnModGroupClick", &TfrmSetProxy::btnModGroupClick);
+    wire(btnDelGroup, "btnDelGroupClick", &TfrmSetProxy::btnDelGroupClick);
+    wire(btnSetGroup, "btnSetGroupClick", &TfrmSetProxy::btnSetGroupClick);
     connect(btnAdd, &QPushButton::clicked, this, [this] { logsys::guarded(kClass, "btnAddClick", [&] { btnAddClick(); }); });
     connect(btnDelete, &QPushButton::clicked, this,
             [this] { logsys::guarded(kClass, "btnDeleteClick", [&] { btnDeleteClick(); }); });
@@ -210,6 +231,73 @@ void TfrmSetProxy::btnDeleteClick() {
         QMessageBox::Yes)
         return;
     if (hooks_.remove) hooks_.remove(client->first, client->second);
+}
+
+// ---- groups
+
+const session::ProxyClientGroup* TfrmSetProxy::currentGroup() const {
+    const QTreeWidgetItem* item = tvClients->currentItem();
+    if (!item) return nullptr;
+    const int no = item->data(0, kGroupRole).toInt();
+    for (const session::ProxyClientGroup& g : groups_)
+        if (g.no == no) return &g;
+    return nullptr;
+}
+
+std::optional<QString> TfrmSetProxy::askGroupName(const QString& name) {
+    QInputDialog box(this);
+    box.setObjectName(QStringLiteral("frmGroupName"));
+    box.setWindowTitle(tx("代理客户设置"));
+    box.setLabelText(tx("小组名称"));
+    box.setTextValue(name);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue().trimmed();
+}
+
+void TfrmSetProxy::btnAddGroupClick() {
+    // Number 0: the counter gives the new group the next free number.
+    if (const std::optional<QString> name = askGroupName(QString()); name && hooks_.addGroup) hooks_.addGroup(*name);
+}
+
+void TfrmSetProxy::btnModGroupClick() {
+    const session::ProxyClientGroup* group = currentGroup();
+    if (!group) return;
+    const int no = group->no;
+    if (const std::optional<QString> name = askGroupName(group->name); name && hooks_.renameGroup)
+        hooks_.renameGroup(no, *name);
+}
+
+void TfrmSetProxy::btnDelGroupClick() {
+    const session::ProxyClientGroup* group = currentGroup();
+    if (!group) return;
+    const int no = group->no;
+    if (QMessageBox::question(this, tx("操作提示"), tx("确实要删除本条记录吗？"), QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    if (hooks_.deleteGroup) hooks_.deleteGroup(no);
+}
+
+void TfrmSetProxy::btnSetGroupClick() {
+    const std::optional<std::pair<int, QString>> client = selectedClient();
+    if (!client) return;
+    QInputDialog box(this);
+    box.setObjectName(QStringLiteral("frmSetClientGroup"));
+    box.setWindowTitle(tx("设置关联小组"));
+    box.setLabelText(client->second + QLatin1Char(' ') + tx("所属小组"));
+    QStringList items;
+    std::vector<int> numbers;
+    QString current;
+    for (const session::ProxyClientGroup& g : groups_) {
+        items << QStringLiteral("%1 %2").arg(g.no).arg(g.name);
+        numbers.push_back(g.no);
+        if (g.no == client->first) current = items.back();
+    }
+    box.setComboBoxEditable(false);
+    box.setComboBoxItems(items);
+    box.setTextValue(current);
+    if (box.exec() != QDialog::Accepted) return;
+    const qsizetype at = items.indexOf(box.textValue());
+    if (at >= 0 && hooks_.setClientGroup) hooks_.setClientGroup(numbers[std::size_t(at)], client->second);
 }
 
 }  // namespace pravex::app

@@ -53,6 +53,12 @@ void ProxyClientWiring::mniSetProxyClick() {
         };
         hooks.remove = [&trader](int group, const QString& account) { trader.FutuProxyAccountGroupDel(group, account); };
         hooks.list = [&store] { return store.Answers(data::AnswerList::ProxyClients); };
+        hooks.addGroup = [&trader](const QString& name) { trader.FutuProxyTradeGroupAdd(0, name); };
+        hooks.renameGroup = [&trader](int group, const QString& name) { trader.FutuProxyTradeGroupMod(group, name); };
+        hooks.deleteGroup = [&trader](int group) { trader.FutuProxyTradeGroupDel(group); };
+        hooks.setClientGroup = [&trader](int group, const QString& account) {
+            trader.FutuTradeGroupSet(group, QString(), account);
+        };
         window_ = new TfrmSetProxy(&ctx_.main, std::move(hooks));
     }
     window_->ShowList();

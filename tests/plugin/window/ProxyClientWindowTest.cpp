@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QInputDialog>
 #include <QDir>
 #include <QAction>
 #include <QFile>
@@ -352,6 +353,130 @@ TEST_F(ProxyClientWindow, ProxyClientSettingsFollowTheCountersBook) {
         << window->lblHint->text().toStdString();
     EXPECT_FALSE(lines.join(' ').contains(QStringLiteral("100001")));
     test::snapshot(*window, "proxy-clients.png");
+}
+
+// The window's groups and clients, and the counter's book, each as lines "number name: accounts".
+QStringList shownBook(const QTreeWidget& tree) {
+    QStringList lines;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* g = tree.topLevelItem(i);
+        QStringList accounts;
+        for (int c = 0; c < g->childCount(); ++c) accounts << g->child(c)->text(1);
+        lines << g->text(0) + QStringLiteral(": ") + accounts.join(',');
+    }
+    return lines;
+}
+
+QStringList counterBook(counter::SimulatedCounter& sim, const QString& agent) {
+    const counter::ProxyAgentBook book = sim.trading().proxies().Of(agent);
+    QStringList lines;
+    for (const counter::ProxyGroup& g : book.groups) {
+        QStringList accounts;
+        for (const counter::ProxyClient& c : book.clients)
+            if (c.groupNo == g.no) accounts << c.account;
+        lines << QStringLiteral("%1 %2: ").arg(g.no).arg(g.name) + accounts.join(',');
+    }
+    return lines;
+}
+
+// Makes the row of a group (by number) or of a client (by account) the current one.
+bool selectRow(QTreeWidget& tree, const QString& groupNo, const QString& account = QString()) {
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* g = tree.topLevelItem(i);
+        if (account.isEmpty() && g->text(0).section(QLatin1Char(' '), 0, 0) == groupNo) {
+            tree.setCurrentItem(g);
+            return true;
+        }
+        for (int c = 0; c < g->childCount(); ++c)
+            if (!account.isEmpty() && g->child(c)->text(1) == account) {
+                tree.setCurrentItem(g->child(c));
+                return true;
+            }
+    }
+    return false;
+}
+
+// Types `text` into the input box (a name, or the item of a choice) and confirms it.
+std::function<bool(QWidget*)> inputText(const QString& text) {
+    return [text](QWidget* modal) {
+        auto* box = qobject_cast<QInputDialog*>(modal);
+        if (!box) return false;
+        box->setTextValue(text);
+        box->accept();
+        return true;
+    };
+}
+
+// "代理客户设置" manages the agent's groups at the counter: a group is added
+// (numbered by the counter), renamed and deleted, and a client is put into
+// another group; after each step the window lists what the counter books,
+// and each refusal shows on the answer line with the counter's reason.
+TEST_F(ProxyClientWindow, GroupsAreManagedAtTheCounterAndTheWindowFollowsItsBook) {
+    ASSERT_TRUE(logIn());
+    counter::SimulatedCounter& sim = *wiring->Sessions().Embedded().Counter();
+    main->findChild<QAction*>(QStringLiteral("mniSetProxy"))->trigger();
+    app::TfrmSetProxy* window = wiring->ProxyClients()->Window();
+    ASSERT_NE(window, nullptr);
+    QTreeWidget& tree = *window->tvClients;
+    const QString start = QStringLiteral("1 代理一组: 100006,100007");
+    ASSERT_EQ(counterBook(sim, kAgent), QStringList{start});
+    ASSERT_TRUE(WaitFor([&] { return shownBook(tree) == QStringList{start}; }, 15000));
+    QStringList lines;
+    wiring->OnAnswerLine = [&lines](const QString& text, bool) { lines << text; };
+
+    struct Step {
+        const char* what;
+        const char* group;   // the row selected first: a group number ...
+        const char* client;  // ... or a client account
+        QPushButton* button;
+        std::vector<std::function<bool(QWidget*)>> answers;
+        bool refused;
+        const char* line;    // on the answer line (nullptr: nothing of its own)
+        QStringList book;    // the counter's book afterwards
+        const char* shot;    // a screenshot afterwards
+    };
+    const QStringList twoGroups{QStringLiteral("1 代理一组: 100006"), QStringLiteral("2 二组: 100007")};
+    const QStringList renamed{QStringLiteral("1 代理一组: 100006"), QStringLiteral("2 新二组: 100007")};
+    const Step steps[] = {
+        {"a group added, numbered by the counter", "1", "", window->btnAddGroup, {inputText(QStringLiteral("二组"))},
+         false, nullptr, {start, QStringLiteral("2 二组: ")}, nullptr},
+        {"a name longer than 16 characters", "1", "", window->btnAddGroup, {inputText(QStringLiteral("ABCDEFGHIJKLMNOPQ"))},
+         true, "添加代理委托组失败！", {start, QStringLiteral("2 二组: ")}, nullptr},
+        {"a client put into the new group", "", "100007", window->btnSetGroup, {inputText(QStringLiteral("2 二组"))},
+         false, "设置关联小组成功！", twoGroups, "proxy-client-groups.png"},
+        {"a group with a client is kept", "2", "", window->btnDelGroup, {answerYes()}, true, "删除代理委托组失败！",
+         twoGroups, nullptr},
+        {"renamed through its client's row", "", "100007", window->btnModGroup, {inputText(QStringLiteral("新二组"))},
+         false, nullptr, renamed, nullptr},
+        {"an empty name", "2", "", window->btnModGroup, {inputText(QString())}, true, "修改代理委托组失败！", renamed,
+         nullptr},
+        {"the client back in its first group", "", "100007", window->btnSetGroup,
+         {inputText(QStringLiteral("1 代理一组"))}, false, "设置关联小组成功！", {start, QStringLiteral("2 新二组: ")},
+         nullptr},
+        {"the empty group deleted", "2", "", window->btnDelGroup, {answerYes()}, false, nullptr, {start}, nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        lines.clear();
+        ASSERT_TRUE(selectRow(tree, QString::fromUtf8(step.group), QString::fromLatin1(step.client)));
+        {
+            ModalAnswers answers(step.answers);
+            QTest::mouseClick(step.button, Qt::LeftButton);
+            ASSERT_TRUE(answers.done());
+        }
+        const auto said = [&] { return lines.join(' '); };
+        if (step.line) {
+            ASSERT_TRUE(WaitFor([&] { return said().contains(QString::fromUtf8(step.line)); }, 15000)) << said().toStdString();
+        }
+        if (!step.refused) {
+            ASSERT_TRUE(WaitFor([&] { return counterBook(sim, kAgent) == step.book; }, 15000))
+                << counterBook(sim, kAgent).join(" | ").toStdString();
+        }
+        EXPECT_EQ(counterBook(sim, kAgent), step.book);
+        ASSERT_TRUE(WaitFor([&] { return shownBook(tree) == step.book; }, 15000)) << shownBook(tree).join(" | ").toStdString();
+        EXPECT_EQ(said().contains(QStringLiteral("失败")), step.refused) << said().toStdString();
+        if (step.shot) test::snapshot(*window, step.shot);
+    }
 }
 
 // "代理委托" (menu and tool button) and the proxy mini window are for an
