@@ -81,7 +81,7 @@ void AccountMenus::markEntries() {
     }
     // "通用委托" and "代理委托" (menu and tool button share each check): a
     // checked entry does nothing; opening one closes the other. "代理委托"
-    // is only for an agent.
+    // is only for an agent; "通用委托" is shown only with right "5".
     const auto orderEntry = [&](const char* menuName, QAction* button, const char* method, bool AccountMenus::*on,
                                 bool AccountMenus::*other, std::function<bool()> Hooks::*hook, bool allowed) {
         for (QAction* a : {main_.findChild<QAction*>(QLatin1String(menuName)), button}) {
@@ -101,7 +101,9 @@ void AccountMenus::markEntries() {
         }
     };
     orderEntry("mniCommEntrust", main_.btnCommEntrust, "mniNCommEntrustClick", &AccountMenus::commOn_,
-               &AccountMenus::combineOn_, &Hooks::commEntrust, true);
+               &AccountMenus::combineOn_, &Hooks::commEntrust, hooks_.generic);
+    for (QAction* a : {main_.findChild<QAction*>(QStringLiteral("mniCommEntrust")), main_.btnCommEntrust})
+        if (a) a->setVisible(hooks_.generic);
     orderEntry("mniCombineEntrust", main_.btnCombineEntrust, "mniNCombineTradeClick", &AccountMenus::combineOn_,
                &AccountMenus::commOn_, &Hooks::combineEntrust, hooks_.agent);
     if (auto* lockBar = main_.findChild<QAction*>(QStringLiteral("mniLockToolBar"))) {

@@ -37,6 +37,8 @@ public:
         // The account trades for proxy clients (right "1"): without it
         // "代理委托" stays disabled.
         bool agent = false;
+        // Right "5": without it "通用委托" is hidden and does nothing.
+        bool generic = false;
     };
     static constexpr qint64 kRefreshGuardMs = 100;
     // The tool tip of the entries of windows still to come.

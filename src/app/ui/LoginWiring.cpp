@@ -196,7 +196,7 @@ void LoginWiring::UnloadPlugins() {
 void LoginWiring::RefreshTradePages() { refreshTradingData(); }
 
 bool LoginWiring::openCommEntrust() {
-    if (!plugins_ || !main_.isVisible()) return false;
+    if (!plugins_ || !main_.isVisible() || !hasRight(QLatin1Char('5'))) return false;
     if (pluginWindow_) pluginWindow_->RememberOrderEntryState();
     const bool on = plugins_->OpenCommTrade();
     if (menus_ && !plugins_->TradeModuleActive(true)) menus_->OrderEntryClosed(true);
@@ -205,7 +205,9 @@ bool LoginWiring::openCommEntrust() {
 }
 
 // Right "1": the account trades for proxy clients.
-bool LoginWiring::isAgent() const { return sessions_->Trader().Info().HasRight(QLatin1Char('1')); }
+bool LoginWiring::isAgent() const { return hasRight(QLatin1Char('1')); }
+
+bool LoginWiring::hasRight(QChar right) const { return sessions_->Trader().Info().HasRight(right); }
 
 bool LoginWiring::openCombineEntrust() {
     if (!plugins_ || !isAgent()) return false;
@@ -373,8 +375,10 @@ void LoginWiring::DoAfterLogin() {
                                   AccountMenus::Hooks{[this] { refreshAsF5(); }, [this] { showNormalEntrust(); }, {},
                                                       [this] { if (mini_) mini_->mniMiniEntrustClick(); },
                                                       [this] { return openCommEntrust(); },
-                                                      [this] { return openCombineEntrust(); }, isAgent()});
+                                                      [this] { return openCombineEntrust(); }, isAgent(),
+                                                      hasRight(QLatin1Char('5'))});
         if (quotes_) menus_->LinkLevelPrice(quotes_->ShowLevelPriceBox());
+        if (quotes_) quotes_->OfferCombinationBoard(hasRight(QLatin1Char('5')));
         options_ = std::make_unique<OptionWiring>(OptionWiring::Context{main_, store_, *sessions_, *grids_,
                                                                         orders_->Ticket().preferences().OpenDropTodayAndHis});
         combinations_ = std::make_unique<CombinationWiring>(CombinationWiring::Context{main_, store_, *sessions_, *grids_});
@@ -564,7 +568,7 @@ void LoginWiring::restoreWindowState() {
     }
     if (quotes_ && quotes_->Boards()) {
         const int page = myTrade.readInteger(kParam, kPricePage, 0);
-        if (page >= 0 && page < quotes_->Boards()->count()) quotes_->Boards()->setCurrentIndex(page);
+        quotes_->ShowPage(page);  // a page the account is not offered stays behind
     }
     if (g.maximized) main_.showMaximized();
     else main_.show();

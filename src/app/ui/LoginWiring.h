@@ -210,6 +210,7 @@ private:
     // when it is on.
     bool openCombineEntrust();
     bool isAgent() const;
+    bool hasRight(QChar right) const;  // a character of the login answer's rights
     // A board double click offered to the plug-ins first (true: they took it).
     bool quoteToPlugins(const QString& code, quotes::FillSide side);
     void openEntrustConfig(bool english);

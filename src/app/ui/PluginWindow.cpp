@@ -91,7 +91,7 @@ void PluginWindow::ShowCombinationQuotes() {
         if (QTabWidget* boards = quotes->Boards()) {
             const QString name = GetTransInfo(QStringLiteral("组合行情"));
             for (int i = 0; i < boards->count(); ++i)
-                if (boards->tabText(i) == name) boards->setCurrentIndex(i);
+                if (boards->tabText(i) == name) quotes->ShowPage(i);  // not while the account lacks the page
         }
     }
 }

@@ -214,6 +214,17 @@ void QuoteArea::placeWidgets() {
     buildMenu();
 }
 
+void QuoteArea::OfferCombinationBoard(bool on) {
+    const int page = boards_->indexOf(boards_->view(quotes::kBoardArbit));
+    if (page >= 0) boards_->setTabVisible(page, on);
+}
+
+bool QuoteArea::ShowPage(int page) {
+    if (page < 0 || page >= boards_->count() || !boards_->isTabVisible(page)) return false;
+    boards_->setCurrentIndex(page);
+    return true;
+}
+
 void QuoteArea::buildMenu() {
     pmPriceConfig_ = new QMenu(boards_);
     pmPriceConfig_->setObjectName(QStringLiteral("pmPriceConfig"));

@@ -104,6 +104,13 @@ public:
     bool MarketSoundTimerActive() const { return tmrQuotation_ && tmrQuotation_->isActive(); }
     const orders::PriceLinkTable& PriceLinks() const { return links_; }
 
+    // The combination quotes page is offered with right "5" only; hidden, it
+    // cannot come to the front.
+    void OfferCombinationBoard(bool on);
+    // Brings the quote page at `page` to the front unless it is hidden or
+    // out of range; false then.
+    bool ShowPage(int page);
+
     // chkShowLevelPriceClick: the depth panel 175 wide or closed.
     void ShowLevelPrice(bool on);
     // Rebuilds the six exchange boards from the contract table.

@@ -68,7 +68,8 @@ bool answered(const test::Probe& probe, int requestId) {
 class ProxyClientWindow : public ::testing::Test, public test::MainWindowHarness {
 protected:
     void SetUp() override {
-        options.files.push_back({QStringLiteral("counter/counter.ini"), test::stillCounterIni()});
+        // The agent may use generic order entry too (right "5").
+        options.files.push_back({QStringLiteral("counter/counter.ini"), test::withRights(test::stillCounterIni(), kAgent, "7815-")});
         options.account = kAgent;
         options.password = QStringLiteral("demo100005");
         open();

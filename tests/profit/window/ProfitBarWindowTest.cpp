@@ -44,6 +44,7 @@ class ProfitBarWindow : public ::testing::Test, protected MainWindowHarness {
 protected:
     void SetUp() override {
         useStillCounter();
+        beforeOpen();
         open();
         boxes = std::make_unique<MessageBoxCloser>();
         beforeLogIn();
@@ -57,6 +58,7 @@ protected:
         close();
     }
 
+    virtual void beforeOpen() {}
     virtual void beforeLogIn() {}
     profit::ui::TfrmRealPL* bar() { return wiring->Profit().Bar(); }
     QString shown(int tag) { return bar()->FigureText(tag); }
@@ -245,15 +247,19 @@ TEST_F(ProfitBarWindow, PositionRowsFollowTheQuotesWithTheBarsFigures) {
     EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join(u',').toStdString();
 }
 
-// Logged in as an agent, with a plug-in folder where proxy ("代理委托") and
-// generic ("通用委托") order entry can be loaded (the probe plug-in under
-// their names).
+// Logged in as an agent that may use generic order entry too (right "5"),
+// with a plug-in folder where proxy ("代理委托") and generic ("通用委托")
+// order entry can be loaded (the probe plug-in under their names).
 class ProfitBarAgentWindow : public ProfitBarWindow {
 protected:
     void SetUp() override {
         options.account = QStringLiteral("100005");
         options.password = QStringLiteral("demo100005");
         ProfitBarWindow::SetUp();
+    }
+    void beforeOpen() override {
+        for (auto& [path, bytes] : options.files)
+            if (path == QLatin1String("counter/counter.ini")) bytes = withRights(bytes, options.account, "7815-");
     }
     void beforeLogIn() override {
         home.write(QStringLiteral("plugins/.keep"), {});

@@ -78,6 +78,18 @@ void MainWindowHarness::close() {
     main.reset();
 }
 
+QByteArray withRights(QByteArray ini, const QString& account, const QByteArray& rights) {
+    const qsizetype section = ini.indexOf("[Account." + account.toLatin1() + ']');
+    if (section < 0) return ini;
+    const qsizetype next = ini.indexOf("\n[", section + 1);
+    const qsizetype line = ini.indexOf("\nRights=", section);
+    if (line < 0 || (next >= 0 && line > next)) return ini;
+    const qsizetype value = line + qsizetype(sizeof "\nRights=") - 1;
+    qsizetype end = value;
+    while (end < ini.size() && ini[end] != '\r' && ini[end] != '\n') ++end;
+    return ini.replace(value, end - value, rights);
+}
+
 std::shared_ptr<counter::SimulatedCounter> startSampleCounter(const QString& home, int tradeDate, QString* error,
                                                               int historyPageRows) {
     counter::CounterConfig cfg;

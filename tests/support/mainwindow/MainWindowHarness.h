@@ -110,6 +110,10 @@ private:
 // sets the books itself; empty when the sample cannot be read.
 QByteArray stillCounterIni();
 
+// `ini` (a counter.ini) with the rights of `account` replaced by `rights`;
+// unchanged when the account's section has no rights line.
+QByteArray withRights(QByteArray ini, const QString& account, const QByteArray& rights);
+
 // A started counter of the sample configuration with in-process fronts and
 // still quotes, its database in `dir`; `adjust` changes the configuration
 // before the start. Null, with `error`, when it cannot start. A test hands
