@@ -99,6 +99,20 @@ void CounterEngine::loadFromStore() {
         f.frozenMargin += o.frozenMargin;
         f.frozenFee += o.frozenFee;
     }
+    // The option books.
+    for (const ExecApplication& a : store_->loadApplications()) {
+        applications_.insert(a.serialNo, a);
+        nextSerialNo_ = std::max(nextSerialNo_, a.serialNo + 1);
+    }
+    nextSerialNo_ = std::max(nextSerialNo_, store_->metaInt(QStringLiteral("exec_serial_no"), 1));
+    holdForApplications();
+    nextQuoteRequestNo_ = std::max(nextQuoteRequestNo_, store_->metaInt(QStringLiteral("quote_request_no"), 1));
+    hedgeSettings_ = store_->loadHedgeSettings();
+    hedgeFlows_ = store_->loadHedgeFlows();
+    combinations_ = store_->loadCombinations();
+    combOrders_ = store_->loadCombOrders();
+    for (const CombOrderRec& o : std::as_const(combOrders_))
+        nextCombOrderNo_ = std::max(nextCombOrderNo_, o.orderNo + 1);
 }
 
 void CounterEngine::ensureAccount(const AccountInfo& info, const QString& password, bool resetPassword) {
@@ -739,9 +753,10 @@ Events CounterEngine::rollDay(int newTradeDate) {
     std::lock_guard g(mu_);
     return transaction([&] {
         Events ev;
-        // The day's exercise applications are carried out first: their
-        // futures positions join the day's settlement.
-        settleApplications(ev);
+        const int nextDate = newTradeDate > tradeDate_ ? newTradeDate : nextTradeDate(tradeDate_);
+        // The exercise applications of options that expire with this day are
+        // carried out first: their futures positions join the day's settlement.
+        settleApplications(nextDate);
         // Working orders end with the day.
         for (auto& o : orders_)
             if (o.working())
@@ -772,6 +787,7 @@ Events CounterEngine::rollDay(int newTradeDate) {
             f.frozenMargin = f.frozenFee = 0;
             persistFunds(f);
         }
+        holdForApplications();
         bank_.rollDay();
         for (auto& p : positions_) {
             const Instrument* inst = table_.find(p.code);
@@ -797,7 +813,7 @@ Events CounterEngine::rollDay(int newTradeDate) {
             Instrument* c = table_.findMutable(inst.code);
             c->preSettle = table_.find(c->leg1)->preSettle - table_.find(c->leg2)->preSettle;
         }
-        tradeDate_ = newTradeDate > tradeDate_ ? newTradeDate : nextTradeDate(tradeDate_);
+        tradeDate_ = nextDate;
         if (store_)
             store_->setMetaInt(QStringLiteral("trade_date"), tradeDate_);
         quotes_.reset(table_, tradeDate_);
@@ -821,8 +837,9 @@ Events CounterEngine::rollDay(int newTradeDate) {
         accountPositions_.clear();
         for (auto it = positions_.begin(); it != positions_.end(); ++it)
             accountPositions_[it.key().account].push_back(it.key());
-        // The flow of applications is a day's list.
-        applications_.clear();
+        // The flow of applications is a day's list: what still waits for its
+        // option's last day stays.
+        dropFinishedApplications();
         return ev;
     });
 }

@@ -234,9 +234,12 @@ public:
     void setOptionCash(const QString& account, double amount);
 
     // Options and combinations (CounterEngineOptions.cpp). An exercise
-    // freezes the margin of the futures it opens and its fee until the day
-    // roll carries it out; a give-up freezes nothing. Only working
-    // applications may be cancelled.
+    // freezes the margin of the futures it opens and its fee until the roll
+    // of the option's last trading day carries it out; a give-up freezes
+    // nothing and ends then too. A European option (exercise style '1') is
+    // applied for on its last trading day only. Only working applications
+    // may be cancelled. Applications, hedge settings and combinations are
+    // kept in the store.
     ExecOutcome insertExecApplication(const QString& account, const ExecAsk& ask);
     // An exchange given must be the application's.
     ExecOutcome cancelExecApplication(const QString& account, int serialNo, const QString& exchange = {});
@@ -276,8 +279,15 @@ private:
     }
 
     int nowTime() const;
-    // Carries out the day's exercise applications at the day roll (before positions turn into history).
-    void settleApplications(Events& ev);
+    // At the day roll, before positions turn into history: carries out the
+    // applications whose option expires before `nextDate`; the others wait.
+    void settleApplications(int nextDate);
+    // Adds what the working applications hold to the funds (after a roll or a restart).
+    void holdForApplications();
+    void dropFinishedApplications();
+    bool lastTradingDay(const Instrument& inst) const;
+    ExecOutcome applyForExecution(const QString& account, const ExecAsk& ask);
+    ExecOutcome cancelApplication(const QString& account, int serialNo, const QString& exchange);
     // Margin saved by the account's combinations: per lot, the smaller leg's margin.
     double combinationDiscount(const QString& account) const;
     int availableForExercise(const QString& account, const Instrument& inst, char hedge, char position) const;

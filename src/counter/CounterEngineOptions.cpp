@@ -85,12 +85,26 @@ int CounterEngine::availableForExercise(const QString& account, const Instrument
     return std::max(0, lots);
 }
 
+bool CounterEngine::lastTradingDay(const Instrument& inst) const {
+    return inst.expireDate > 0 && tradeDate_ <= inst.expireDate && nextTradeDate(tradeDate_) > inst.expireDate;
+}
+
 ExecOutcome CounterEngine::insertExecApplication(const QString& account, const ExecAsk& ask) {
     std::lock_guard g(mu_);
+    return transaction([&] { return applyForExecution(account, ask); });
+}
+
+ExecOutcome CounterEngine::applyForExecution(const QString& account, const ExecAsk& ask) {
     ExecOutcome out;
     const Instrument* inst = table_.find(ask.code);
     if (!inst || inst->kind != InstrumentKind::Option || (!ask.exchange.isEmpty() && ask.exchange != inst->exchange)) {
         out.error = err::NotAnOption;
+        return out;
+    }
+    // A European option is exercised (or given up) on its last trading day
+    // only; an American one may be applied for on any day before it.
+    if (inst->exerciseStyle == '1' && !lastTradingDay(*inst)) {
+        out.error = err::ExecNotExpiryDay;
         return out;
     }
     const char position = inst->splitsCloseToday() ? ask.position : '2';
@@ -144,12 +158,20 @@ ExecOutcome CounterEngine::insertExecApplication(const QString& account, const E
     a.status = status::Reported;
     a.text = QStringLiteral("已报");
     applications_.insert(a.serialNo, a);
+    if (store_) {
+        store_->saveApplication(a);
+        store_->setMetaInt(QStringLiteral("exec_serial_no"), nextSerialNo_);
+    }
     out.application = a;
     return out;
 }
 
 ExecOutcome CounterEngine::cancelExecApplication(const QString& account, int serialNo, const QString& exchange) {
     std::lock_guard g(mu_);
+    return transaction([&] { return cancelApplication(account, serialNo, exchange); });
+}
+
+ExecOutcome CounterEngine::cancelApplication(const QString& account, int serialNo, const QString& exchange) {
     ExecOutcome out;
     auto it = applications_.find(serialNo);
     if (it == applications_.end() || it->account != account || (!exchange.isEmpty() && exchange != it->exchange)) {
@@ -168,6 +190,8 @@ ExecOutcome CounterEngine::cancelExecApplication(const QString& account, int ser
     it->frozenMargin = it->frozenFee = 0;
     it->status = status::Cancelled;
     it->text = QStringLiteral("已撤");
+    if (store_)
+        store_->saveApplication(*it);
     out.application = *it;
     return out;
 }
@@ -218,9 +242,12 @@ QVector<ExpiringPosition> CounterEngine::expiringPositions(const QString& accoun
     return out;
 }
 
-void CounterEngine::settleApplications(Events&) {
+void CounterEngine::settleApplications(int nextDate) {
     for (ExecApplication& a : applications_) {
         if (!a.working())
+            continue;
+        // Until its option expires an application waits, its margin and fee held.
+        if (const Instrument* option = table_.find(a.code); option && option->expireDate >= nextDate)
             continue;
         Funds& f = funds_[a.account];
         f.account = a.account;
@@ -251,6 +278,31 @@ void CounterEngine::settleApplications(Events&) {
         a.frozenMargin = a.frozenFee = 0;
         a.status = status::Filled;
         a.text = QStringLiteral("已成");
+        if (store_)
+            store_->saveApplication(a);
+    }
+}
+
+void CounterEngine::holdForApplications() {
+    for (const ExecApplication& a : std::as_const(applications_)) {
+        if (!a.working())
+            continue;
+        Funds& f = funds_[a.account];
+        f.account = a.account;
+        f.frozenMargin += a.frozenMargin;
+        f.frozenFee += a.frozenFee;
+    }
+}
+
+void CounterEngine::dropFinishedApplications() {
+    for (auto it = applications_.begin(); it != applications_.end();) {
+        if (it->working()) {
+            ++it;
+            continue;
+        }
+        if (store_)
+            store_->deleteApplication(it.key());
+        it = applications_.erase(it);
     }
 }
 
@@ -271,7 +323,10 @@ int CounterEngine::requestQuote(const QString& account, const QString& code, int
     q.bidVol[0] = kMarketMakerLots;
     q.askVol[0] = kMarketMakerLots;
     q.updateTime = nowTime();
+    const int no = nextQuoteRequestNo_++;
     Events ev = transaction([&] {
+        if (store_)
+            store_->setMetaInt(QStringLiteral("quote_request_no"), nextQuoteRequestNo_);
         quotes_.set(q);
         return matchCode(code);
     });
@@ -279,7 +334,7 @@ int CounterEngine::requestQuote(const QString& account, const QString& code, int
         *events = ev;
     if (error)
         *error = 0;
-    return nextQuoteRequestNo_++;
+    return no;
 }
 
 int CounterEngine::setHedge(const HedgeSettingRec& s) {
@@ -301,6 +356,13 @@ int CounterEngine::setHedge(const HedgeSettingRec& s) {
     hedgeSettings_.erase(std::remove_if(hedgeSettings_.begin(), hedgeSettings_.end(), same), hedgeSettings_.end());
     hedgeSettings_.push_back(r);
     hedgeFlows_.push_back(flowOf(r, int(hedgeFlows_.size()) + 1, '0', tradeDate_, nowTime()));
+    transaction([&] {
+        if (!store_)
+            return 0;
+        store_->saveHedgeSetting(r);
+        store_->saveHedgeFlow(hedgeFlows_.last());
+        return 0;
+    });
     return 0;
 }
 
@@ -314,6 +376,13 @@ int CounterEngine::cancelHedge(const QString& account, const QString& exchange, 
     if (it == hedgeSettings_.end())
         return err::NoSuchHedgeSetting;
     hedgeFlows_.push_back(flowOf(*it, int(hedgeFlows_.size()) + 1, '1', tradeDate_, nowTime()));
+    transaction([&] {
+        if (!store_)
+            return 0;
+        store_->deleteHedgeSetting(*it);
+        store_->saveHedgeFlow(hedgeFlows_.last());
+        return 0;
+    });
     hedgeSettings_.erase(it);
     return 0;
 }
@@ -405,9 +474,10 @@ CombOutcome CounterEngine::combAction(const QString& account, const CombAsk& ask
         }
         type = it->type;
         it->volume -= ask.volume;
-        if (it->volume == 0)
-            combinations_.erase(it);
     }
+    const CombinationRec registered = *it;
+    if (it->volume == 0)
+        combinations_.erase(it);
     CombOrderRec o;
     o.orderNo = nextCombOrderNo_++;
     o.account = account;
@@ -422,6 +492,13 @@ CombOutcome CounterEngine::combAction(const QString& account, const CombAsk& ask
     o.volume = ask.volume;
     o.time = nowTime();
     combOrders_.push_back(o);
+    transaction([&] {
+        if (!store_)
+            return 0;
+        store_->saveCombination(registered);
+        store_->saveCombOrder(o);
+        return 0;
+    });
     out.order = o;
     return out;
 }

@@ -46,6 +46,18 @@ CREATE TABLE IF NOT EXISTS login_log(id INTEGER PRIMARY KEY AUTOINCREMENT, accou
 CREATE TABLE IF NOT EXISTS messages(number INTEGER PRIMARY KEY, account TEXT, date INTEGER, time INTEGER,
   kind TEXT, title TEXT, content TEXT);
 CREATE TABLE IF NOT EXISTS message_reads(account TEXT, number INTEGER, PRIMARY KEY(account, number));
+CREATE TABLE IF NOT EXISTS exec_applications(serial_no INTEGER PRIMARY KEY, account TEXT, trading_code TEXT,
+  code TEXT, exchange TEXT, flag TEXT, hedge TEXT, position TEXT, futures_hedge INTEGER, volume INTEGER,
+  multiplier INTEGER, status TEXT, trade_date INTEGER, time INTEGER, frozen_margin REAL, frozen_fee REAL, text TEXT);
+CREATE TABLE IF NOT EXISTS hedge_settings(account TEXT, exchange TEXT, code TEXT, type TEXT, product TEXT,
+  series TEXT, trading_code TEXT, flag TEXT, amount INTEGER, PRIMARY KEY(account, exchange, code, type, product, series));
+CREATE TABLE IF NOT EXISTS hedge_flows(serial_no INTEGER PRIMARY KEY, account TEXT, trading_code TEXT, exchange TEXT,
+  code TEXT, type TEXT, flag TEXT, action TEXT, amount INTEGER, date INTEGER, time INTEGER, remark TEXT);
+CREATE TABLE IF NOT EXISTS combinations(account TEXT, exchange TEXT, leg1 TEXT, leg2 TEXT, first_bs TEXT,
+  hedge1 TEXT, hedge2 TEXT, trading_code TEXT, type TEXT, volume INTEGER,
+  PRIMARY KEY(account, exchange, leg1, leg2, first_bs, hedge1, hedge2));
+CREATE TABLE IF NOT EXISTS comb_orders(order_no INTEGER PRIMARY KEY, account TEXT, trading_code TEXT, exchange TEXT,
+  leg1 TEXT, leg2 TEXT, action TEXT, first_bs TEXT, hedge TEXT, type TEXT, status TEXT, volume INTEGER, time INTEGER);
 )";
 
 QString col(sqlite3_stmt* st, int i) {
@@ -526,6 +538,188 @@ QVector<BankTransfer> CounterStore::loadTransfers() const {
         t.statusText = col(st, 11);
         t.remark = col(st, 12);
         out.push_back(t);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+// --- Option books --------------------------------------------------------------
+
+void CounterStore::saveApplication(const ExecApplication& a) {
+    auto* st = prepare("INSERT OR REPLACE INTO exec_applications VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Binder{st}(a.serialNo)(a.account)(a.tradingCode)(a.code)(a.exchange)(a.flag)(a.hedge)(a.position)(a.futuresHedge)(
+        a.volume)(a.multiplier)(a.status)(a.tradeDate)(a.time)(a.frozenMargin)(a.frozenFee)(a.text);
+    step(st);
+}
+
+void CounterStore::deleteApplication(int serialNo) {
+    auto* st = prepare("DELETE FROM exec_applications WHERE serial_no=?");
+    Binder{st}(serialNo);
+    step(st);
+}
+
+QVector<ExecApplication> CounterStore::loadApplications() const {
+    QVector<ExecApplication> out;
+    auto* st = prepare("SELECT * FROM exec_applications ORDER BY serial_no");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ExecApplication a;
+        int i = 0;
+        a.serialNo = sqlite3_column_int(st, i++);
+        a.account = col(st, i++);
+        a.tradingCode = col(st, i++);
+        a.code = col(st, i++);
+        a.exchange = col(st, i++);
+        a.flag = colChar(st, i++, '1');
+        a.hedge = colChar(st, i++, '0');
+        a.position = colChar(st, i++, '2');
+        a.futuresHedge = sqlite3_column_int(st, i++) != 0;
+        a.volume = sqlite3_column_int(st, i++);
+        a.multiplier = sqlite3_column_int(st, i++);
+        a.status = colChar(st, i++, '2');
+        a.tradeDate = sqlite3_column_int(st, i++);
+        a.time = sqlite3_column_int(st, i++);
+        a.frozenMargin = sqlite3_column_double(st, i++);
+        a.frozenFee = sqlite3_column_double(st, i++);
+        a.text = col(st, i++);
+        out.push_back(a);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+// REPLACE drops the row it replaces and adds a new one: loaded by rowid, the
+// replacing setting comes last, as it does in the engine's list.
+void CounterStore::saveHedgeSetting(const HedgeSettingRec& s) {
+    auto* st = prepare("INSERT OR REPLACE INTO hedge_settings VALUES(?,?,?,?,?,?,?,?,?)");
+    Binder{st}(s.account)(s.exchange)(s.code)(s.type)(s.product)(s.series)(s.tradingCode)(s.flag)(s.amount);
+    step(st);
+}
+
+void CounterStore::deleteHedgeSetting(const HedgeSettingRec& s) {
+    auto* st = prepare("DELETE FROM hedge_settings WHERE account=? AND exchange=? AND code=? AND type=? AND product=? "
+                       "AND series=?");
+    Binder{st}(s.account)(s.exchange)(s.code)(s.type)(s.product)(s.series);
+    step(st);
+}
+
+QVector<HedgeSettingRec> CounterStore::loadHedgeSettings() const {
+    QVector<HedgeSettingRec> out;
+    auto* st = prepare("SELECT * FROM hedge_settings ORDER BY rowid");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        HedgeSettingRec s;
+        int i = 0;
+        s.account = col(st, i++);
+        s.exchange = col(st, i++);
+        s.code = col(st, i++);
+        s.type = colChar(st, i++, '0');
+        s.product = col(st, i++);
+        s.series = col(st, i++);
+        s.tradingCode = col(st, i++);
+        s.flag = colChar(st, i++, '1');
+        s.amount = sqlite3_column_int(st, i++);
+        out.push_back(s);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveHedgeFlow(const HedgeFlowRec& f) {
+    auto* st = prepare("INSERT OR REPLACE INTO hedge_flows VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+    Binder{st}(f.serialNo)(f.account)(f.tradingCode)(f.exchange)(f.code)(f.type)(f.flag)(f.action)(f.amount)(f.date)(
+        f.time)(f.remark);
+    step(st);
+}
+
+QVector<HedgeFlowRec> CounterStore::loadHedgeFlows() const {
+    QVector<HedgeFlowRec> out;
+    auto* st = prepare("SELECT * FROM hedge_flows ORDER BY serial_no");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        HedgeFlowRec f;
+        int i = 0;
+        f.serialNo = sqlite3_column_int(st, i++);
+        f.account = col(st, i++);
+        f.tradingCode = col(st, i++);
+        f.exchange = col(st, i++);
+        f.code = col(st, i++);
+        f.type = colChar(st, i++, '0');
+        f.flag = colChar(st, i++, '1');
+        f.action = colChar(st, i++, '0');
+        f.amount = sqlite3_column_int(st, i++);
+        f.date = sqlite3_column_int(st, i++);
+        f.time = sqlite3_column_int(st, i++);
+        f.remark = col(st, i++);
+        out.push_back(f);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+// An update keeps the row where it is, so the combinations load in the order
+// they were first registered.
+void CounterStore::saveCombination(const CombinationRec& c) {
+    if (c.volume <= 0) {
+        auto* st = prepare("DELETE FROM combinations WHERE account=? AND exchange=? AND leg1=? AND leg2=? AND "
+                           "first_bs=? AND hedge1=? AND hedge2=?");
+        Binder{st}(c.account)(c.exchange)(c.leg1)(c.leg2)(c.firstBS)(c.hedge1)(c.hedge2);
+        step(st);
+        return;
+    }
+    auto* st = prepare("INSERT INTO combinations VALUES(?,?,?,?,?,?,?,?,?,?) ON CONFLICT(account, exchange, leg1, leg2, "
+                       "first_bs, hedge1, hedge2) DO UPDATE SET trading_code=excluded.trading_code, type=excluded.type, "
+                       "volume=excluded.volume");
+    Binder{st}(c.account)(c.exchange)(c.leg1)(c.leg2)(c.firstBS)(c.hedge1)(c.hedge2)(c.tradingCode)(c.type)(c.volume);
+    step(st);
+}
+
+QVector<CombinationRec> CounterStore::loadCombinations() const {
+    QVector<CombinationRec> out;
+    auto* st = prepare("SELECT * FROM combinations ORDER BY rowid");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        CombinationRec c;
+        int i = 0;
+        c.account = col(st, i++);
+        c.exchange = col(st, i++);
+        c.leg1 = col(st, i++);
+        c.leg2 = col(st, i++);
+        c.firstBS = colChar(st, i++, '1');
+        c.hedge1 = colChar(st, i++, '0');
+        c.hedge2 = colChar(st, i++, '0');
+        c.tradingCode = col(st, i++);
+        c.type = colChar(st, i++, '7');
+        c.volume = sqlite3_column_int(st, i++);
+        out.push_back(c);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+void CounterStore::saveCombOrder(const CombOrderRec& o) {
+    auto* st = prepare("INSERT OR REPLACE INTO comb_orders VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Binder{st}(o.orderNo)(o.account)(o.tradingCode)(o.exchange)(o.leg1)(o.leg2)(o.action)(o.firstBS)(o.hedge)(o.type)(
+        o.status)(o.volume)(o.time);
+    step(st);
+}
+
+QVector<CombOrderRec> CounterStore::loadCombOrders() const {
+    QVector<CombOrderRec> out;
+    auto* st = prepare("SELECT * FROM comb_orders ORDER BY order_no");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        CombOrderRec o;
+        int i = 0;
+        o.orderNo = sqlite3_column_int(st, i++);
+        o.account = col(st, i++);
+        o.tradingCode = col(st, i++);
+        o.exchange = col(st, i++);
+        o.leg1 = col(st, i++);
+        o.leg2 = col(st, i++);
+        o.action = colChar(st, i++, '0');
+        o.firstBS = colChar(st, i++, '1');
+        o.hedge = colChar(st, i++, '0');
+        o.type = colChar(st, i++, '7');
+        o.status = colChar(st, i++, '8');
+        o.volume = sqlite3_column_int(st, i++);
+        o.time = sqlite3_column_int(st, i++);
+        out.push_back(o);
     }
     sqlite3_reset(st);
     return out;

@@ -1,8 +1,10 @@
 #pragma once
 // SQLite persistence of the counter: accounts, funds, orders, trades,
-// positions, settlement prices, statements, the trading day and the
-// messages to the clients with their read flags. Every change is written
+// positions, settlement prices, statements, the trading day, the
+// messages to the clients with their read flags, and the option books
+// (exercise applications, hedge settings, combinations). Every change is written
 // through, so a restart loses nothing. Not thread-safe: the engine serialises.
+#include "counter/OptionRecords.h"
 #include "counter/Records.h"
 
 #include <QDateTime>
@@ -87,6 +89,24 @@ public:
     QVector<StoredMessage> loadMessages() const;
     void saveMessageRead(const QString& account, int number);
     QVector<std::pair<QString, int>> loadMessageReads() const;
+    // The option books: exercise and give-up applications (a row per
+    // application, dropped once it is finished and its day rolled), hedge
+    // settings (a setting that replaces another goes to the end, as in the
+    // engine's list) and their flow, registered combinations (in the order
+    // they were first registered; none left, no row) and the combine and
+    // split requests.
+    void saveApplication(const ExecApplication& a);
+    void deleteApplication(int serialNo);
+    QVector<ExecApplication> loadApplications() const;
+    void saveHedgeSetting(const HedgeSettingRec& s);
+    void deleteHedgeSetting(const HedgeSettingRec& s);
+    QVector<HedgeSettingRec> loadHedgeSettings() const;
+    void saveHedgeFlow(const HedgeFlowRec& f);
+    QVector<HedgeFlowRec> loadHedgeFlows() const;
+    void saveCombination(const CombinationRec& c);
+    QVector<CombinationRec> loadCombinations() const;
+    void saveCombOrder(const CombOrderRec& o);
+    QVector<CombOrderRec> loadCombOrders() const;
 
 private:
     void exec(const char* sql) const;

@@ -48,6 +48,7 @@ QString text(int code) {
     case ExecOverAvailable: return QStringLiteral("[330303]申请数量超过可执行数量");
     case NoSuchApplication: return QStringLiteral("[330304]执行申请不存在");
     case ApplicationFinished: return QStringLiteral("[330305]执行申请已完成，不能撤销");
+    case ExecNotExpiryDay: return QStringLiteral("[330306]欧式期权只能在到期日申请执行");
     case HedgeNotOnExchange: return QStringLiteral("[330311]该交易所不支持对冲设置");
     case HedgeBadType: return QStringLiteral("[330312]对冲类型无效");
     case NoSuchHedgeSetting: return QStringLiteral("[330313]对冲设置不存在");

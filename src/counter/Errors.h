@@ -64,6 +64,7 @@ constexpr int ExecBadVolume = 330302;
 constexpr int ExecOverAvailable = 330303;    // more than the lots not yet applied for
 constexpr int NoSuchApplication = 330304;
 constexpr int ApplicationFinished = 330305;  // cancel of a done or cancelled application
+constexpr int ExecNotExpiryDay = 330306;     // a European option is applied for on its last trading day only
 constexpr int HedgeNotOnExchange = 330311;   // hedge settings on F1 and F4 come from the exchange
 constexpr int HedgeBadType = 330312;
 constexpr int NoSuchHedgeSetting = 330313;

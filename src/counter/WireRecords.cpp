@@ -143,6 +143,8 @@ CQhRealPushField tradePush(const Trade& t, const Order& o) {
     r.RequestNo = o.requestNo;
     r.Status = o.status;
     r.RemainAmount = o.working() ? o.remaining() : 0;
+    // A leg of a combination order names its combination.
+    setField(r.ArbitCode, o.arbitCode);
     return r;
 }
 

@@ -47,6 +47,13 @@ protected:
         a.volume = volume;
         return engine->combAction(kAccount, a);
     }
+    // The option's last trading day: the last weekday not after its expiry date.
+    int lastDayOf(const Instrument& opt) {
+        int day = engine->tradeDate();
+        while (nextTradeDate(day) <= opt.expireDate)
+            day = nextTradeDate(day);
+        return day;
+    }
     QString month(const QString& product, int k) {
         int n = 0;
         for (const auto& i : engine->instruments().all())
@@ -186,31 +193,100 @@ TEST_F(OptionBooksTest, OnlyWorkingApplicationsAreCancelledAndTheirFundsReturn) 
     EXPECT_EQ(apply(call, '1', 3).error, 0);
 }
 
-TEST_F(OptionBooksTest, TheDayRollExercisesIntoTheFuturesAtTheStrike) {
-    for (char type : {'1', '2'}) {
-        SCOPED_TRACE(type == '1' ? "call" : "put");
+// Applications wait for the roll of their option's last trading day: an
+// exercise holds its margin and fee over the nights before, then opens the
+// futures at the strike; a give-up ends with nothing opened.
+TEST_F(OptionBooksTest, ApplicationsAreCarriedOutWhenTheirOptionExpires) {
+    const struct {
+        const char* what;
+        char type;
+        char flag;
+        int futures;  // lots of the underlying afterwards
+        int options;  // option lots left
+    } cases[] = {
+        {"call exercised", '1', '1', 2, 1},
+        {"put exercised", '2', '1', 2, 1},
+        {"given up", '1', '0', 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         make(nullptr);
-        const QString code = option(QStringLiteral("m"), type);
-        const Instrument& opt = inst(code);
-        const QString underlying = opt.underlying;
+        const QString code = option(QStringLiteral("m"), c.type);
+        const Instrument opt = inst(code);
+        ASSERT_EQ(opt.exerciseStyle, '2');
         openAt(code, dir::Buy, 3);
-        ASSERT_EQ(apply(code, '1', 2).error, 0);
+        const ExecOutcome applied = apply(code, c.flag, 2);
+        ASSERT_EQ(applied.error, 0);
+        ASSERT_LT(nextTradeDate(engine->tradeDate()), opt.expireDate);
+
+        // A night before the option's last day: the application waits with what it holds.
         engine->rollDay();
-        const char futuresSide = type == '1' ? dir::Buy : dir::Sell;
-        const Position fut = pos(underlying, futuresSide);
-        EXPECT_EQ(fut.total(), 2);
-        EXPECT_EQ(fut.history, 2);
-        EXPECT_EQ(pos(code, dir::Buy).total(), 1);
+        const auto waiting = engine->execApplications(kAccount);
+        ASSERT_EQ(waiting.size(), 1);
+        EXPECT_EQ(waiting[0].status, status::Reported);
+        EXPECT_NEAR(engine->funds(kAccount).frozenMargin, applied.application.frozenMargin, 1e-6);
+        EXPECT_NEAR(engine->funds(kAccount).frozenFee, applied.application.frozenFee, 1e-6);
+        EXPECT_EQ(pos(opt.underlying, dir::Buy).total() + pos(opt.underlying, dir::Sell).total(), 0);
+        EXPECT_EQ(pos(code, dir::Buy).total(), 3);
+        EXPECT_EQ(engine->expiringPositions(kAccount, {}).value(0).available, 1);
+
+        // The roll of its last trading day carries it out.
+        engine->rollDay(lastDayOf(opt));
+        ASSERT_EQ(engine->execApplications(kAccount).size(), 1);
+        engine->rollDay();
+        const char futuresSide = c.type == '1' ? dir::Buy : dir::Sell;
+        const Position fut = pos(opt.underlying, futuresSide);
+        EXPECT_EQ(fut.history, c.futures);
+        EXPECT_EQ(pos(code, dir::Buy).total(), c.options);
         const Funds f = engine->funds(kAccount);
         EXPECT_NEAR(f.frozenMargin, 0, 1e-6);
         EXPECT_NEAR(f.frozenFee, 0, 1e-6);
         // The new day's margin holds the futures at the settlement price.
-        const Instrument& u = inst(underlying);
+        const Instrument& u = inst(opt.underlying);
         const Instrument& o = inst(code);
-        const double expected = u.preSettle * 2 * u.multiplier * u.marginRate + o.preSettle * 1 * o.multiplier * o.marginRate;
+        const double expected = u.preSettle * c.futures * u.multiplier * u.marginRate +
+                                o.preSettle * c.options * o.multiplier * o.marginRate;
         EXPECT_NEAR(f.margin, expected, 1e-6);
         EXPECT_TRUE(engine->execApplications(kAccount).isEmpty());
     }
+}
+
+// A European option is applied for on its last trading day only, to
+// exercise as well as to give up; the roll of that day carries it out.
+TEST_F(OptionBooksTest, AEuropeanOptionIsAppliedForOnItsLastTradingDayOnly) {
+    const QString call = option(QStringLiteral("IF"), '1');
+    const Instrument opt = inst(call);
+    ASSERT_EQ(opt.exchange, QStringLiteral("F4"));
+    ASSERT_EQ(opt.exerciseStyle, '1');
+    openAt(call, dir::Buy, 3);
+    const int last = lastDayOf(opt);
+    int before = engine->tradeDate();
+    while (nextTradeDate(before) < last)
+        before = nextTradeDate(before);
+    const struct {
+        const char* what;
+        int day;  // the trading day rolled to first (0: stay)
+        char flag;
+        int error;
+    } steps[] = {
+        {"exercise on the first day", 0, '1', err::ExecNotExpiryDay},
+        {"give-up on the first day", 0, '0', err::ExecNotExpiryDay},
+        {"exercise the day before the last", before, '1', err::ExecNotExpiryDay},
+        {"exercise on the last day", last, '1', 0},
+        {"give-up on the last day", last, '0', 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.day && s.day != engine->tradeDate())
+            engine->rollDay(s.day);
+        const ExecOutcome out = apply(call, s.flag, 1);
+        EXPECT_EQ(out.error, s.error);
+    }
+    EXPECT_EQ(err::text(err::ExecNotExpiryDay), QStringLiteral("[330306]欧式期权只能在到期日申请执行"));
+    engine->rollDay();
+    EXPECT_EQ(pos(opt.underlying, dir::Buy).history, 1);
+    EXPECT_EQ(pos(call, dir::Buy).total(), 2);
+    EXPECT_TRUE(engine->execApplications(kAccount).isEmpty());
 }
 
 TEST_F(OptionBooksTest, AQuoteRequestIsAnsweredWithANumberAndATwoSidedQuote) {

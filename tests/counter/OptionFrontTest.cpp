@@ -13,7 +13,6 @@ namespace {
 class OptionFront : public ::testing::Test {
 protected:
     void SetUp() override {
-        CounterConfig cfg;
         cfg.tradeDate = kTradeDate;
         cfg.quoteIntervalMs = 0;
         AccountConfig a;
@@ -58,7 +57,21 @@ protected:
         return all.size() >= n ? all[n - 1] : Callback{};
     }
 
+    // Sends an exercise ('1') or give-up ('0') application of `volume` lots.
+    void applyFor(TraderClient& c, const QString& code, const QString& exchange, char flag, int volume) {
+        CExecorderinsertReqField r;
+        std::memset(&r, 0, sizeof r);
+        setField(r.ContractCode, code);
+        setField(r.ExchType, exchange);
+        r.ExecFlag = flag;
+        r.Amount = volume;
+        r.Hedge = '0';
+        r.PositionChoice = '2';
+        ASSERT_EQ(c.api->ReqFuncExecorderinsert(&r, 0), 0);
+    }
+
     pravex::test::TempHome home;
+    CounterConfig cfg;
     std::unique_ptr<SimulatedCounter> counter;
     TraderClient client;
 };
@@ -184,6 +197,92 @@ TEST_F(OptionFront, HedgeSettingsAndCombinationsPushTheirChanges) {
     c.Amount = 3;
     ASSERT_EQ(client.api->ReqFuncFutuCombmarginactionInsert(&c, 0), 0);
     EXPECT_EQ(waitNth("OnRspFuncFutuCombmarginactionInsert", 2).error, err::CombOverRegistered);
+}
+
+// The trader is told why: a European option is applied for on its last trading day only.
+TEST_F(OptionFront, AEuropeanOptionIsRefusedBeforeItsLastTradingDay) {
+    const QString call = firstOf(QStringLiteral("IF"), InstrumentKind::Option);
+    ASSERT_EQ(counter->engine().instrument(call).exerciseStyle, '1');
+    hold(call, dir::Buy, 2);
+    applyFor(client, call, QStringLiteral("F4"), '1', 1);
+    const Callback answer = waitNth("OnRspFuncExecorderinsert", 1);
+    EXPECT_EQ(answer.error, err::ExecNotExpiryDay);
+    EXPECT_EQ(answer.message, QStringLiteral("[330306]欧式期权只能在到期日申请执行"));
+    EXPECT_TRUE(counter->engine().execApplications(kAccount).isEmpty());
+}
+
+// A counter stopped and started again on its database answers the queries
+// with the applications, hedge settings and combinations made before.
+TEST_F(OptionFront, TheOptionBooksOutliveACounterRestart) {
+    const QString call = firstOf(QStringLiteral("m"), InstrumentKind::Option);
+    hold(call, dir::Buy, 3);
+    applyFor(client, call, QStringLiteral("F2"), '1', 2);
+    const int serial = waitNth("OnRspFuncExecorderinsert", 1).as<CExecorderRspField>().SerialNo;
+    ASSERT_GT(serial, 0);
+    COptHedgeSetReqField h;
+    std::memset(&h, 0, sizeof h);
+    setField(h.ExchType, QStringLiteral("F2"));
+    setField(h.ContractCode, QStringLiteral("!"));
+    setField(h.ProductCode, QStringLiteral("m"));
+    h.HedgeType = '1';
+    h.HedgeFlag = '1';
+    h.Amount = 4;
+    ASSERT_EQ(client.api->ReqFuncOptHedgeSet(&h, 0), 0);
+    ASSERT_EQ(waitNth("OnRspFuncOptHedgeSet", 1).error, 0);
+    const QString m1 = firstOf(QStringLiteral("m"), InstrumentKind::Future, 0);
+    const QString m2 = firstOf(QStringLiteral("m"), InstrumentKind::Future, 1);
+    hold(m1, dir::Buy, 2);
+    hold(m2, dir::Sell, 2);
+    CFutuCombmarginactionReqField c;
+    std::memset(&c, 0, sizeof c);
+    setField(c.ExchType, QStringLiteral("F2"));
+    c.FirstBS = '1';
+    c.Action = '0';
+    c.Amount = 2;
+    setField(c.ArbitCode, m1 + QStringLiteral("&") + m2);
+    ASSERT_EQ(client.api->ReqFuncFutuCombmarginactionInsert(&c, 0), 0);
+    ASSERT_EQ(waitNth("OnRspFuncFutuCombmarginactionInsert", 1).error, 0);
+    const Funds funds = counter->engine().funds(kAccount);
+
+    counter->stop();
+    counter = std::make_unique<SimulatedCounter>(cfg, home.path());
+    QString error;
+    ASSERT_TRUE(counter->start(&error)) << error.toStdString();
+    TraderClient after;
+    ASSERT_TRUE(after.connect(counter->tradeAddress()));
+    ASSERT_EQ(after.login(kAccount, QStringLiteral("demo-1")), 0);
+    auto answerOf = [&](const std::string& name) {
+        EXPECT_TRUE(after.spi.waitFor([&](const std::vector<Callback>& cs) {
+            for (const auto& cb : cs)
+                if (cb.name == name) return true;
+            return false;
+        })) << name;
+        const auto all = after.spi.named(name);
+        return all.empty() ? Callback{} : all.front();
+    };
+
+    CFutuExpireserialQryReqField q;
+    std::memset(&q, 0, sizeof q);
+    ASSERT_EQ(after.api->ReqFuncFutuExpireserialQry(&q, 0), 0);
+    const auto flow = answerOf("OnRspFuncFutuExpireserialQry").as<CFutuExpireserialField>();
+    EXPECT_EQ(flow.SerialNo, serial);
+    EXPECT_EQ(flow.Amount, 2);
+    EXPECT_EQ(flow.Status, '2');
+    COptHedgeResultQryReqField r;
+    std::memset(&r, 0, sizeof r);
+    ASSERT_EQ(after.api->ReqFuncOptHedgeResultQry(&r, 0), 0);
+    const auto setting = answerOf("OnRspFuncOptHedgeResultQry").as<COptHedgeResultField>();
+    EXPECT_EQ(getField(setting.ContractCode), QStringLiteral("!"));
+    EXPECT_EQ(setting.Amount, 4);
+    CKestrinEmptyReqField e;
+    std::memset(&e, 0, sizeof e);
+    ASSERT_EQ(after.api->ReqFuncFutuComholeinfoQry(&e, 0), 0);
+    const auto held = answerOf("OnRspFuncFutuComholeinfoQry").as<CFutuComholeinfoField>();
+    EXPECT_EQ(getField(held.ArbitCode), m1 + QStringLiteral("&") + m2);
+    EXPECT_EQ(unpacked(held.TotalHold), 2);
+    const Funds again = counter->engine().funds(kAccount);
+    EXPECT_NEAR(again.frozenMargin, funds.frozenMargin, 1e-6);
+    EXPECT_NEAR(again.margin, funds.margin, 1e-6);
 }
 
 }  // namespace

@@ -159,3 +159,128 @@ TEST_F(PersistenceTest, AChangedWeakPasswordStaysChangedAcrossARestart) {
 }
 
 }  // namespace pravex::counter::test
+
+namespace pravex::counter::test {
+
+// Exercise applications, hedge settings and their flow, combinations and the
+// running numbers are read back after a restart: what waits still holds its
+// funds and is carried out when its option expires.
+TEST_F(PersistenceTest, TheOptionBooksSurviveARestart) {
+    QString call;
+    for (const auto& i : engine->instruments().all())
+        if (i.kind == InstrumentKind::Option && i.product == QLatin1String("m") && i.optionType == '1' && !i.serial) {
+            call = i.code;
+            break;
+        }
+    const Instrument opt = inst(call);
+    openAt(call, dir::Buy, 3);
+    auto apply = [&](char flag, int volume) {
+        ExecAsk a;
+        a.code = call;
+        a.flag = flag;
+        a.volume = volume;
+        return engine->insertExecApplication(kAccount, a);
+    };
+    const ExecOutcome exercise = apply('1', 2);
+    const ExecOutcome giveUp = apply('0', 1);
+    ASSERT_EQ(exercise.error, 0);
+    ASSERT_EQ(giveUp.error, 0);
+    ASSERT_EQ(engine->cancelExecApplication(kAccount, giveUp.application.serialNo).error, 0);
+
+    HedgeSettingRec h;
+    h.account = kAccount;
+    h.exchange = QStringLiteral("F2");
+    h.product = QStringLiteral("m");
+    for (const char* code : {"!", "m2603-C-3000", "!"}) {  // the third replaces the first and goes last
+        h.code = QString::fromLatin1(code);
+        h.amount += 2;
+        ASSERT_EQ(engine->setHedge(h), 0);
+    }
+    ASSERT_EQ(engine->cancelHedge(kAccount, QStringLiteral("F2"), QStringLiteral("m2603-C-3000"), '0', {}), 0);
+    h.code = QStringLiteral("m2603-P-3000");
+    h.type = '1';
+    ASSERT_EQ(engine->setHedge(h), 0);
+
+    QStringList months;
+    for (const auto& i : engine->instruments().all())
+        if (i.kind == InstrumentKind::Future && i.product == QLatin1String("m"))
+            months << i.code;
+    openAt(months[0], dir::Buy, 4);
+    openAt(months[1], dir::Sell, 4);
+    CombAsk c;
+    c.exchange = QStringLiteral("F2");
+    c.leg1 = months[0];
+    c.leg2 = months[1];
+    c.volume = 3;
+    ASSERT_EQ(engine->combAction(kAccount, c).error, 0);
+    c.action = '1';
+    c.volume = 1;
+    ASSERT_EQ(engine->combAction(kAccount, c).error, 0);
+    int error = 0;
+    const int quoteNo = engine->requestQuote(kAccount, call, &error);
+
+    const auto applications = engine->execApplications(kAccount);
+    const auto settings = engine->hedgeSettings(kAccount);
+    const auto flows = engine->hedgeFlows(kAccount);
+    const auto combOrders = engine->combOrders(kAccount);
+    const Funds funds = engine->funds(kAccount);
+    restart();
+
+    const auto applications2 = engine->execApplications(kAccount);
+    ASSERT_EQ(applications2.size(), applications.size());
+    for (int i = 0; i < applications.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ExecApplication &a = applications[i], &b = applications2[i];
+        EXPECT_EQ(b.serialNo, a.serialNo);
+        EXPECT_EQ(b.code, a.code);
+        EXPECT_EQ(b.flag, a.flag);
+        EXPECT_EQ(b.volume, a.volume);
+        EXPECT_EQ(b.status, a.status);
+        EXPECT_EQ(b.text, a.text);
+        EXPECT_EQ(b.tradingCode, a.tradingCode);
+        EXPECT_DOUBLE_EQ(b.frozenMargin, a.frozenMargin);
+    }
+    const auto settings2 = engine->hedgeSettings(kAccount);
+    ASSERT_EQ(settings2.size(), 2);
+    ASSERT_EQ(settings.size(), 2);
+    for (int i = 0; i < settings.size(); ++i) {
+        EXPECT_EQ(settings2[i].code, settings[i].code) << i;
+        EXPECT_EQ(settings2[i].type, settings[i].type) << i;
+        EXPECT_EQ(settings2[i].amount, settings[i].amount) << i;
+        EXPECT_EQ(settings2[i].tradingCode, settings[i].tradingCode) << i;
+    }
+    EXPECT_EQ(settings2[0].code, QStringLiteral("!"));
+    EXPECT_EQ(settings2[0].amount, 6);
+    const auto flows2 = engine->hedgeFlows(kAccount);
+    ASSERT_EQ(flows2.size(), flows.size());
+    EXPECT_EQ(flows2.last().serialNo, flows.last().serialNo);
+    EXPECT_EQ(flows2[3].action, '1');
+    const auto combinations = engine->combinations(kAccount);
+    ASSERT_EQ(combinations.size(), 1);
+    EXPECT_EQ(combinations[0].rec.volume, 2);
+    EXPECT_EQ(engine->combOrders(kAccount).size(), combOrders.size());
+    // The working exercise holds its margin and fee again; the combination lowers the margin as before.
+    const Funds funds2 = engine->funds(kAccount);
+    EXPECT_NEAR(funds2.frozenMargin, funds.frozenMargin, 1e-6);
+    EXPECT_NEAR(funds2.frozenFee, funds.frozenFee, 1e-6);
+    EXPECT_NEAR(funds2.margin, funds.margin, 1e-6);
+    EXPECT_EQ(engine->requestQuote(kAccount, call, &error), quoteNo + 1);
+    EXPECT_GT(apply('1', 1).application.serialNo, giveUp.application.serialNo);
+    c.volume = 2;
+    EXPECT_EQ(engine->combAction(kAccount, c).order.orderNo, combOrders.last().orderNo + 1);
+
+    // Days later, at the option's expiry, the exercise applied before the restart is carried out.
+    int last = engine->tradeDate();
+    while (nextTradeDate(last) <= opt.expireDate)
+        last = nextTradeDate(last);
+    engine->rollDay(last);
+    restart();
+    ASSERT_EQ(engine->execApplications(kAccount).size(), 2) << "finished applications go with their day";
+    engine->rollDay();
+    EXPECT_EQ(pos(opt.underlying, dir::Buy).history, 3);
+    EXPECT_TRUE(engine->execApplications(kAccount).isEmpty());
+    restart();
+    EXPECT_TRUE(engine->execApplications(kAccount).isEmpty());
+}
+
+}  // namespace pravex::counter::test

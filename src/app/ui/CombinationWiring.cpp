@@ -23,6 +23,7 @@
 #include "orders/combination/ui/CombinationDialogs.h"
 #include "session/CTraderMode.h"
 #include "session/login/LoginSessions.h"
+#include "vendor/records/Trades.h"
 
 namespace pravex::app {
 namespace {
@@ -31,6 +32,14 @@ constexpr const char* kClass = "TfrmComb";
 
 QString tr2(const QString& text) { return i18n::Translator::current().GetTransInfo(text); }
 QString tr2(const char* text) { return tr2(QString::fromUtf8(text)); }
+
+// The trade push names a combination code: the trade fills a leg of a combination order.
+bool tradeOfCombination(const QByteArray& record) {
+    if (std::size_t(record.size()) != sizeof(CQhRealPushField)) return false;
+    CQhRealPushField r;
+    std::memcpy(&r, record.constData(), sizeof r);
+    return !getField(r.ArbitCode).trimmed().isEmpty();
+}
 
 }  // namespace
 
@@ -90,6 +99,13 @@ CombinationWiring::CombinationWiring(Context context) : prompts(MessageBoxPrompt
         if (!*alive || !arbitShown()) return;
         if (event == session::WindowEvent::CombinationPageRefresh) {
             queryDetails();
+        } else if (event == session::WindowEvent::TradeRow) {
+            // A fill of a combination order changes what the combination positions hold
+            // (their lots and prices come with the details, their margin with the combinations).
+            if (ctx_.main.pcTrade->currentIndex() == kPageHolds && tradeOfCombination(data) && ctx_.main.Session.LoggedIn) {
+                ctx_.sessions.Trader().QryFutuComholeinfo();
+                queryDetails();
+            }
         } else if (event == session::WindowEvent::QuoteUpdated && shownLegs_.contains(fromGbk(data))) {
             // The floating profit follows the legs' last prices.
             rebuildArbitHolds();

@@ -2,7 +2,8 @@
 // Combinations in the main window: "持仓组合" on the position page opens the
 // combine window for the current position, the trade page "组合/拆分" lists
 // the registered combinations ("拆分持仓" splits the current one), and the
-// combination-changed push refills them. The position page also shows the
+// combination-changed push refills them, as does a fill of a combination
+// order while they show on the position page. The position page also shows the
 // combination positions built from the position details ("组合持仓", with
 // the margin before the preference on request) or the emergency positions
 // ("应急持仓") in place of the positions; a double click on a combination

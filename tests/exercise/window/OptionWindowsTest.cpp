@@ -40,6 +40,7 @@
 #include "orders/OptionColors.h"
 #include "orders/combination/ui/CombinationDialogs.h"
 #include "session/CMdMode.h"
+#include "session/CTraderMode.h"
 #include "session/login/EmbeddedSite.h"
 #include "support/mainwindow/MainWindowHarness.h"
 
@@ -175,7 +176,21 @@ TEST_F(OptionWindows, ExerciseTwoOfThreeLotsBecomesTheFuturesPositionAtTheDayRol
     EXPECT_EQ(flows.cellByName(f, QStringLiteral("cTimes")), QString::number(opt.multiplier));
     screenshot(main.get(), "exercise-page.png");
 
-    // The day roll: two lots of the underlying long at the counter's margin, one option lot left.
+    // A night before the option's last day: the application still waits, its margin held, no futures yet.
+    sim->rollDay();
+    options->Query();
+    wiring->Sessions().Trader().QryTradingaccount();  // the funds page's refresh
+    ASSERT_TRUE(WaitFor([&] { return std::abs(store.Fund().EntrustBail - applications[0].frozenMargin) < 0.005; }, 10000))
+        << store.Fund().EntrustBail << " " << applications[0].frozenMargin;
+    EXPECT_NEAR(sim->engine().funds(kAccount).frozenMargin, applications[0].frozenMargin, 1e-6);
+    ASSERT_TRUE(WaitFor([&] { return rowOf(flows, "ContractCode", call) >= 0; }, 10000));
+    EXPECT_EQ(flows.cellByName(rowOf(flows, "ContractCode", call), QStringLiteral("EntrustStatue")), QStringLiteral("已报"));
+    EXPECT_FALSE(terminalHold(opt.underlying, '1').has_value());
+
+    // The roll of its last trading day: two lots of the underlying long at the counter's margin, one option lot left.
+    int last = sim->engine().tradeDate();
+    while (counter::nextTradeDate(last) <= opt.expireDate) last = counter::nextTradeDate(last);
+    sim->rollDay(last);
     sim->rollDay();
     options->Query();
     ASSERT_TRUE(WaitFor([&] { return terminalHold(opt.underlying, '1').has_value(); }, 10000));
@@ -188,6 +203,29 @@ TEST_F(OptionWindows, ExerciseTwoOfThreeLotsBecomesTheFuturesPositionAtTheDayRol
     EXPECT_EQ(h.TotalHold, 2);
     EXPECT_NEAR(h.BailFee, (fut.holdAmountToday + fut.holdAmountHistory) * u.multiplier * u.marginRate, 0.005);
     ASSERT_TRUE(WaitFor([&] { const auto o = terminalHold(call, '1'); return o && o->TotalHold == 1; }, 10000));
+}
+
+// A European option before its last trading day: the counter refuses the
+// application and the order hint says why.
+TEST_F(OptionWindows, AEuropeanApplicationBeforeTheLastDayShowsTheCountersReason) {
+    const QString call = firstOf(QStringLiteral("IF"), counter::InstrumentKind::Option);
+    ASSERT_EQ(sim->engine().instrument(call).exerciseStyle, '1');
+    ASSERT_NO_FATAL_FAILURE(hold(call, counter::dir::Buy, 2));
+    options::ui::TExercisePage* page = options->Page();
+    main->pcTrade->setCurrentWidget(page);
+    grid::TGridModel& holds = *page->AdvGridOption->gridModel();
+    ASSERT_TRUE(WaitFor([&] { return rowOf(holds, "ContractCode", call) >= 0; }, 10000));
+    EXPECT_EQ(holds.cellByName(rowOf(holds, "ContractCode", call), QStringLiteral("ExecType")), QStringLiteral("欧式"));
+    page->AdvGridOption->selectRow(rowOf(holds, "ContractCode", call));
+    options->OnApplicationDialog = [&](options::ui::TfrmDoApp& d) {
+        EXPECT_EQ(d.edtAmount->text(), QStringLiteral("2")) << "the whole position on this exchange";
+        d.btnExec->click();
+    };
+    options->btnOptionExectAskClick();
+    ASSERT_TRUE(WaitFor([&] { return main->pnlEntrustHint->text().contains(QStringLiteral("欧式期权只能在到期日申请执行")); }, 10000))
+        << main->pnlEntrustHint->text().toStdString();
+    EXPECT_TRUE(main->pnlEntrustHint->text().contains(QStringLiteral("【期权行权操作】返回失败！")));
+    EXPECT_TRUE(sim->engine().execApplications(kAccount).isEmpty());
 }
 
 // The page's exchange box chooses the applications the flow shows as well as
@@ -526,6 +564,93 @@ TEST_F(OptionWindows, CombiningAnF2PairLowersTheMarginUntilItIsSplit) {
     combinations->OnCombWindow = [](orders::ui::TfrmComb&) { ADD_FAILURE() << "no window for Shanghai"; };
     combinations->btnComb()->click();
     EXPECT_EQ(warnings.last(), QStringLiteral("只有大连、中金、广州合约支持组合/拆分！"));
+}
+
+// While the combination positions are shown on the position page, a fill of
+// a combination order (its trade push names the combination) asks for the
+// position details again: the bound lots' prices and margin follow the counter.
+TEST_F(OptionWindows, AFillOfACombinationOrderRefreshesTheCombinationPositions) {
+    QString m1, m2, comboCode;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& i : sim->engine().instruments().all())
+            if (i.kind == counter::InstrumentKind::Combination && i.exchange == QLatin1String("F2") &&
+                store.GetFutuContract(toGbk(i.leg1)) && store.GetFutuContract(toGbk(i.leg2))) {
+                m1 = i.leg1;
+                m2 = i.leg2;
+                comboCode = i.code;
+                return true;
+            }
+        return false;
+    }, 60000));
+    ASSERT_NO_FATAL_FAILURE(hold(m1, counter::dir::Buy, 3));
+    ASSERT_NO_FATAL_FAILURE(hold(m2, counter::dir::Sell, 3));
+    grid::TGridView* holds = wiring->Grids().ViewOf(QStringLiteral("AdvGridQueryHold"));
+    ASSERT_TRUE(WaitFor([&] { return rowOf(*holds->gridModel(), "ContractCode", m1) >= 0; }, 10000));
+    holds->selectRow(rowOf(*holds->gridModel(), "ContractCode", m1));
+    combinations->OnCombWindow = [&](orders::ui::TfrmComb& w) {
+        ASSERT_GE(w.cbbCode2->count(), 1);
+        w.cbbCode2Change(0);
+        w.edtAmount->setText(QStringLiteral("3"));
+        w.btnOK->click();
+    };
+    combinations->btnComb()->click();
+    ASSERT_TRUE(WaitFor([&] { return sim->engine().combinations(kAccount).size() == 1; }, 10000));
+
+    app::TradePages* pages = wiring->Grids().Pages();
+    main->pcTrade->setCurrentIndex(app::kPageHolds);
+    ASSERT_TRUE(WaitFor([&] { return !pages->chkShowArbitCode->isHidden(); }, 10000));
+    pages->chkShowArbitCode->click();
+    grid::TGridModel& arbits = *wiring->Grids().ViewOf(QStringLiteral("AdvGridQueryArbitHold"))->gridModel();
+    const auto cell = [&](const char* name) { return arbits.cellByName(rowOf(arbits, "ContractCode", comboCode), QLatin1String(name)); };
+    // The view equals the counter's books: the legs' hold prices and the margin after the preference.
+    const auto matchesCounter = [&] {
+        counter::Position p1, p2;
+        for (const counter::Position& p : sim->engine().positions(kAccount)) {
+            if (p.code == m1) p1 = p;
+            if (p.code == m2) p2 = p;
+        }
+        const counter::CombinationHold held = sim->engine().combinations(kAccount).value(0);
+        return rowOf(arbits, "ContractCode", comboCode) >= 0 &&
+               cell("AvgPrice") == QString::number(p1.holdPrice() - p2.holdPrice(), 'f', 2) &&
+               cell("BailFee") == TToolKit::FormatMoney(held.marginAfter);
+    };
+    const auto counterFigures = [&] {
+        counter::Position p1, p2;
+        for (const counter::Position& p : sim->engine().positions(kAccount)) {
+            if (p.code == m1) p1 = p;
+            if (p.code == m2) p2 = p;
+        }
+        return QString::number(p1.holdPrice() - p2.holdPrice(), 'f', 2).toStdString() + " " +
+               TToolKit::FormatMoney(sim->engine().combinations(kAccount).value(0).marginAfter).toStdString();
+    };
+    ASSERT_TRUE(WaitFor(matchesCounter, 10000))
+        << cell("AvgPrice").toStdString() << " " << cell("BailFee").toStdString() << " counter " << counterFigures();
+    const QString before = cell("AvgPrice");
+
+    // Two more lots of the pair bought as a combination order, at legs that moved apart.
+    const counter::Instrument i1 = sim->engine().instrument(m1), i2 = sim->engine().instrument(m2);
+    counter::Quote q1 = pravex::test::bookAtSettlement(i1), q2 = pravex::test::bookAtSettlement(i2);
+    for (int k = 0; k < 5; ++k) {
+        q1.bid[k] += 5 * i1.tick;
+        q1.ask[k] += 5 * i1.tick;
+        q2.bid[k] -= 3 * i2.tick;
+        q2.ask[k] -= 3 * i2.tick;
+    }
+    sim->setQuote(q1);
+    sim->setQuote(q2);
+    counter::CombinationOrderRequest r;
+    r.code = comboCode;
+    r.direction = counter::dir::Buy;
+    r.volume = 2;
+    r.price = q1.ask[0] - q2.bid[0];
+    const counter::Outcome out = sim->engine().insertCombinationOrder(kAccount, r);
+    ASSERT_EQ(out.error, 0) << out.text.toStdString();
+    ASSERT_EQ(sim->engine().order(out.orderNo)->traded, 2);
+    sim->trading().publish(out.events);
+    ASSERT_TRUE(WaitFor([&] { return cell("AvgPrice") != before && matchesCounter(); }, 10000))
+        << cell("AvgPrice").toStdString() << " " << cell("BailFee").toStdString() << " was " << before.toStdString()
+        << " counter " << counterFigures();
+    EXPECT_EQ(cell("TotalHold"), QStringLiteral("3")) << "the new lots are not registered";
 }
 
 // The position page's combination and emergency views, with the probe
