@@ -77,7 +77,7 @@ OptionWiring::OptionWiring(Context context) : prompts(MessageBoxPrompts(&context
     });
     ctx_.grids.AddGridListener([this, alive = alive_](session::Grid grid) {
         if (*alive && hedge_ && (grid == session::Grid::OptOffsetSet || grid == session::Grid::OptOffsetSerial))
-            hedge_->AdvGrid_SetOpt_Fill();
+            hedge_->Refill();
     });
 }
 
@@ -277,6 +277,15 @@ void OptionWiring::mniOptOffsetSetClick() {
         }
         return out;
     };
+    ports.FuturesContracts = [this] {
+        QVector<options::ui::HedgeContract> out;
+        for (const data::TContractRecord& r : ctx_.store.Contracts()) {
+            if (r.ProductKind != '1' || getField(r.ExchType).trimmed() != QLatin1String("F2")) continue;
+            const QString code = getField(r.ContractCode).trimmed();
+            out.push_back({code, QStringLiteral("F2"), TBusinessToolKit::GetProductLetters(code), {}, '\0'});
+        }
+        return out;
+    };
     ports.Settings = [this] {
         std::vector<options::HedgeSetting> out;
         for (const QByteArray& b : ctx_.store.Answers(data::AnswerList::OptOffsetSet)) {
@@ -287,10 +296,8 @@ void OptionWiring::mniOptOffsetSetClick() {
         }
         return out;
     };
-    ports.Query = [&trader] {
-        trader.QryOptHedgeFlow();
-        trader.QryOptHedgeResult();
-    };
+    ports.QueryResults = [&trader] { trader.QryOptHedgeResult(); };
+    ports.QueryFlows = [&trader] { trader.QryOptHedgeFlow(); };
     ports.Set = [&trader](const options::HedgeSetInput& in) { trader.OptHedgeSet(options::BuildHedgeSet(in)); };
     ports.Cancel = [&trader](const COptHedgeCancelReqField& r) { trader.OptHedgeCancel(r); };
     ports.LoggedIn = [this] { return loggedIn(); };

@@ -507,6 +507,90 @@ TEST_F(OptionWindows, AHedgeSettingIsListedAfterItsPush) {
     window->close();
 }
 
+// Dalian's product row "!" takes settings for a whole product or a series;
+// the futures page sets a Dalian future; "完成设置合约" keeps the rows with a
+// setting. Each shows once the counter's push brought it.
+TEST_F(OptionWindows, HedgeSettingsByProductSeriesAndFutureShowInTheirRows) {
+    options->mniOptOffsetSetClick();
+    options::ui::TfrmOptOffsetSet* window = options->HedgeWindow();
+    ASSERT_NE(window, nullptr);
+    window->cbb1->setCurrentIndex(1);  // 大连
+    ASSERT_GT(window->cbb2->count(), 0);
+    ASSERT_GT(window->cbbopt->count(), 0);
+    const QString product = window->cbb2->currentText();
+    const QString series = window->cbbopt->currentText();
+    ASSERT_GT(window->AdvGrid_SetOpt->rowCount(), 1);
+    EXPECT_EQ(window->AdvGrid_SetOpt->item(0, 0)->text(), QStringLiteral("!"));
+    EXPECT_EQ(window->AdvGrid_SetOpt->item(1, 0)->text().left(series.size()), series);
+    EXPECT_TRUE(window->AdvGrid_SetOpt->isColumnHidden(6));
+    EXPECT_FALSE(window->AdvGrid_SetOpt->isColumnHidden(8));
+
+    // The product: a futures hedge after exercise for all of it.
+    window->OnSetDialog = [&](options::ui::TfrmSetOptCode& d) {
+        EXPECT_FALSE(d.edtCode->isEnabled());
+        EXPECT_FALSE(d.edtAmount->isEnabled());
+        d.cbbType->setCurrentIndex(1);
+        EXPECT_EQ(d.cbbGranularity->currentText(), QStringLiteral("品种"));
+        EXPECT_FALSE(d.cbbGranularity->isEnabled());
+        EXPECT_EQ(d.cbbProduct->currentText(), product);
+        d.btnSet->click();
+    };
+    window->SetOptDblClick(0);
+    ASSERT_TRUE(WaitFor([&] { return window->AdvGrid_SetOpt->item(0, 4)->text() == QStringLiteral("是 √"); }, 10000))
+        << window->AdvGrid_SetOpt->item(0, 4)->text().toStdString();
+    // The series: a hedge before exercise for every option of it.
+    window->OnSetDialog = [&](options::ui::TfrmSetOptCode& d) {
+        d.cbbType->setCurrentIndex(0);
+        EXPECT_TRUE(d.cbbGranularity->isEnabled());
+        d.btnSet->click();
+        EXPECT_EQ(d.result(), 0) << "no granularity yet";
+        d.cbbGranularity->setCurrentIndex(1);  // 系列
+        EXPECT_EQ(d.cbbSeries->currentText(), series);
+        d.btnSet->click();
+    };
+    window->SetOptDblClick(0);
+    EXPECT_TRUE(warnings.contains(QStringLiteral("请选择对冲粒度！")));
+    ASSERT_TRUE(WaitFor([&] { return window->AdvGrid_SetOpt->item(0, 2)->text() == QStringLiteral("是 √"); }, 10000));
+    const auto settings = sim->engine().hedgeSettings(kAccount);
+    ASSERT_EQ(settings.size(), 2);
+    EXPECT_EQ(settings[0].code, QStringLiteral("!"));
+    EXPECT_EQ(settings[0].type, '1');
+    EXPECT_EQ(settings[0].product, product);
+    EXPECT_EQ(settings[1].type, '0');
+    EXPECT_EQ(settings[1].series, series);
+    // Only the rows with a setting: the product row.
+    window->chkhadSet->setChecked(true);
+    EXPECT_EQ(window->AdvGrid_SetOpt->rowCount(), 1);
+    screenshot(window, "hedge-window-product-row.png");
+
+    // The futures page: one Dalian future hedged with two lots.
+    window->pages->setCurrentIndex(1);
+    ASSERT_GT(window->cbb5->count(), 0);
+    ASSERT_GT(window->AdvGrid_SetFH->rowCount(), 1);
+    EXPECT_EQ(window->AdvGrid_SetFH->item(0, 0)->text(), QStringLiteral("!"));
+    const QString future = window->AdvGrid_SetFH->item(1, 0)->text();
+    window->OnSetFutDialog = [&](options::ui::TfrmSetOptfutCode& d) {
+        EXPECT_FALSE(d.cbbProduct->isEnabled());
+        EXPECT_EQ(d.edtCode->text(), future);
+        d.cbbGranularity->setCurrentIndex(2);  // 合约
+        d.edtAmount->setText(QStringLiteral("2"));
+        d.btnSet->click();
+    };
+    window->SetFHDblClick(1);
+    ASSERT_TRUE(WaitFor([&] { return window->AdvGrid_SetFH->item(1, 2)->text() == QStringLiteral("是"); }, 10000));
+    EXPECT_EQ(window->AdvGrid_SetFH->item(1, 3)->text(), QStringLiteral("2"));
+    const auto all = sim->engine().hedgeSettings(kAccount);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[2].type, '7');
+    EXPECT_EQ(all[2].code, future);
+    EXPECT_EQ(all[2].amount, 2);
+    window->chkhadSet2->setChecked(true);
+    ASSERT_EQ(window->AdvGrid_SetFH->rowCount(), 1);
+    EXPECT_EQ(window->AdvGrid_SetFH->item(0, 0)->text(), future);
+    screenshot(window, "hedge-window-futures.png");
+    window->close();
+}
+
 TEST_F(OptionWindows, CombiningAnF2PairLowersTheMarginUntilItIsSplit) {
     const QString m1 = firstOf(QStringLiteral("m"), counter::InstrumentKind::Future, 0);
     const QString m2 = firstOf(QStringLiteral("m"), counter::InstrumentKind::Future, 1);

@@ -1,5 +1,7 @@
 #include "options/exercise/ui/HedgeWindows.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -8,16 +10,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <array>
 
 #include "data/toolkit/BusinessToolKit.h"
 #include "grid/GridModel.h"
 #include "grid/ui/GridView.h"
 #include "i18n/Translation.h"
-#include "options/exercise/ui/DialogWidgets.h"
 #include "logsys/AppLog.h"
+#include "options/exercise/ui/DialogWidgets.h"
 
 namespace pravex::options::ui {
 namespace {
@@ -26,91 +30,221 @@ constexpr const char* kCodes[] = {"F1", "F2", "F3", "F4", "F5", "F6"};
 constexpr const char* kNames[] = {"郑州", "大连", "上海", "中金", "能源", "广州"};
 constexpr char kCellTypes[] = {'0', '1', '2', '6'};
 
+// A box that tells before its list opens (the series list is filled then).
+class OpeningComboBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> Opening;
+    void showPopup() override {
+        if (Opening) Opening();
+        QComboBox::showPopup();
+    }
+};
+
+QComboBox* namedBox(QWidget* parent, const char* name) {
+    auto* b = new QComboBox(parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// Shows a box's state; the caller blocks the box's signals.
+void showBox(QComboBox* box, const HedgeBox& state) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    if (items != state.Items) {
+        box->clear();
+        box->addItems(state.Items);
+    }
+    box->setCurrentIndex(state.Index);
+    box->setEnabled(state.Enabled);
+}
+
+QLineEdit* amountEdit(QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QStringLiteral("edtAmount"));
+    e->setMaxLength(8);
+    e->setValidator(new QIntValidator(0, 99999999, e));
+    return e;
+}
+
+QHBoxLayout* setAndBack(QDialog* d, QPushButton*& set) {
+    set = dialogButton(d, "btnSet", "设置");
+    auto* back = dialogButton(d, "btnBack", "返回");
+    QObject::connect(back, &QPushButton::clicked, d, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(set);
+    buttons->addWidget(back);
+    return buttons;
+}
+
+// A setting cell in red: the flag and the quantity.
+void setCells(QTableWidget* grid, int row, int column, const HedgeCell& cell) {
+    auto* flag = new QTableWidgetItem(cell.Flag);
+    auto* amount = new QTableWidgetItem(cell.Amount);
+    flag->setForeground(Qt::red);
+    amount->setForeground(Qt::red);
+    grid->setItem(row, column, flag);
+    grid->setItem(row, column + 1, amount);
+}
+
+QTableWidget* settingGrid(QWidget* parent, const char* name, const QStringList& columns, const QStringList& headers) {
+    auto* g = new QTableWidget(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setColumnCount(int(columns.size()));
+    g->setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < columns.size(); ++c) g->horizontalHeaderItem(c)->setData(Qt::UserRole, columns[c]);
+    return g;
+}
+
 }  // namespace
 
-TfrmSetOptCode::TfrmSetOptCode(const HedgeContract& contract, Prompts prompts, QWidget* parent)
-    : QDialog(parent), contract_(contract), prompts_(std::move(prompts)) {
+TfrmSetOptCode::TfrmSetOptCode(const HedgeDialogContext& context, Prompts prompts, QWidget* parent)
+    : QDialog(parent), logic_(context), prompts_(std::move(prompts)) {
     setObjectName(QStringLiteral("TfrmSetOptCode"));
     setWindowTitle(tr2("期权对冲设置"));
     auto* form = new QFormLayout;
-    form->addRow(tr2("交易类别："), new QLabel(TBusinessToolKit::ExchangeText(contract.Exchange, true), this));
-    cbbType = new QComboBox(this);
-    cbbType->setObjectName(QStringLiteral("cbbType"));
-    cbbType->addItem(QStringLiteral("0 ") + HedgeTypeText('0'), QChar::fromLatin1('0'));
-    cbbType->addItem(QStringLiteral("1 ") + HedgeTypeText('1'), QChar::fromLatin1('1'));
-    // The third type is the futures hedge after exercise on Dalian, none on Guangzhou.
-    if (contract.Exchange == QLatin1String("F2"))
-        cbbType->addItem(QStringLiteral("6 ") + HedgeTypeText('6'), QChar::fromLatin1('6'));
-    else if (contract.Exchange != QLatin1String("F6"))
-        cbbType->addItem(QStringLiteral("2 ") + HedgeTypeText('2'), QChar::fromLatin1('2'));
-    cbbType->setCurrentIndex(-1);
+    form->addRow(tr2("交易类别："), new QLabel(TBusinessToolKit::ExchangeText(context.Exchange, true), this));
+    cbbType = namedBox(this, "cbbType");
     form->addRow(tr2("对冲类型："), cbbType);
-    cbbGranularity = new QComboBox(this);
-    cbbGranularity->setObjectName(QStringLiteral("cbbGranularity"));
-    cbbGranularity->addItem(tr2("合约"));
-    cbbGranularity->setEnabled(false);
+    cbbGranularity = namedBox(this, "cbbGranularity");
     form->addRow(tr2("对冲粒度："), cbbGranularity);
-    form->addRow(tr2("合约品种："), new QLabel(contract.Product, this));
-    form->addRow(tr2("期权系列："), new QLabel(contract.Series, this));
-    form->addRow(tr2("合约代码："), new QLabel(contract.Code, this));
-    cbbHedge = new QComboBox(this);
-    cbbHedge->setObjectName(QStringLiteral("cbbHedge"));
-    cbbHedge->addItems({tr2("否"), tr2("是")});
-    cbbHedge->setCurrentIndex(1);
-    cbbHedge->setEnabled(contract.Exchange == QLatin1String("F2"));
+    cbbProduct = namedBox(this, "cbbProduct");
+    form->addRow(tr2("合约品种："), cbbProduct);
+    auto* series = new OpeningComboBox(this);
+    series->setObjectName(QStringLiteral("cbbSeries"));
+    cbbSeries = series;
+    form->addRow(tr2("期权系列："), cbbSeries);
+    edtCode = new QLineEdit(this);
+    edtCode->setObjectName(QStringLiteral("edtCode"));
+    form->addRow(tr2("合约代码："), edtCode);
+    cbbHedge = namedBox(this, "cbbHedge");
     form->addRow(tr2("是否对冲："), cbbHedge);
-    edtAmount = new QLineEdit(this);
-    edtAmount->setObjectName(QStringLiteral("edtAmount"));
-    edtAmount->setMaxLength(8);
-    edtAmount->setValidator(new QIntValidator(0, 99999999, edtAmount));
+    edtAmount = amountEdit(this);
     form->addRow(tr2("对冲数量："), edtAmount);
-    btnSet = dialogButton(this, "btnSet", "设置");
-    auto* back = dialogButton(this, "btnBack", "返回");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSet);
-    buttons->addWidget(back);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
-    v->addLayout(buttons);
-    connect(cbbType, &QComboBox::currentIndexChanged, this, [this] { update(); });
-    connect(cbbHedge, &QComboBox::currentIndexChanged, this, [this] { update(); });
+    v->addLayout(setAndBack(this, btnSet));
+    sync();
+    const auto follow = [this](QComboBox* box, void (SetOptCodeLogic::*change)(int)) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, change](int index) {
+            if (syncing_) return;
+            logsys::guarded("TfrmSetOptCode", "boxChange", [&] {
+                (logic_.*change)(index);
+                sync();
+            });
+        });
+    };
+    follow(cbbType, &SetOptCodeLogic::TypeChanged);
+    follow(cbbGranularity, &SetOptCodeLogic::GranularityChanged);
+    follow(cbbProduct, &SetOptCodeLogic::ProductChanged);
+    follow(cbbHedge, &SetOptCodeLogic::HedgeChanged);
+    connect(cbbSeries, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!syncing_) logic_.Series.Index = index;
+    });
+    series->Opening = [this] {
+        logsys::guarded("TfrmSetOptCode", "cbbSeriesDropDown", [&] {
+            logic_.SeriesOpened();
+            sync();
+        });
+    };
+    connect(edtAmount, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!syncing_) logic_.AmountEdited(text);
+    });
     connect(btnSet, &QPushButton::clicked, this, [this] { logsys::guarded("TfrmSetOptCode", "btnSetClick", [&] { set(); }); });
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    update();
 }
 
-// The quantity counts only for a hedge before exercise that is wanted;
-// Guangzhou sets no quantity.
-void TfrmSetOptCode::update() {
-    const bool amount = cbbType->currentIndex() >= 0 && cbbType->currentData().toChar() == QLatin1Char('0') &&
-                        cbbHedge->currentIndex() == 1 && contract_.Exchange != QLatin1String("F6");
-    if (!amount) edtAmount->clear();
-    edtAmount->setEnabled(amount);
+void TfrmSetOptCode::sync() {
+    syncing_ = true;
+    const QSignalBlocker b1(cbbType), b2(cbbGranularity), b3(cbbProduct), b4(cbbSeries), b5(cbbHedge);
+    showBox(cbbType, logic_.Type);
+    showBox(cbbGranularity, logic_.Granularity);
+    showBox(cbbProduct, logic_.Product);
+    showBox(cbbSeries, logic_.Series);
+    showBox(cbbHedge, logic_.Hedge);
+    edtCode->setText(logic_.Code);
+    edtCode->setEnabled(logic_.CodeEnabled);
+    edtCode->setReadOnly(!logic_.CodeEnabled);
+    if (edtAmount->text() != logic_.Amount) edtAmount->setText(logic_.Amount);
+    edtAmount->setEnabled(logic_.AmountEnabled);
+    syncing_ = false;
 }
 
 void TfrmSetOptCode::set() {
-    HedgeDialogState s;
-    s.TypeIndex = cbbType->currentIndex();
-    s.GranularityIndex = cbbGranularity->currentIndex();
-    s.HedgeEnabled = cbbHedge->isEnabled();
-    s.HedgeIndex = cbbHedge->currentIndex();
-    s.AmountEnabled = edtAmount->isEnabled();
-    s.AmountText = edtAmount->text();
-    const QString error = CheckHedgeDialog(s);
+    const QString error = logic_.Check();
     if (!error.isEmpty()) {
         prompts_.warn(tr2("操作提示"), error);
         return;
     }
-    request_ = HedgeSetInput{};
-    request_.Exchange = contract_.Exchange;
-    request_.Type = cbbType->currentData().toChar().toLatin1();
-    // Dalian keeps the types after the first by series.
-    request_.Code = contract_.Exchange == QLatin1String("F2") && request_.Type != '0' ? contract_.Series : contract_.Code;
-    request_.Amount = edtAmount->text().toInt();
-    request_.Product = contract_.Product;
-    request_.Series = contract_.Series;
-    request_.Hedge = cbbHedge->currentIndex() == 1;
+    request_ = logic_.Request();
+    accept();
+}
+
+TfrmSetOptfutCode::TfrmSetOptfutCode(const HedgeDialogContext& context, std::function<QString(const QString&)> productOf,
+                                     Prompts prompts, QWidget* parent)
+    : QDialog(parent), logic_(context, std::move(productOf)), prompts_(std::move(prompts)) {
+    setObjectName(QStringLiteral("TfrmSetOptfutCode"));
+    setWindowTitle(tr2("期货对冲设置"));
+    auto* form = new QFormLayout;
+    form->addRow(tr2("交易类别："), new QLabel(TBusinessToolKit::ExchangeText(context.Exchange, true), this));
+    form->addRow(tr2("对冲类型："), new QLabel(tr2("期货对冲"), this));
+    cbbGranularity = namedBox(this, "cbbGranularity");
+    form->addRow(tr2("对冲粒度："), cbbGranularity);
+    cbbProduct = namedBox(this, "cbbProduct");
+    form->addRow(tr2("合约品种："), cbbProduct);
+    edtCode = new QLineEdit(this);
+    edtCode->setObjectName(QStringLiteral("edtCode"));
+    form->addRow(tr2("合约代码："), edtCode);
+    cbbHedge = namedBox(this, "cbbHedge");
+    form->addRow(tr2("是否对冲："), cbbHedge);
+    edtAmount = amountEdit(this);
+    form->addRow(tr2("对冲数量："), edtAmount);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(setAndBack(this, btnSet));
+    sync();
+    connect(cbbGranularity, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!syncing_) logic_.Granularity.Index = i;
+    });
+    connect(cbbProduct, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!syncing_) logic_.Product.Index = i;
+    });
+    connect(cbbHedge, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (syncing_) return;
+        logic_.HedgeChanged(i);
+        sync();
+    });
+    connect(edtCode, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!syncing_) logic_.Code = t;
+    });
+    connect(edtAmount, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!syncing_) logic_.Amount = t;
+    });
+    connect(btnSet, &QPushButton::clicked, this, [this] { logsys::guarded("TfrmSetOptfutCode", "btnSetClick", [&] { set(); }); });
+}
+
+void TfrmSetOptfutCode::sync() {
+    syncing_ = true;
+    const QSignalBlocker b1(cbbGranularity), b2(cbbProduct), b3(cbbHedge);
+    showBox(cbbGranularity, logic_.Granularity);
+    showBox(cbbProduct, logic_.Product);
+    showBox(cbbHedge, logic_.Hedge);
+    edtCode->setText(logic_.Code);
+    edtCode->setEnabled(logic_.CodeEnabled);
+    if (edtAmount->text() != logic_.Amount) edtAmount->setText(logic_.Amount);
+    edtAmount->setEnabled(logic_.AmountEnabled);
+    syncing_ = false;
+}
+
+void TfrmSetOptfutCode::set() {
+    const QString error = logic_.Check();
+    if (!error.isEmpty()) {
+        prompts_.warn(tr2("操作提示"), error);
+        return;
+    }
+    request_ = logic_.Request();
     accept();
 }
 
@@ -119,37 +253,82 @@ TfrmOptOffsetSet::TfrmOptOffsetSet(grid::TGridModel& results, grid::TGridModel& 
     : QDialog(parent), results_(results), ports_(std::move(ports)), prompts_(std::move(prompts)) {
     setObjectName(QStringLiteral("TfrmOptOffsetSet"));
     setWindowTitle(tr2("对冲设置"));
-    resize(900, 520);
+    resize(960, 560);
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pcOffset"));
+    auto* refresh = new QAction(tr2("刷新"), this);
+    connect(refresh, &QAction::triggered, this, [this] { logsys::guarded("TfrmOptOffsetSet", "mniRefreshClick", [&] { Refresh(); }); });
 
+    // The option page.
     auto* optPage = new QWidget(pages);
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(tr2("交易所："), optPage));
-    cbb1 = new QComboBox(optPage);
-    cbb1->setObjectName(QStringLiteral("cbb1"));
+    cbb1 = namedBox(optPage, "cbb1");
     for (const char* name : kNames) cbb1->addItem(tr2(name));
     bar->addWidget(cbb1);
+    bar->addWidget(new QLabel(tr2("品 种："), optPage));
+    cbb2 = namedBox(optPage, "cbb2");
+    bar->addWidget(cbb2);
+    bar->addWidget(new QLabel(tr2("合约系列："), optPage));
+    cbbopt = namedBox(optPage, "cbbopt");
+    cbbopt->setMinimumContentsLength(8);
+    bar->addWidget(cbbopt);
+    bar->addWidget(new QLabel(tr2("类 型："), optPage));
+    cbb3 = namedBox(optPage, "cbb3");
+    cbb3->addItems({tr2("全部"), tr2("看涨"), tr2("看跌")});
+    bar->addWidget(cbb3);
     bar->addWidget(new QLabel(tr2("合约代码："), optPage));
     edtcode = new QLineEdit(optPage);
     edtcode->setObjectName(QStringLiteral("edtcode"));
     bar->addWidget(edtcode);
+    chkhadSet = new QCheckBox(tr2("完成设置合约"), optPage);
+    chkhadSet->setObjectName(QStringLiteral("chkhadSet"));
+    bar->addWidget(chkhadSet);
     btnQuery = dialogButton(optPage, "btnQuery", "查询");
     bar->addWidget(btnQuery);
     bar->addWidget(new QLabel(tr2("提示：双击设置"), optPage));
     bar->addStretch();
-    AdvGrid_SetOpt = new QTableWidget(optPage);
-    AdvGrid_SetOpt->setObjectName(QStringLiteral("AdvGrid_SetOpt"));
-    AdvGrid_SetOpt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvGrid_SetOpt->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvGrid_SetOpt->setColumnCount(10);
+    QStringList columns{QStringLiteral("Code"), QStringLiteral("ExchType")};
     QStringList headers{tr2("合约代码"), tr2("交易类别")};
-    for (char t : kCellTypes) headers << HedgeTypeText(t) << tr2("数量");
-    AdvGrid_SetOpt->setHorizontalHeaderLabels(headers);
+    for (char t : kCellTypes) {
+        columns << QStringLiteral("offsetType") + QChar::fromLatin1(t) << QStringLiteral("Type") + QChar::fromLatin1(t) + QStringLiteral("Num");
+        headers << HedgeTypeText(t) << tr2("数量");
+    }
+    AdvGrid_SetOpt = settingGrid(optPage, "AdvGrid_SetOpt", columns, headers);
     auto* ov = new QVBoxLayout(optPage);
     ov->addLayout(bar);
     ov->addWidget(AdvGrid_SetOpt, 1);
     pages->addTab(optPage, tr2("期权对冲查询及设置"));
+
+    // The futures page.
+    auto* futPage = new QWidget(pages);
+    auto* fbar = new QHBoxLayout;
+    fbar->addWidget(new QLabel(tr2("交易所："), futPage));
+    cbb4 = namedBox(futPage, "cbb4");
+    cbb4->addItem(tr2("大连"));
+    fbar->addWidget(cbb4);
+    fbar->addWidget(new QLabel(tr2("品 种："), futPage));
+    cbb5 = namedBox(futPage, "cbb5");
+    fbar->addWidget(cbb5);
+    fbar->addWidget(new QLabel(tr2("合约代码："), futPage));
+    edtcode2 = new QLineEdit(futPage);
+    edtcode2->setObjectName(QStringLiteral("edtcode2"));
+    fbar->addWidget(edtcode2);
+    chkhadSet2 = new QCheckBox(tr2("完成设置合约"), futPage);
+    chkhadSet2->setObjectName(QStringLiteral("chkhadSet2"));
+    fbar->addWidget(chkhadSet2);
+    btnQuery2 = dialogButton(futPage, "btnQuery2", "查询");
+    fbar->addWidget(btnQuery2);
+    fbar->addWidget(new QLabel(tr2("提示：双击设置"), futPage));
+    fbar->addWidget(new QLabel(tr2("*月均价合约不支持品种层级对冲"), futPage));
+    fbar->addStretch();
+    AdvGrid_SetFH = settingGrid(futPage, "AdvGrid_SetFH",
+                                {QStringLiteral("Code"), QStringLiteral("ExchType"), QStringLiteral("offsetType7"), QStringLiteral("Type7Num")},
+                                {tr2("合约代码"), tr2("交易类别"), HedgeTypeText('7'), tr2("数量")});
+    auto* fv = new QVBoxLayout(futPage);
+    fv->addLayout(fbar);
+    fv->addWidget(AdvGrid_SetFH, 1);
+    pages->addTab(futPage, tr2("期货对冲查询及设置"));
 
     auto* resultPage = new QWidget(pages);
     AdvColumn_OptSetResults = new grid::TGridView(resultPage);
@@ -164,22 +343,70 @@ TfrmOptOffsetSet::TfrmOptOffsetSet(grid::TGridModel& results, grid::TGridModel& 
     AdvColumn_OptSetFlows->setObjectName(QStringLiteral("AdvColumn_OptSetFlows"));
     AdvColumn_OptSetFlows->setGridModel(&flows);
     pages->addTab(AdvColumn_OptSetFlows, tr2("对冲流水"));
+    for (QWidget* grid : std::initializer_list<QWidget*>{AdvGrid_SetOpt, AdvGrid_SetFH, AdvColumn_OptSetResults, AdvColumn_OptSetFlows}) {
+        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+        grid->addAction(refresh);
+    }
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(pages);
-    connect(btnQuery, &QPushButton::clicked, this, [this] { logsys::guarded("TfrmOptOffsetSet", "btnQueryClick", [&] { AdvGrid_SetOpt_Fill(); }); });
-    connect(cbb1, &QComboBox::currentIndexChanged, this, [this] { logsys::guarded("TfrmOptOffsetSet", "cbb1Change", [&] { AdvGrid_SetOpt_Fill(); }); });
+    const auto guarded = [this](const char* method, void (TfrmOptOffsetSet::*f)()) {
+        return [this, method, f] { logsys::guarded("TfrmOptOffsetSet", method, [&] { (this->*f)(); }); };
+    };
+    connect(btnQuery, &QPushButton::clicked, this, guarded("btnQueryClick", &TfrmOptOffsetSet::AdvGrid_SetOpt_Fill));
+    connect(cbb1, &QComboBox::currentIndexChanged, this, guarded("cbb1Change", &TfrmOptOffsetSet::fillProducts));
+    connect(cbb2, &QComboBox::currentIndexChanged, this, guarded("cbb2Change", &TfrmOptOffsetSet::fillSeries));
+    connect(cbbopt, &QComboBox::currentIndexChanged, this, guarded("cbboptChange", &TfrmOptOffsetSet::AdvGrid_SetOpt_Fill));
+    connect(cbb3, &QComboBox::currentIndexChanged, this, guarded("cbb3Change", &TfrmOptOffsetSet::AdvGrid_SetOpt_Fill));
+    connect(chkhadSet, &QCheckBox::toggled, this, guarded("chkhadSetClick", &TfrmOptOffsetSet::AdvGrid_SetOpt_Fill));
+    connect(btnQuery2, &QPushButton::clicked, this, guarded("btnQuery2Click", &TfrmOptOffsetSet::AdvGrid_SetFH_Fill));
+    connect(cbb5, &QComboBox::currentIndexChanged, this, guarded("cbb5Change", &TfrmOptOffsetSet::AdvGrid_SetFH_Fill));
+    connect(chkhadSet2, &QCheckBox::toggled, this, guarded("chkhadSet2Click", &TfrmOptOffsetSet::AdvGrid_SetFH_Fill));
     connect(AdvGrid_SetOpt, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         logsys::guarded("TfrmOptOffsetSet", "AdvGrid_SetOptDblClickCell", [&] { SetOptDblClick(row); });
+    });
+    connect(AdvGrid_SetFH, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        logsys::guarded("TfrmOptOffsetSet", "AdvGrid_SetFHDblClickCell", [&] { SetFHDblClick(row); });
     });
     connect(AdvColumn_OptSetResults, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         logsys::guarded("TfrmOptOffsetSet", "AdvColumn_OptSetResultsDblClickCell", [&] { ResultsDblClick(i.row()); });
     });
-    connect(pages, &QTabWidget::currentChanged, this, [this] {
-        if (ports_.Query) logsys::guarded("TfrmOptOffsetSet", "pcOffsetChange", ports_.Query);
+    // The setting pages ask for the settings again, the flow page for the flow.
+    connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
+        logsys::guarded("TfrmOptOffsetSet", "pcOffsetChange", [&] {
+            if (!loggedIn()) return;
+            const auto& query = index == 3 ? ports_.QueryFlows : ports_.QueryResults;
+            if (query) query();
+        });
     });
-    if (ports_.Query) ports_.Query();
+    if (ports_.QueryFlows) ports_.QueryFlows();
+    if (ports_.QueryResults) ports_.QueryResults();
+    fillProducts();
+    if (ports_.FuturesContracts) {
+        QStringList products;
+        for (const HedgeContract& c : ports_.FuturesContracts())
+            if (!products.contains(c.Product)) products << c.Product;
+        const QSignalBlocker quiet(cbb5);
+        cbb5->addItems(products);
+    }
+    AdvGrid_SetFH_Fill();
+}
+
+bool TfrmOptOffsetSet::loggedIn() {
+    if (!ports_.LoggedIn || ports_.LoggedIn()) return true;
+    prompts_.warn(tr2("操作提示"), tr2("交易服务器断开连接，请稍候重试！"));
+    return false;
+}
+
+void TfrmOptOffsetSet::Refresh() {
+    if (!loggedIn()) return;
+    if (ports_.QueryFlows) ports_.QueryFlows();
+    if (ports_.QueryResults) ports_.QueryResults();
+}
+
+void TfrmOptOffsetSet::Refill() {
     AdvGrid_SetOpt_Fill();
+    AdvGrid_SetFH_Fill();
 }
 
 QString TfrmOptOffsetSet::exchangeCode() const {
@@ -187,36 +414,116 @@ QString TfrmOptOffsetSet::exchangeCode() const {
     return i >= 0 && i < 6 ? QString::fromLatin1(kCodes[i]) : QString();
 }
 
-void TfrmOptOffsetSet::AdvGrid_SetOpt_Fill() {
-    const QString exchange = exchangeCode();
-    const QString filter = edtcode->text().trimmed();
-    const std::vector<HedgeSetting> settings = ports_.Settings ? ports_.Settings() : std::vector<HedgeSetting>{};
-    shown_.clear();
+QStringList TfrmOptOffsetSet::seriesOf(const QString& exchange, const QString& product) const {
+    QStringList out;
     if (ports_.Contracts)
         for (const HedgeContract& c : ports_.Contracts(exchange))
-            if (filter.isEmpty() || c.Code.contains(filter, Qt::CaseInsensitive)) shown_.push_back(c);
+            if (c.Product == product && !out.contains(c.Series)) out << c.Series;
+    return out;
+}
+
+// The exchange chose the products, the product the series; each refills what follows.
+void TfrmOptOffsetSet::fillProducts() {
+    QStringList products;
+    if (ports_.Contracts)
+        for (const HedgeContract& c : ports_.Contracts(exchangeCode()))
+            if (!products.contains(c.Product)) products << c.Product;
+    {
+        const QSignalBlocker quiet(cbb2);
+        cbb2->clear();
+        cbb2->addItems(products);
+    }
+    fillSeries();
+}
+
+void TfrmOptOffsetSet::fillSeries() {
+    {
+        const QSignalBlocker quiet(cbbopt);
+        cbbopt->clear();
+        cbbopt->addItems(seriesOf(exchangeCode(), cbb2->currentText()));
+    }
+    AdvGrid_SetOpt_Fill();
+}
+
+void TfrmOptOffsetSet::AdvGrid_SetOpt_Fill() {
+    const QString exchange = exchangeCode();
+    const QString product = cbb2->currentText();
+    const QString series = cbbopt->currentText();
+    const QString filter = edtcode->text().trimmed();
+    const char kind = cbb3->currentIndex() == 1 ? '1' : cbb3->currentIndex() == 2 ? '2' : '\0';
+    const bool onlySet = chkhadSet->isChecked();
+    const bool dalian = exchange == QLatin1String("F2");
+    const std::vector<HedgeSetting> settings = ports_.Settings ? ports_.Settings() : std::vector<HedgeSetting>{};
     // Guangzhou has neither the type-2 nor the type-6 columns, Dalian no type 2, the others no type 6.
-    AdvGrid_SetOpt->setColumnHidden(6, exchange == QLatin1String("F2") || exchange == QLatin1String("F6"));
-    AdvGrid_SetOpt->setColumnHidden(7, exchange == QLatin1String("F2") || exchange == QLatin1String("F6"));
-    AdvGrid_SetOpt->setColumnHidden(8, exchange != QLatin1String("F2"));
-    AdvGrid_SetOpt->setColumnHidden(9, exchange != QLatin1String("F2"));
-    AdvGrid_SetOpt->setRowCount(int(shown_.size()));
-    for (int r = 0; r < shown_.size(); ++r) {
-        const HedgeContract& c = shown_[r];
-        AdvGrid_SetOpt->setItem(r, 0, new QTableWidgetItem(c.Code));
-        AdvGrid_SetOpt->setItem(r, 1, new QTableWidgetItem(TBusinessToolKit::ExchangeText(c.Exchange, true)));
-        for (int k = 0; k < 4; ++k) {
-            const char type = kCellTypes[k];
-            // Types 1 and 6 are kept by series on Dalian.
-            const QString code = (type == '1' || type == '6') && c.Exchange == QLatin1String("F2") ? c.Series : c.Code;
-            const HedgeCell cell = HedgeCellOf(FindHedgeSetting(settings, c.Exchange, code, c.Product, type), false);
-            auto* flag = new QTableWidgetItem(cell.Flag);
-            auto* amount = new QTableWidgetItem(cell.Amount);
-            flag->setForeground(Qt::red);
-            amount->setForeground(Qt::red);
-            AdvGrid_SetOpt->setItem(r, 2 + 2 * k, flag);
-            AdvGrid_SetOpt->setItem(r, 3 + 2 * k, amount);
+    for (int c : {6, 7}) AdvGrid_SetOpt->setColumnHidden(c, dalian || exchange == QLatin1String("F6"));
+    for (int c : {8, 9}) AdvGrid_SetOpt->setColumnHidden(c, !dalian);
+
+    struct Row {
+        HedgeContract contract;
+        std::array<const HedgeSetting*, 4> cells{};
+        bool productRow = false;
+    };
+    QVector<Row> rows;
+    // Dalian's product row: type 0 of the series, types 1 and 6 of the product.
+    if (dalian && filter.isEmpty() && !product.isEmpty()) {
+        Row r;
+        r.contract = {QStringLiteral("!"), exchange, product, series, '\0'};
+        r.productRow = true;
+        for (int k = 0; k < 4; ++k)
+            r.cells[k] = FindHedgeSetting(settings, exchange, r.contract.Code, kCellTypes[k] == '0' ? series : product, kCellTypes[k]);
+        if (!onlySet || r.cells[0] || r.cells[1] || r.cells[3]) rows.push_back(r);
+    }
+    if (ports_.Contracts)
+        for (const HedgeContract& c : ports_.Contracts(exchange)) {
+            if (c.Product != product || c.Series != series || (kind && c.OptionType != kind)) continue;
+            if (!filter.isEmpty() && !c.Code.contains(filter, Qt::CaseInsensitive)) continue;
+            Row r;
+            r.contract = c;
+            bool any = false;
+            for (int k = 0; k < 4; ++k) {
+                const char type = kCellTypes[k];
+                // Types 1 and 6 are kept by series on Dalian.
+                const QString code = (type == '1' || type == '6') && dalian ? c.Series : c.Code;
+                r.cells[k] = FindHedgeSetting(settings, c.Exchange, code, c.Product, type);
+                any = any || r.cells[k];
+            }
+            if (!onlySet || any) rows.push_back(r);
         }
+    shown_.clear();
+    AdvGrid_SetOpt->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        shown_.push_back(row.contract);
+        AdvGrid_SetOpt->setItem(r, 0, new QTableWidgetItem(row.contract.Code));
+        AdvGrid_SetOpt->setItem(r, 1, new QTableWidgetItem(TBusinessToolKit::ExchangeText(row.contract.Exchange, true)));
+        for (int k = 0; k < 4; ++k) setCells(AdvGrid_SetOpt, r, 2 + 2 * k, HedgeCellOf(row.cells[k], row.productRow));
+    }
+}
+
+void TfrmOptOffsetSet::AdvGrid_SetFH_Fill() {
+    const QString product = cbb5->currentText();
+    const QString filter = edtcode2->text().trimmed();
+    const bool onlySet = chkhadSet2->isChecked();
+    const QString dalian = QStringLiteral("F2");
+    const std::vector<HedgeSetting> settings = ports_.Settings ? ports_.Settings() : std::vector<HedgeSetting>{};
+    QVector<std::pair<HedgeContract, const HedgeSetting*>> rows;
+    if (filter.isEmpty() && !product.isEmpty() && FuturesProductRowAllowed(product)) {
+        const HedgeSetting* s = FindHedgeSetting(settings, dalian, QStringLiteral("!"), product, '7');
+        if (!onlySet || s) rows.push_back({{QStringLiteral("!"), dalian, product, {}, '\0'}, s});
+    }
+    if (ports_.FuturesContracts)
+        for (const HedgeContract& c : ports_.FuturesContracts()) {
+            if (c.Product != product || (!filter.isEmpty() && !c.Code.contains(filter, Qt::CaseInsensitive))) continue;
+            const HedgeSetting* s = FindHedgeSetting(settings, dalian, c.Code, product, '7');
+            if (!onlySet || s) rows.push_back({c, s});
+        }
+    shownFH_.clear();
+    AdvGrid_SetFH->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        shownFH_.push_back(rows[r].first);
+        AdvGrid_SetFH->setItem(r, 0, new QTableWidgetItem(rows[r].first.Code));
+        AdvGrid_SetFH->setItem(r, 1, new QTableWidgetItem(TBusinessToolKit::ExchangeText(dalian, true)));
+        setCells(AdvGrid_SetFH, r, 2, HedgeCellOf(rows[r].second, rows[r].first.Code == QLatin1String("!")));
     }
 }
 
@@ -227,12 +534,39 @@ void TfrmOptOffsetSet::SetOptDblClick(int row) {
         prompts_.warn(tr2("操作提示"), tr2("该交易所暂不支持终端发起对冲设置！"));
         return;
     }
-    if (ports_.LoggedIn && !ports_.LoggedIn()) {
-        prompts_.warn(tr2("操作提示"), tr2("交易服务器断开连接，请稍候重试！"));
-        return;
-    }
-    TfrmSetOptCode dialog(c, prompts_, this);
+    if (!loggedIn()) return;
+    HedgeDialogContext ctx;
+    ctx.Exchange = c.Exchange;
+    ctx.Code = c.Code;
+    ctx.Product = c.Product;
+    ctx.Series = c.Series;
+    for (int i = 0; i < cbb2->count(); ++i) ctx.Products << cbb2->itemText(i);
+    for (int i = 0; i < cbbopt->count(); ++i) ctx.WindowSeries << cbbopt->itemText(i);
+    ctx.SeriesOf = [this, exchange = c.Exchange](const QString& product) { return seriesOf(exchange, product); };
+    TfrmSetOptCode dialog(ctx, prompts_, this);
     if (OnSetDialog) OnSetDialog(dialog);
+    if (dialog.result() == QDialog::Accepted || dialog.exec() == QDialog::Accepted) {
+        if (ports_.Set) ports_.Set(dialog.Request());
+    }
+}
+
+void TfrmOptOffsetSet::SetFHDblClick(int row) {
+    if (row < 0 || row >= shownFH_.size()) return;
+    if (!loggedIn()) return;
+    const HedgeContract& c = shownFH_[row];
+    HedgeDialogContext ctx;
+    ctx.Exchange = QStringLiteral("F2");
+    ctx.Code = c.Code;
+    ctx.Product = c.Product;
+    for (int i = 0; i < cbb5->count(); ++i) ctx.Products << cbb5->itemText(i);
+    auto productOf = [this](const QString& code) {
+        if (ports_.FuturesContracts)
+            for (const HedgeContract& f : ports_.FuturesContracts())
+                if (f.Code.compare(code, Qt::CaseInsensitive) == 0) return f.Product;
+        return TBusinessToolKit::GetProductLetters(code);
+    };
+    TfrmSetOptfutCode dialog(ctx, productOf, prompts_, this);
+    if (OnSetFutDialog) OnSetFutDialog(dialog);
     if (dialog.result() == QDialog::Accepted || dialog.exec() == QDialog::Accepted) {
         if (ports_.Set) ports_.Set(dialog.Request());
     }
@@ -242,10 +576,7 @@ void TfrmOptOffsetSet::ResultsDblClick(int row) {
     if (row < 0 || row >= results_.rowCount()) return;
     const QString exchange = results_.cellByName(row, QStringLiteral("ExchType")).trimmed();
     if (exchange.isEmpty()) return;
-    if (ports_.LoggedIn && !ports_.LoggedIn()) {
-        prompts_.warn(tr2("操作提示"), tr2("交易服务器断开连接，请稍候重试！"));
-        return;
-    }
+    if (!loggedIn()) return;
     const QString code = results_.cellByName(row, QStringLiteral("futu_code")).trimmed();
     const QString type = results_.cellByName(row, QStringLiteral("offset_type")).trimmed();
     const QString kind = results_.cellByName(row, QStringLiteral("futucode_type")).trimmed();
