@@ -70,6 +70,20 @@ protected:
         ASSERT_EQ(c.api->ReqFuncExecorderinsert(&r, 0), 0);
     }
 
+    // A combine request of two Dalian legs, speculation both.
+    static CFutuCombmarginactionReqField combine(const QString& leg1, const QString& leg2, int volume) {
+        CFutuCombmarginactionReqField c;
+        std::memset(&c, 0, sizeof c);
+        setField(c.ExchType, QStringLiteral("F2"));
+        c.FirstBS = '1';
+        c.FirstHedge = '0';
+        c.SecondHedge = '0';
+        c.Action = '0';
+        c.Amount = volume;
+        setField(c.ArbitCode, leg1 + QStringLiteral("&") + leg2);
+        return c;
+    }
+
     pravex::test::TempHome home;
     CounterConfig cfg;
     std::unique_ptr<SimulatedCounter> counter;
@@ -172,15 +186,7 @@ TEST_F(OptionFront, HedgeSettingsAndCombinationsPushTheirChanges) {
     const QString m2 = firstOf(QStringLiteral("m"), InstrumentKind::Future, 1);
     hold(m1, dir::Buy, 2);
     hold(m2, dir::Sell, 2);
-    CFutuCombmarginactionReqField c;
-    std::memset(&c, 0, sizeof c);
-    setField(c.ExchType, QStringLiteral("F2"));
-    c.FirstBS = '1';
-    c.FirstHedge = '0';
-    c.SecondHedge = '0';
-    c.Action = '0';
-    c.Amount = 2;
-    setField(c.ArbitCode, m1 + QStringLiteral("&") + m2);
+    CFutuCombmarginactionReqField c = combine(m1, m2, 2);
     ASSERT_EQ(client.api->ReqFuncFutuCombmarginactionInsert(&c, 0), 0);
     const Callback combined = waitNth("OnRspFuncFutuCombmarginactionInsert", 1);
     EXPECT_EQ(combined.error, 0);
@@ -233,13 +239,7 @@ TEST_F(OptionFront, TheOptionBooksOutliveACounterRestart) {
     const QString m2 = firstOf(QStringLiteral("m"), InstrumentKind::Future, 1);
     hold(m1, dir::Buy, 2);
     hold(m2, dir::Sell, 2);
-    CFutuCombmarginactionReqField c;
-    std::memset(&c, 0, sizeof c);
-    setField(c.ExchType, QStringLiteral("F2"));
-    c.FirstBS = '1';
-    c.Action = '0';
-    c.Amount = 2;
-    setField(c.ArbitCode, m1 + QStringLiteral("&") + m2);
+    CFutuCombmarginactionReqField c = combine(m1, m2, 2);
     ASSERT_EQ(client.api->ReqFuncFutuCombmarginactionInsert(&c, 0), 0);
     ASSERT_EQ(waitNth("OnRspFuncFutuCombmarginactionInsert", 1).error, 0);
     const Funds funds = counter->engine().funds(kAccount);

@@ -110,6 +110,34 @@ protected:
         return std::nullopt;
     }
 
+    // Three lots of the position `leg1` combined with its first candidate, from the position page.
+    void combineThree(const QString& leg1) {
+        grid::TGridView* holds = wiring->Grids().ViewOf(QStringLiteral("AdvGridQueryHold"));
+        ASSERT_NE(holds, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return rowOf(*holds->gridModel(), "ContractCode", leg1) >= 0; }, 10000));
+        holds->selectRow(rowOf(*holds->gridModel(), "ContractCode", leg1));
+        combinations->OnCombWindow = [&](orders::ui::TfrmComb& w) {
+            ASSERT_GE(w.cbbCode2->count(), 1);
+            w.cbbCode2Change(0);
+            w.edtAmount->setText(QStringLiteral("3"));
+            w.btnOK->click();
+        };
+        combinations->btnComb()->click();
+        ASSERT_TRUE(WaitFor([&] { return sim->engine().combinations(kAccount).size() == 1; }, 10000));
+    }
+    // A Dalian calendar pair whose legs the terminal knows already (the contract list comes in pages).
+    bool knownF2Pair(QString& leg1, QString& leg2, QString& code) {
+        for (const auto& i : sim->engine().instruments().all())
+            if (i.kind == counter::InstrumentKind::Combination && i.exchange == QLatin1String("F2") &&
+                store.GetFutuContract(toGbk(i.leg1)) && store.GetFutuContract(toGbk(i.leg2))) {
+                leg1 = i.leg1;
+                leg2 = i.leg2;
+                code = i.code;
+                return true;
+            }
+        return false;
+    }
+
     counter::SimulatedCounter* sim = nullptr;
     app::OptionWiring* options = nullptr;
     app::CombinationWiring* combinations = nullptr;
@@ -655,30 +683,10 @@ TEST_F(OptionWindows, CombiningAnF2PairLowersTheMarginUntilItIsSplit) {
 // position details again: the bound lots' prices and margin follow the counter.
 TEST_F(OptionWindows, AFillOfACombinationOrderRefreshesTheCombinationPositions) {
     QString m1, m2, comboCode;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const auto& i : sim->engine().instruments().all())
-            if (i.kind == counter::InstrumentKind::Combination && i.exchange == QLatin1String("F2") &&
-                store.GetFutuContract(toGbk(i.leg1)) && store.GetFutuContract(toGbk(i.leg2))) {
-                m1 = i.leg1;
-                m2 = i.leg2;
-                comboCode = i.code;
-                return true;
-            }
-        return false;
-    }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return knownF2Pair(m1, m2, comboCode); }, 60000));
     ASSERT_NO_FATAL_FAILURE(hold(m1, counter::dir::Buy, 3));
     ASSERT_NO_FATAL_FAILURE(hold(m2, counter::dir::Sell, 3));
-    grid::TGridView* holds = wiring->Grids().ViewOf(QStringLiteral("AdvGridQueryHold"));
-    ASSERT_TRUE(WaitFor([&] { return rowOf(*holds->gridModel(), "ContractCode", m1) >= 0; }, 10000));
-    holds->selectRow(rowOf(*holds->gridModel(), "ContractCode", m1));
-    combinations->OnCombWindow = [&](orders::ui::TfrmComb& w) {
-        ASSERT_GE(w.cbbCode2->count(), 1);
-        w.cbbCode2Change(0);
-        w.edtAmount->setText(QStringLiteral("3"));
-        w.btnOK->click();
-    };
-    combinations->btnComb()->click();
-    ASSERT_TRUE(WaitFor([&] { return sim->engine().combinations(kAccount).size() == 1; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(combineThree(m1));
 
     app::TradePages* pages = wiring->Grids().Pages();
     main->pcTrade->setCurrentIndex(app::kPageHolds);
@@ -761,36 +769,15 @@ protected:
 };
 
 TEST_F(CombinationViews, ACombinedPairShowsWithTheCountersFiguresClosesThroughOrderEntryAndGoesWhenSplit) {
-    // A Dalian calendar pair whose legs the terminal knows already (the contract list comes in pages).
     QString m1, m2, comboCode;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const auto& i : sim->engine().instruments().all())
-            if (i.kind == counter::InstrumentKind::Combination && i.exchange == QLatin1String("F2") &&
-                store.GetFutuContract(toGbk(i.leg1)) && store.GetFutuContract(toGbk(i.leg2))) {
-                m1 = i.leg1;
-                m2 = i.leg2;
-                comboCode = i.code;
-                return true;
-            }
-        return false;
-    }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return knownF2Pair(m1, m2, comboCode); }, 60000));
     ASSERT_NO_FATAL_FAILURE(hold(m1, counter::dir::Buy, 5));
     ASSERT_NO_FATAL_FAILURE(hold(m2, counter::dir::Sell, 3));
     for (const QString& code : {m1, m2}) wiring->Sessions().Md().ReqMySubMarketData(code);
 
     // Three lots combined from the position page.
     grid::TGridView* holds = wiring->Grids().ViewOf(QStringLiteral("AdvGridQueryHold"));
-    ASSERT_NE(holds, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return rowOf(*holds->gridModel(), "ContractCode", m1) >= 0; }, 10000));
-    holds->selectRow(rowOf(*holds->gridModel(), "ContractCode", m1));
-    combinations->OnCombWindow = [&](orders::ui::TfrmComb& w) {
-        ASSERT_GE(w.cbbCode2->count(), 1);
-        w.cbbCode2Change(0);
-        w.edtAmount->setText(QStringLiteral("3"));
-        w.btnOK->click();
-    };
-    combinations->btnComb()->click();
-    ASSERT_TRUE(WaitFor([&] { return sim->engine().combinations(kAccount).size() == 1; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(combineThree(m1));
 
     // "组合持仓": the combination positions in place of the positions, the position tools away.
     app::TradePages* pages = wiring->Grids().Pages();

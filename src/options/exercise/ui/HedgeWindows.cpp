@@ -59,14 +59,6 @@ void showBox(QComboBox* box, const HedgeBox& state) {
     box->setEnabled(state.Enabled);
 }
 
-QLineEdit* amountEdit(QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QStringLiteral("edtAmount"));
-    e->setMaxLength(8);
-    e->setValidator(new QIntValidator(0, 99999999, e));
-    return e;
-}
-
 QHBoxLayout* setAndBack(QDialog* d, QPushButton*& set) {
     set = dialogButton(d, "btnSet", "设置");
     auto* back = dialogButton(d, "btnBack", "返回");
@@ -78,6 +70,38 @@ QHBoxLayout* setAndBack(QDialog* d, QPushButton*& set) {
     return buttons;
 }
 
+// The rows both setting dialogs share, in their order (the option dialog's
+// series box goes between the product and the code), and their buttons.
+struct SettingRows {
+    QComboBox*& granularity;
+    QComboBox*& product;
+    QLineEdit*& code;
+    QComboBox*& hedge;
+    QLineEdit*& amount;
+    QPushButton*& set;
+};
+void addSettingRows(QDialog* d, QFormLayout* form, QComboBox* series, const SettingRows& r) {
+    r.granularity = namedBox(d, "cbbGranularity");
+    form->addRow(tr2("对冲粒度："), r.granularity);
+    r.product = namedBox(d, "cbbProduct");
+    form->addRow(tr2("合约品种："), r.product);
+    if (series) form->addRow(tr2("期权系列："), series);
+    r.code = new QLineEdit(d);
+    r.code->setObjectName(QStringLiteral("edtCode"));
+    form->addRow(tr2("合约代码："), r.code);
+    r.hedge = namedBox(d, "cbbHedge");
+    form->addRow(tr2("是否对冲："), r.hedge);
+    r.amount = new QLineEdit(d);
+    r.amount->setObjectName(QStringLiteral("edtAmount"));
+    r.amount->setMaxLength(8);
+    r.amount->setValidator(new QIntValidator(0, 99999999, r.amount));
+    form->addRow(tr2("对冲数量："), r.amount);
+    auto* v = new QVBoxLayout(d);
+    v->addLayout(form);
+    v->addLayout(setAndBack(d, r.set));
+}
+
+
 // A setting cell in red: the flag and the quantity.
 void setCells(QTableWidget* grid, int row, int column, const HedgeCell& cell) {
     auto* flag = new QTableWidgetItem(cell.Flag);
@@ -86,6 +110,27 @@ void setCells(QTableWidget* grid, int row, int column, const HedgeCell& cell) {
     amount->setForeground(Qt::red);
     grid->setItem(row, column, flag);
     grid->setItem(row, column + 1, amount);
+}
+
+// The end of both setting pages' bars: the code filter, "完成设置合约", "查询" and the hint.
+struct FilterRow {
+    QLineEdit* code;
+    QCheckBox* done;
+    QPushButton* query;
+};
+FilterRow addFilterRow(QWidget* page, QHBoxLayout* bar, const char* codeName, const char* doneName, const char* queryName) {
+    FilterRow r;
+    bar->addWidget(new QLabel(tr2("合约代码："), page));
+    r.code = new QLineEdit(page);
+    r.code->setObjectName(QLatin1String(codeName));
+    bar->addWidget(r.code);
+    r.done = new QCheckBox(tr2("完成设置合约"), page);
+    r.done->setObjectName(QLatin1String(doneName));
+    bar->addWidget(r.done);
+    r.query = dialogButton(page, queryName, "查询");
+    bar->addWidget(r.query);
+    bar->addWidget(new QLabel(tr2("提示：双击设置"), page));
+    return r;
 }
 
 QTableWidget* settingGrid(QWidget* parent, const char* name, const QStringList& columns, const QStringList& headers) {
@@ -109,24 +154,10 @@ TfrmSetOptCode::TfrmSetOptCode(const HedgeDialogContext& context, Prompts prompt
     form->addRow(tr2("交易类别："), new QLabel(TBusinessToolKit::ExchangeText(context.Exchange, true), this));
     cbbType = namedBox(this, "cbbType");
     form->addRow(tr2("对冲类型："), cbbType);
-    cbbGranularity = namedBox(this, "cbbGranularity");
-    form->addRow(tr2("对冲粒度："), cbbGranularity);
-    cbbProduct = namedBox(this, "cbbProduct");
-    form->addRow(tr2("合约品种："), cbbProduct);
     auto* series = new OpeningComboBox(this);
     series->setObjectName(QStringLiteral("cbbSeries"));
     cbbSeries = series;
-    form->addRow(tr2("期权系列："), cbbSeries);
-    edtCode = new QLineEdit(this);
-    edtCode->setObjectName(QStringLiteral("edtCode"));
-    form->addRow(tr2("合约代码："), edtCode);
-    cbbHedge = namedBox(this, "cbbHedge");
-    form->addRow(tr2("是否对冲："), cbbHedge);
-    edtAmount = amountEdit(this);
-    form->addRow(tr2("对冲数量："), edtAmount);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(setAndBack(this, btnSet));
+    addSettingRows(this, form, cbbSeries, {cbbGranularity, cbbProduct, edtCode, cbbHedge, edtAmount, btnSet});
     sync();
     const auto follow = [this](QComboBox* box, void (SetOptCodeLogic::*change)(int)) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, change](int index) {
@@ -190,20 +221,7 @@ TfrmSetOptfutCode::TfrmSetOptfutCode(const HedgeDialogContext& context, std::fun
     auto* form = new QFormLayout;
     form->addRow(tr2("交易类别："), new QLabel(TBusinessToolKit::ExchangeText(context.Exchange, true), this));
     form->addRow(tr2("对冲类型："), new QLabel(tr2("期货对冲"), this));
-    cbbGranularity = namedBox(this, "cbbGranularity");
-    form->addRow(tr2("对冲粒度："), cbbGranularity);
-    cbbProduct = namedBox(this, "cbbProduct");
-    form->addRow(tr2("合约品种："), cbbProduct);
-    edtCode = new QLineEdit(this);
-    edtCode->setObjectName(QStringLiteral("edtCode"));
-    form->addRow(tr2("合约代码："), edtCode);
-    cbbHedge = namedBox(this, "cbbHedge");
-    form->addRow(tr2("是否对冲："), cbbHedge);
-    edtAmount = amountEdit(this);
-    form->addRow(tr2("对冲数量："), edtAmount);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(setAndBack(this, btnSet));
+    addSettingRows(this, form, nullptr, {cbbGranularity, cbbProduct, edtCode, cbbHedge, edtAmount, btnSet});
     sync();
     connect(cbbGranularity, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!syncing_) logic_.Granularity.Index = i;
@@ -277,16 +295,10 @@ TfrmOptOffsetSet::TfrmOptOffsetSet(grid::TGridModel& results, grid::TGridModel& 
     cbb3 = namedBox(optPage, "cbb3");
     cbb3->addItems({tr2("全部"), tr2("看涨"), tr2("看跌")});
     bar->addWidget(cbb3);
-    bar->addWidget(new QLabel(tr2("合约代码："), optPage));
-    edtcode = new QLineEdit(optPage);
-    edtcode->setObjectName(QStringLiteral("edtcode"));
-    bar->addWidget(edtcode);
-    chkhadSet = new QCheckBox(tr2("完成设置合约"), optPage);
-    chkhadSet->setObjectName(QStringLiteral("chkhadSet"));
-    bar->addWidget(chkhadSet);
-    btnQuery = dialogButton(optPage, "btnQuery", "查询");
-    bar->addWidget(btnQuery);
-    bar->addWidget(new QLabel(tr2("提示：双击设置"), optPage));
+    const FilterRow optFilter = addFilterRow(optPage, bar, "edtcode", "chkhadSet", "btnQuery");
+    edtcode = optFilter.code;
+    chkhadSet = optFilter.done;
+    btnQuery = optFilter.query;
     bar->addStretch();
     QStringList columns{QStringLiteral("Code"), QStringLiteral("ExchType")};
     QStringList headers{tr2("合约代码"), tr2("交易类别")};
@@ -310,16 +322,10 @@ TfrmOptOffsetSet::TfrmOptOffsetSet(grid::TGridModel& results, grid::TGridModel& 
     fbar->addWidget(new QLabel(tr2("品 种："), futPage));
     cbb5 = namedBox(futPage, "cbb5");
     fbar->addWidget(cbb5);
-    fbar->addWidget(new QLabel(tr2("合约代码："), futPage));
-    edtcode2 = new QLineEdit(futPage);
-    edtcode2->setObjectName(QStringLiteral("edtcode2"));
-    fbar->addWidget(edtcode2);
-    chkhadSet2 = new QCheckBox(tr2("完成设置合约"), futPage);
-    chkhadSet2->setObjectName(QStringLiteral("chkhadSet2"));
-    fbar->addWidget(chkhadSet2);
-    btnQuery2 = dialogButton(futPage, "btnQuery2", "查询");
-    fbar->addWidget(btnQuery2);
-    fbar->addWidget(new QLabel(tr2("提示：双击设置"), futPage));
+    const FilterRow futFilter = addFilterRow(futPage, fbar, "edtcode2", "chkhadSet2", "btnQuery2");
+    edtcode2 = futFilter.code;
+    chkhadSet2 = futFilter.done;
+    btnQuery2 = futFilter.query;
     fbar->addWidget(new QLabel(tr2("*月均价合约不支持品种层级对冲"), futPage));
     fbar->addStretch();
     AdvGrid_SetFH = settingGrid(futPage, "AdvGrid_SetFH",
