@@ -211,8 +211,13 @@ TEST_F(OptionWindows, ExerciseTwoOfThreeLotsBecomesTheFuturesPositionAtTheDayRol
     ASSERT_TRUE(WaitFor([&] { return std::abs(store.Fund().EntrustBail - applications[0].frozenMargin) < 0.005; }, 10000))
         << store.Fund().EntrustBail << " " << applications[0].frozenMargin;
     EXPECT_NEAR(sim->engine().funds(kAccount).frozenMargin, applications[0].frozenMargin, 1e-6);
-    ASSERT_TRUE(WaitFor([&] { return rowOf(flows, "ContractCode", call) >= 0; }, 10000));
-    EXPECT_EQ(flows.cellByName(rowOf(flows, "ContractCode", call), QStringLiteral("EntrustStatue")), QStringLiteral("已报"));
+    ASSERT_EQ(sim->engine().execApplications(kAccount).size(), 1);
+    EXPECT_EQ(sim->engine().execApplications(kAccount)[0].status, counter::status::Reported);
+    // The flow is asked for again: its row is read once the answer refilled it.
+    EXPECT_TRUE(WaitFor([&] {
+        const int r = rowOf(flows, "ContractCode", call);
+        return r >= 0 && flows.cellByName(r, QStringLiteral("EntrustStatue")) == QStringLiteral("已报");
+    }, 10000));
     EXPECT_FALSE(terminalHold(opt.underlying, '1').has_value());
 
     // The roll of its last trading day: two lots of the underlying long at the counter's margin, one option lot left.
