@@ -263,14 +263,24 @@ void SimulatedCounter::setMarketRunning(bool on) {
 }
 
 void SimulatedCounter::marketLoop() {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock lk(loopMu_);
+    // Steps are due at fixed times, not an interval after the last step
+    // ended: the market moves at the configured pace whatever a step costs.
+    // A loop more than one step behind starts its schedule again from now
+    // instead of catching up in a burst.
+    Clock::time_point due{};
     while (!stopping_) {
         const int interval = config_.quoteIntervalMs;
         if (interval <= 0 || !marketOn_) {
             loopCv_.wait_for(lk, std::chrono::milliseconds(100));
+            due = {};
             continue;
         }
-        loopCv_.wait_for(lk, std::chrono::milliseconds(interval));
+        const auto step = std::chrono::milliseconds(interval);
+        const auto now = Clock::now();
+        due = due == Clock::time_point{} || now - due > step ? now + step : due + step;
+        while (!stopping_ && marketOn_ && Clock::now() < due) loopCv_.wait_until(lk, due);
         if (stopping_ || !marketOn_)
             continue;
         lk.unlock();

@@ -1,6 +1,8 @@
 #include "quotes/QuoteBoard.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "quotes/QuoteText.h"
 
@@ -50,6 +52,18 @@ const QString& QuoteBoard::text(int row, int tag) const {
     return (r.written >> tag) & 1u ? r.text[tag] : kDash;
 }
 
+std::optional<double> QuoteBoard::number(int row, int tag) const {
+    if (!valid(row) || tag < 0 || tag >= kMaxTag) return std::nullopt;
+    const Row& r = rows_[row - 1];
+    const std::uint64_t bit = std::uint64_t(1) << tag;
+    if (!(r.parsed & bit)) {
+        r.number[tag] = ReadNumber(text(row, tag)).value_or(std::numeric_limits<double>::quiet_NaN());
+        r.parsed |= bit;
+    }
+    if (std::isnan(r.number[tag])) return std::nullopt;
+    return r.number[tag];
+}
+
 bool QuoteBoard::setText(int row, int tag, const QString& text) {
     if (!valid(row) || tag < 0 || tag >= kMaxTag) return false;
     Row& r = rows_[row - 1];
@@ -57,6 +71,7 @@ bool QuoteBoard::setText(int row, int tag, const QString& text) {
     if ((r.written & bit ? r.text[tag] : kDash) == text) return false;
     r.text[tag] = text;
     r.written |= bit;
+    r.parsed &= ~bit;
     markDirty(row);
     return true;
 }

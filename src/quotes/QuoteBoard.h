@@ -38,6 +38,9 @@ public:
     QString codeOfRow(int row) const;
 
     const QString& text(int row, int tag) const;
+    // The cell's text read as a number (ReadNumber), parsed once per text:
+    // the colour rules ask for it on every paint.
+    std::optional<double> number(int row, int tag) const;
     // Writes a cell; true when the text changed (the row is marked dirty).
     bool setText(int row, int tag, const QString& text);
     std::int64_t stamp(int row, int tag) const;
@@ -69,6 +72,8 @@ private:
         std::array<QString, kMaxTag> text;
         std::array<std::int64_t, kMaxTag> stamp{};
         std::uint64_t written = 0;  // bit per tag: the cell holds its own text
+        mutable std::uint64_t parsed = 0;  // bit per tag: `number` holds the text's number (NaN: none)
+        mutable std::array<double, kMaxTag> number{};
         char productKind = 0;
     };
     static_assert(kMaxTag <= 64, "one written bit per tag");

@@ -312,13 +312,13 @@ CellColors TRCPriceGrid::GetQuoteCellColor(int b, int row, int t) {
         if (text == kDash) {
             c.font = FontColor::Yellow;
         } else {
-            const double v = ReadNumber(text).value_or(0);
-            const double pre = ReadNumber(bd.text(row, tag::PreSquarePrice)).value_or(0);
+            const double v = bd.number(row, t).value_or(0);
+            const double pre = bd.number(row, tag::PreSquarePrice).value_or(0);
             c.font = v > pre ? FontColor::Red : (v == pre ? FontColor::White : FontColor::Lime);
         }
         break;
     case tag::Direction: case tag::HoldChange: case tag::DirectionRange:
-        c.font = text == kDash ? FontColor::Yellow : bySign(ReadNumber(text).value_or(0));
+        c.font = text == kDash ? FontColor::Yellow : bySign(bd.number(row, t).value_or(0));
         break;
     default:
         break;
@@ -334,8 +334,8 @@ CellColors TRCPriceGrid::GetCombCellColor(int row, int t) {
     const QString& text = bd.text(row, t);
     auto vsLast = [&](int lastTag) {
         if (text == kDash) return FontColor::Yellow;
-        const double v = ReadNumber(text).value_or(-1000000.0);
-        const double prev = ReadNumber(bd.text(row, lastTag)).value_or(-1000000.0);
+        const double v = bd.number(row, t).value_or(-1000000.0);
+        const double prev = bd.number(row, lastTag).value_or(-1000000.0);
         return v - prev >= 0 ? FontColor::Red : FontColor::Lime;
     };
     switch (t) {

@@ -119,6 +119,27 @@ TEST(QuoteBoardCells, UnwrittenCellsShowDashAndCountAsUnchanged) {
     EXPECT_EQ(b.rowOfCode(QStringLiteral("rb2605")), -1);
 }
 
+// The number beside a cell's text is parsed once and follows every write:
+// the colour rules read it on each paint.
+TEST(QuoteBoardCells, NumberFollowsTheText) {
+    QuoteBoard b(3);
+    const int row = b.addRow(QStringLiteral("rb2605"));
+    EXPECT_FALSE(b.number(row, tag::CurrentPrice).has_value()) << "a fresh cell shows the dash";
+    const struct {
+        const char* text;
+        std::optional<double> number;
+    } writes[] = {{"3100", 3100.0}, {"3099.5", 3099.5}, {"-", std::nullopt}, {"-12", -12.0},
+                  {"1.5%", 1.5}, {"", std::nullopt}, {"3101", 3101.0}};
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.text);
+        b.setText(row, tag::CurrentPrice, QString::fromLatin1(w.text));
+        EXPECT_EQ(b.number(row, tag::CurrentPrice), w.number);
+        EXPECT_EQ(b.number(row, tag::CurrentPrice), w.number) << "read again from the cache";
+    }
+    EXPECT_FALSE(b.number(row + 1, tag::CurrentPrice).has_value());
+    EXPECT_FALSE(b.number(row, -1).has_value());
+}
+
 TEST_F(PriceGridTest, TagTableOfOneQuote) {
     grid.UpdateAdvPriceGrid(3, quote("cu2605"));
     const struct {
@@ -213,6 +234,17 @@ TEST_F(PriceGridTest, ColoursAgainstPreviousSettlement) {
     EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::DirectionRange).font, FontColor::Lime);
     EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::HoldChange).font, FontColor::Lime);
     EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::RealAmount).font, FontColor::Styled);
+
+    // The next quote turns every colour: the numbers are those of the new texts.
+    q.LastPrice = 3050;
+    q.BidPrice1 = 2950;
+    q.AskPrice1 = 3000;
+    q.PriceChange = 3;
+    grid.UpdateAdvPriceGrid(3, q);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::CurrentPrice).font, FontColor::Red);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::BuyPrice1).font, FontColor::Lime);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::SellPrice1).font, FontColor::White);
+    EXPECT_EQ(grid.GetQuoteCellColor(3, 1, tag::Direction).font, FontColor::Red);
 }
 
 TEST_F(PriceGridTest, FlashExpiresAfterDurationOnBoardInFront) {

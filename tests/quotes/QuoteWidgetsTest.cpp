@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -9,6 +12,7 @@
 #include "quotes/SelfSelectList.h"
 #include "quotes/ui/LevelPriceFrameWidget.h"
 #include "quotes/ui/QuoteBoardsWidget.h"
+#include "quotes/ui/QuoteCellDelegate.h"
 #include "quotes/ui/SelfPriceSelectDialog.h"
 
 using namespace pravex;
@@ -117,3 +121,69 @@ TEST(QuoteWidgets, EditorDialogSavesOnOk) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of quote-like texts painted by the quote cell painter.
+struct PaintedTable {
+    explicit PaintedTable(const QStringList& texts, const QFont& font) : model(int(texts.size()), 2) {
+        for (int r = 0; r < texts.size(); ++r) {
+            for (int c = 0; c < 2; ++c) {
+                auto* item = new QStandardItem(texts[r]);
+                item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+                model.setItem(r, c, item);
+            }
+        }
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        view.setFont(font);
+        view.setColumnWidth(0, 90);
+        view.setColumnWidth(1, 90);
+        view.resize(240, 220);
+    }
+    QImage image() { return view.grab().toImage(); }
+    QStandardItemModel model;
+    QTableView view;
+    ui::QuoteCellDelegate delegate;
+};
+
+}  // namespace
+
+// Texts are laid out once per string and kept; what is painted must not
+// depend on what was kept: after a text or font change the table looks as a
+// new table painted once from scratch.
+TEST(QuoteCellPainter, KeptLayoutsPaintWhatAFreshPainterPaints) {
+    const QStringList texts{QStringLiteral("3500"), QStringLiteral("3499"), QStringLiteral("-"),
+                            QStringLiteral("3500"), QStringLiteral("螺纹钢2605")};
+    QFont small = QApplication::font();
+    small.setPointSize(9);
+    QFont large = small;
+    large.setPointSize(14);
+    large.setBold(true);
+
+    PaintedTable table(texts, small);
+    const QImage first = table.image();
+    EXPECT_EQ(table.delegate.laidOutTexts(), 4) << "one layout per distinct text";
+    EXPECT_EQ(table.image(), first) << "painted again from the kept layouts";
+
+    table.model.item(1, 1)->setText(QStringLiteral("3501"));
+    {
+        PaintedTable fresh(texts, small);
+        fresh.model.item(1, 1)->setText(QStringLiteral("3501"));
+        EXPECT_EQ(table.image(), fresh.image()) << "a changed text";
+    }
+    table.view.setFont(large);
+    {
+        PaintedTable fresh(texts, large);
+        fresh.model.item(1, 1)->setText(QStringLiteral("3501"));
+        EXPECT_EQ(table.image(), fresh.image()) << "a changed font";
+    }
+    // A text wider than its cell stays inside it: the cell beside it looks
+    // as it did with a short text.
+    table.view.setFont(small);
+    const QRect beside = table.view.visualRect(table.model.index(2, 1));
+    const QPoint offset = table.view.viewport()->mapTo(&table.view, QPoint(0, 0));
+    const QImage before = table.image().copy(beside.translated(offset));
+    table.model.item(2, 0)->setText(QStringLiteral("123456789012345678901234567890"));
+    EXPECT_EQ(table.image().copy(beside.translated(offset)), before);
+}

@@ -8,6 +8,9 @@ namespace pravex::quotes::ui {
 
 namespace {
 constexpr int kPadding = 3;
+// A board shows a few thousand distinct texts at most; past this the kept
+// layouts start again from nothing rather than grow without bound.
+constexpr int kMaxLaidOutTexts = 8192;
 
 // Whether a shown column lies before (or after) display position `visual`.
 bool shownBeyond(const QHeaderView& h, int visual, int step) {
@@ -31,7 +34,34 @@ void drawRowFrame(QPainter* painter, const QRect& r, const QModelIndex& index, c
     painter->restore();
 }
 
+// Where a text of this size starts in `r` by the cell's alignment.
+QPointF textOrigin(const QRect& r, const QSizeF& size, int flags) {
+    qreal x = r.left();
+    if (flags & Qt::AlignRight) x = r.left() + r.width() - size.width();
+    else if (flags & Qt::AlignHCenter) x = r.left() + (r.width() - size.width()) / 2;
+    qreal y = r.top();
+    if (flags & Qt::AlignBottom) y = r.top() + r.height() - size.height();
+    else if (flags & Qt::AlignVCenter) y = r.top() + (r.height() - size.height()) / 2;
+    return {x, y};
+}
+
 }  // namespace
+
+const QStaticText& QuoteCellDelegate::laidOut(const QString& text, const QFont& font) const {
+    if (font != textsFont_ || texts_.size() >= kMaxLaidOutTexts) {
+        texts_.clear();
+        textsFont_ = font;
+    }
+    auto it = texts_.find(text);
+    if (it == texts_.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), font);
+        it = texts_.insert(text, laid);
+    }
+    return *it;
+}
 
 void QuoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const bool current = option.state & QStyle::State_Selected;
@@ -46,7 +76,14 @@ void QuoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(foreground.isValid() ? foreground.value<QColor>() : option.palette.color(QPalette::Text));
     const QVariant align = index.data(Qt::TextAlignmentRole);
     const int flags = (align.isValid() ? align.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextSingleLine;
-    painter->drawText(option.rect.adjusted(kPadding, 0, -kPadding, 0), flags, index.data(Qt::DisplayRole).toString());
+    const QRect textRect = option.rect.adjusted(kPadding, 0, -kPadding, 0);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QStaticText& laid = laidOut(text, painter->font());
+    const QSizeF size = laid.size();
+    if (size.width() <= textRect.width() && size.height() <= textRect.height())
+        painter->drawStaticText(textOrigin(textRect, size, flags), laid);
+    else  // too big for the cell: clipped as drawText clips
+        painter->drawText(textRect, flags, text);
     if (current && frame_) drawRowFrame(painter, option.rect, index, option.widget);
 }
 
