@@ -32,6 +32,7 @@
 #include "app/ui/TradeGrids.h"
 #include "counter/CounterConfig.h"
 #include "counter/SimulatedCounter.h"
+#include "quotes/QuoteColumns.h"
 #include "quotes/ui/QuoteBoardsWidget.h"
 #include "session/CMdMode.h"
 #include "session/CRefreshThd.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     }
     cfg.useInProcessFronts();
     cfg.database = h.home.file(QStringLiteral("counter.db"));
+    cfg.tradeDate = 20260105;  // the instrument table is built for a trade date
     const counter::InstrumentTable table = counter::InstrumentTable::buildDefault(cfg.tradeDate);
     QStringList codes;
     for (const counter::Instrument& i : table.all())
@@ -105,13 +107,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_mainwindow_quotes: no quote boards\n");
         return 2;
     }
-    quotesArea->Boards()->setCurrentIndex(front);
-    QCoreApplication::processEvents();
+    quotesArea->Boards()->setCurrentIndex(quotes::PageOfBoard(front));
     quotes::QuoteBoard& board = quotesArea->Page().grid().board(front);
+    // The exchange boards are filled once the contracts' margins are in.
+    QElapsedTimer filled;
+    filled.start();
+    while ((board.rowCount() == 0 || board.visibleRows() == 0) && filled.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const QString probeCode = board.codeOfRow(board.topRow());
     const int probeRow = board.topRow();
     if (probeCode.isEmpty()) {
-        std::fprintf(stderr, "bench_mainwindow_quotes: board %d is empty\n", front);
+        std::fprintf(stderr, "bench_mainwindow_quotes: board %d is empty (%d rows, %d visible, window %s)\n", front,
+                     board.rowCount(), board.visibleRows(), h.main->isVisible() ? "shown" : "hidden");
         return 2;
     }
     h.wiring->Sessions().Md().ReqMySubMarketData(codes.join(u',') + u',');

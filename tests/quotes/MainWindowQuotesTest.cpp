@@ -306,8 +306,11 @@ TEST_F(MainWindowQuotes, PopupMenuCommandsEditTheSelfSelectedList) {
     EXPECT_EQ(boards->model(quotes::kBoardSelect)->rowCount(), 1);
     EXPECT_EQ(quotes::ReadListFile(listFile).size(), 1);
 
-    // The editor adds the first available contract of the first exchange on OK.
-    area.OnSelfSelectDialog = [](quotes::ui::SelfPriceSelectDialog& dialog) {
+    // The editor, from the main menu's "自选普通行情", adds the first
+    // available contract of the first exchange on OK.
+    QString caption;
+    area.OnSelfSelectDialog = [&caption](quotes::ui::SelfPriceSelectDialog& dialog) {
+        caption = dialog.windowTitle();
         QTimer::singleShot(0, &dialog, [&dialog] {
             dialog.availableList()->setCurrentRow(0);
             for (QPushButton* b : dialog.findChildren<QPushButton*>())
@@ -315,7 +318,11 @@ TEST_F(MainWindowQuotes, PopupMenuCommandsEditTheSelfSelectedList) {
             dialog.accept();
         });
     };
-    ASSERT_TRUE(area.OpenSelfSelectDialog(0));
+    auto* menuItem = main->findChild<QAction*>(QStringLiteral("NSelfPriceSelect"));
+    ASSERT_NE(menuItem, nullptr);
+    ASSERT_TRUE(menuItem->isEnabled());
+    menuItem->trigger();
+    EXPECT_EQ(caption, QStringLiteral("自选行情设置"));
     EXPECT_EQ(self.rowCount(), 2);
 
     // "删除自选" on the self-selected board removes the current row's contract.

@@ -217,6 +217,8 @@ void QuoteArea::placeWidgets() {
 void QuoteArea::OfferCombinationBoard(bool on) {
     const int page = boards_->indexOf(boards_->view(quotes::kBoardArbit));
     if (page >= 0) boards_->setTabVisible(page, on);
+    // Its list editor on the main menu goes with the page.
+    if (auto* item = ctx_.main.findChild<QAction*>(QStringLiteral("mniNSelfArbiPriceSelect"))) item->setVisible(on);
 }
 
 bool QuoteArea::ShowPage(int page) {
@@ -252,6 +254,20 @@ void QuoteArea::buildMenu() {
     QObject::connect(onTop, &QAction::triggered, pmPriceConfig_.data(), [this](bool on) {
         logsys::guarded(kClass, "mniStayOnTopClick", [&] { ctx_.main.SetStayOnTop(on); });
     });
+    // The main menu's list editors: "自选普通行情" and "自选组合行情".
+    struct ListEditorItem {
+        const char* name;
+        const char* method;
+        int mode;
+    };
+    for (const ListEditorItem& e : {ListEditorItem{"NSelfPriceSelect", "NSelfPriceSelectClick", 0},
+                                    ListEditorItem{"mniNSelfArbiPriceSelect", "mniNSelfArbiPriceSelectClick", 1}}) {
+        QAction* item = ctx_.main.findChild<QAction*>(QLatin1String(e.name));
+        if (!item) continue;
+        item->setEnabled(true);
+        QObject::connect(item, &QAction::triggered, pmPriceConfig_.data(),
+                         [this, e] { logsys::guarded(kClass, e.method, [&] { OpenSelfSelectDialog(e.mode); }); });
+    }
     for (int b = 0; b < quotes::kBoardCount; ++b) {
         QTableView* view = boards_->view(b);
         view->setContextMenuPolicy(Qt::CustomContextMenu);

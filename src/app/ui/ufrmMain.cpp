@@ -182,6 +182,8 @@ void TfrmMain::buildMenus() {
     mniQuote = addMenu("mniQuote", "行情(&Q)");
     mniTPrice = addItem(mniQuote, "mniTPrice", "期权链");
     addItem(mniQuote, "mniLevelPrice", "行情盘口");
+    addItem(mniQuote, "NSelfPriceSelect", "自选普通行情");
+    addItem(mniQuote, "mniNSelfArbiPriceSelect", "自选组合行情");
 
     mniQuery = addMenu("mniQuery", "查询(&C)");
     addItem(mniQuery, "mniBill", "结算单");

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QFile>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/ui/PluginWiring.h"
@@ -17,6 +18,7 @@
 #include "plugin/ProbeHost.h"
 #include "quotes/QuoteColumns.h"
 #include "quotes/ui/QuoteBoardsWidget.h"
+#include "quotes/ui/SelfPriceSelectDialog.h"
 #include "support/mainwindow/MainWindowHarness.h"
 
 using namespace pravex;
@@ -74,6 +76,19 @@ TEST_P(GenericEntryRight, GenericEntryAndTheCombinationPageNeedRightFive) {
     ASSERT_EQ(boards->tabText(combinationPage), QStringLiteral("组合行情"));
     EXPECT_EQ(boards->isTabVisible(combinationPage), generic);
     EXPECT_EQ(boards->currentIndex() == combinationPage, generic) << "the page last in front comes back only when offered";
+    // The page's list editor on the main menu ("自选组合行情") goes with it.
+    auto* listEditor = main->findChild<QAction*>(QStringLiteral("mniNSelfArbiPriceSelect"));
+    ASSERT_NE(listEditor, nullptr);
+    EXPECT_EQ(listEditor->isVisible(), generic);
+    if (generic) {
+        QString caption;
+        wiring->Quotes()->OnSelfSelectDialog = [&caption](quotes::ui::SelfPriceSelectDialog& dialog) {
+            caption = dialog.windowTitle();
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+        };
+        listEditor->trigger();
+        EXPECT_EQ(caption, QStringLiteral("自选组合行情设置"));
+    }
 
     // A plug-in asks for the combination page (request 3008).
     boards->setCurrentIndex(0);
