@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "i18n/Translation.h"
 #include "logsys/AppLog.h"
 
 namespace pravex::quotes::ui {
@@ -12,12 +13,12 @@ namespace pravex::quotes::ui {
 SelfPriceSelectDialog::SelfPriceSelectDialog(SelfSelectEditor& editor, QString userDir, QWidget* parent)
     : QDialog(parent), editor_(editor), userDir_(std::move(userDir)), cbbExch_(new QComboBox(this)),
       lstAll_(new QListWidget(this)), lstSelect_(new QListWidget(this)),
-      chkCategory_(new QCheckBox(QStringLiteral("按类别插入"), this)) {
+      chkCategory_(new QCheckBox(GetTransInfo(QStringLiteral("按类别插入")), this)) {
     setObjectName(QStringLiteral("TfrmSelfPriceSelect"));
-    setWindowTitle(editor_.caption());
+    setWindowTitle(GetTransInfo(editor_.caption()));
     resize(665, 341);
-    cbbExch_->addItems({QStringLiteral("郑州交易所"), QStringLiteral("大连交易所"), QStringLiteral("上海交易所"),
-                        QStringLiteral("中金交易所"), QStringLiteral("能源交易所"), QStringLiteral("广州交易所")});
+    for (const char* exchange : {"郑州交易所", "大连交易所", "上海交易所", "中金交易所", "能源交易所", "广州交易所"})
+        cbbExch_->addItem(GetTransInfo(QString::fromUtf8(exchange)));
     chkCategory_->setVisible(editor_.mode() == ListMode::Normal);
     auto* grid = new QGridLayout(this);
     auto* left = new QVBoxLayout;
@@ -26,7 +27,7 @@ SelfPriceSelectDialog::SelfPriceSelectDialog(SelfSelectEditor& editor, QString u
     grid->addLayout(left, 0, 0);
     auto* buttons = new QVBoxLayout;
     auto button = [&](const QString& text, auto&& action) {
-        auto* b = new QPushButton(text, this);
+        auto* b = new QPushButton(GetTransInfo(text), this);
         connect(b, &QPushButton::clicked, this, [this, action] {
             logsys::guarded("TfrmSelfPriceSelect", "buttonClick", action);
         });
@@ -89,8 +90,8 @@ void SelfPriceSelectDialog::redraw(int availableRow, int selectedRow) {
 }
 
 void SelfPriceSelectDialog::warn(const QString& text) {
-    lastWarning_ = text;
-    if (showWarnings_) QMessageBox::warning(this, QStringLiteral("操作提示"), text);
+    lastWarning_ = GetTransInfo(text);
+    if (showWarnings_) QMessageBox::warning(this, GetTransInfo(QStringLiteral("操作提示")), lastWarning_);
 }
 
 void SelfPriceSelectDialog::accept() {
