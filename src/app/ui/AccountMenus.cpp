@@ -106,6 +106,9 @@ void AccountMenus::markEntries() {
         if (a) a->setVisible(hooks_.generic);
     orderEntry("mniCombineEntrust", main_.btnCombineEntrust, "mniNCombineTradeClick", &AccountMenus::combineOn_,
                &AccountMenus::commOn_, &Hooks::combineEntrust, hooks_.agent);
+    // Proxy order entry is offered on the menu only: its tool button stays
+    // hidden for every account (it still carries the check the bar follows).
+    if (main_.btnCombineEntrust) main_.btnCombineEntrust->setVisible(false);
     if (auto* lockBar = main_.findChild<QAction*>(QStringLiteral("mniLockToolBar"))) {
         lockBar->setCheckable(true);
         lockBar->setChecked(!main_.tbMain->isMovable());

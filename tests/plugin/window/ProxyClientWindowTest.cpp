@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QDir>
 #include <QAction>
+#include <QToolBar>
 #include <QFile>
 #include <QApplication>
 #include <QLabel>
@@ -512,13 +513,17 @@ TEST_P(ProxyEntryRight, OnlyAnAgentGetsProxyOrderEntryAndItsMiniWindow) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(PRAVEX_PROBE_DIR "/probe.so"), combinePath));
     auto* item = main->findChild<QAction*>(QStringLiteral("mniCombineEntrust"));
     ASSERT_NE(item, nullptr);
-    for (QAction* a : {item, main->btnCombineEntrust, main->findChild<QAction*>(QStringLiteral("mniSetProxy"))}) {
+    for (QAction* a : {item, main->findChild<QAction*>(QStringLiteral("mniSetProxy"))}) {
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->isEnabled(), agent) << a->objectName().toStdString();
     }
+    // The menu offers it; the tool bar does not, for anyone.
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_FALSE(main->btnCombineEntrust->isVisible());
+    QWidget* button = main->tbMain->widgetForAction(main->btnCombineEntrust);
+    EXPECT_TRUE(!button || !button->isVisible());
 
     // Chosen as the trader would: only the agent's entry opens the plug-in.
-    main->btnCombineEntrust->trigger();
     item->trigger();
     plugin::TDllServer& host = wiring->Plugins()->Host();
     EXPECT_EQ(host.IsDllActivate(QStringLiteral("c_combinetrade")), agent);
