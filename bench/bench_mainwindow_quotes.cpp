@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "app/ui/LoginWiring.h"
 #include "app/ui/QuoteArea.h"
 #include "app/ui/TradeGrids.h"
@@ -45,19 +46,8 @@ using namespace pravex;
 
 namespace {
 
-double rssMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-double pct(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(double(v.size()) * p))];
-}
+using bench::pct;
+using bench::rssMb;
 
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "base/Gbk.h"
 #include "counter/SimulatedCounter.h"
 #include "data/BasicInfoImpl.h"
@@ -42,19 +43,8 @@ using namespace pravex::quotes;
 
 namespace {
 
-double rssMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-double pct(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(double(v.size()) * p))];
-}
+using bench::pct;
+using bench::rssMb;
 
 void BM_SimulatedMarketThroughTcp(benchmark::State& state) {
     pravex::test::TempHome home;
