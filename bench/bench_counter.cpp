@@ -285,6 +285,27 @@ void BM_QuotePushesTo10kSubscribed(benchmark::State& state) {
 }
 BENCHMARK(BM_QuotePushesTo10kSubscribed)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Filling the text fields of a record, as every answer and push does: a
+// contract code, an order number, a date and a time (ASCII), and with Arg 1
+// a status text in Chinese as well.
+void BM_TextFieldCopy(benchmark::State& state) {
+    struct {
+        char code[31], sysId[21], date[9], time[9], status[81];
+    } rec;
+    const QString code = QStringLiteral("rb2605"), sysId = QStringLiteral("       1234567"),
+                  date = QStringLiteral("20260105"), time = QStringLiteral("09:30:15"),
+                  status = QStringLiteral("全部成交");
+    for (auto _ : state) {
+        setField(rec.code, code);
+        setField(rec.sysId, sysId);
+        setField(rec.date, date);
+        setField(rec.time, time);
+        if (state.range(0)) setField(rec.status, status);
+        benchmark::DoNotOptimize(rec);
+    }
+}
+BENCHMARK(BM_TextFieldCopy)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

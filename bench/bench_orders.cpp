@@ -4,7 +4,9 @@
 // session that accepts at once.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "base/Clock.h"
 #include "base/Gbk.h"
@@ -55,6 +57,34 @@ void BM_HistoryCount(benchmark::State& state) {
     for (auto _ : state) h.count(contracts[(i++ * 7919) % 200].code);
 }
 BENCHMARK(BM_HistoryCount)->Unit(benchmark::kNanosecond);
+
+// Loading HistoryEntrust.csv: read before the day's contracts arrive, every
+// entry is one the list does not know yet (the worst case for the check
+// that a code counts once).
+void BM_HistoryLoad(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("HistoryEntrust.csv"));
+    QByteArray csv = "EntrustCode,EntrustName,EntrustFreq\r\n";
+    for (const auto& c : makeContracts(int(state.range(0))))
+        csv += toGbk(CsvQuote(c.code) + QLatin1Char(',') + CsvQuote(c.name) + QStringLiteral(",3\r\n"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(csv) != csv.size()) state.SkipWithError("cannot write the file");
+    f.close();
+    for (auto _ : state) {
+        EntrustHistory h;
+        benchmark::DoNotOptimize(h.load(path).read);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * csv.size());
+}
+BENCHMARK(BM_HistoryLoad)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// One CSV line whose first field holds a letter and then many quotes.
+void BM_CsvSplitManyQuotes(benchmark::State& state) {
+    const QString line = QStringLiteral("a") + QString(int(state.range(0)), QLatin1Char('"')) + QStringLiteral(",b,1");
+    for (auto _ : state) benchmark::DoNotOptimize(CsvSplit(line));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * line.size());
+}
+BENCHMARK(BM_CsvSplitManyQuotes)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 struct NullMarket : IOrderMarket {
     std::optional<ContractFacts> contract(const QString& code) const override {

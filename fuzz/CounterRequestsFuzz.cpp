@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/Gbk.h"
 #include "counter/CounterEngine.h"
 #include "counter/FaultPlan.h"
 #include "counter/Instruments.h"
+#include "counter/PasswordHash.h"
 #include "counter/TradingFront.h"
 #include "net/Frame.h"
 #include "vendor/FunctionIds.h"
@@ -49,6 +51,13 @@ struct Counter {
         a.name = QStringLiteral("模糊测试");
         a.rights = QStringLiteral("78R5");
         a.initialBalance = 1e9;
+        // Stretching the password costs as much as a few hundred requests
+        // under the sanitizers: the account's hash is made once for the whole
+        // run (the login still checks the password against it).
+        static const QString salt = PasswordHash::newSalt();
+        static const QString hash = PasswordHash::hash(QString::fromLatin1(kPassword), salt);
+        a.salt = salt;
+        a.passwordHash = hash;
         engine.ensureAccount(a, QString::fromLatin1(kPassword));
         front.onAccepted(kConnection, "fuzz");
         CClientLoginReqField login{};
@@ -61,6 +70,22 @@ struct Counter {
 };
 
 }  // namespace
+
+// The books grow by design between two fresh books, which libFuzzer's leak
+// check after each input cannot tell from a leak: it would run such an input
+// twice and scan the whole heap each time (up to a thousand times a run,
+// most of the run's time). The check is off unless the command line turns it
+// on; LeakSanitizer still reports any leak when the run ends.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> args;
+    static char noLeakCheck[] = "-detect_leaks=0";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, noLeakCheck);  // first, so a flag given later wins
+    args.push_back(nullptr);
+    *argc = int(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
@@ -75,11 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As the server does after each read: commit the group and let its
     // answers go (held, they would pile up until the next fresh book).
     counter->front.onFramesRead();
-    // A fresh book every thousand requests: orders and positions piling up
-    // make every query answer longer and slow the run to a crawl, while a
-    // thousand requests still build books that queries, cancels and closes
-    // act on.
-    if (++counter->requests % 1000 == 0) {
+    // A fresh book every 500 requests: every order query answers the whole
+    // book, so books piling up slow the run down, while a fresh book costs a
+    // login (about as much as a few hundred requests). 500 requests still
+    // build books that queries, cancels and closes act on.
+    if (++counter->requests % 500 == 0) {
         delete counter;
         counter = new Counter;
     }

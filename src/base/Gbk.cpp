@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <string>
@@ -118,8 +119,21 @@ void copyGbkField(char* field, std::size_t capacity, const char* gbk, std::size_
 }
 
 void copyTextField(char* field, std::size_t capacity, QStringView text) {
-    const QByteArray gbk = toGbk(text);
-    copyGbkField(field, capacity, gbk.constData(), std::size_t(gbk.size()));
+    // ASCII is its own GBK: codes, numbers, dates and times (most fields of a
+    // record) are copied as they are, without the converter and its buffer.
+    // Only what fits up to a terminator counts.
+    const std::size_t limit = std::min(std::size_t(text.size()), capacity);
+    std::size_t n = 0;
+    while (n < limit && text[qsizetype(n)].unicode() != 0) {
+        if (text[qsizetype(n)].unicode() >= 0x80) {
+            const QByteArray gbk = toGbk(text);
+            copyGbkField(field, capacity, gbk.constData(), std::size_t(gbk.size()));
+            return;
+        }
+        ++n;
+    }
+    std::memset(field, 0, capacity);
+    for (std::size_t i = 0; i < n; ++i) field[i] = char(text[qsizetype(i)].unicode());
 }
 
 QString fieldText(const char* field, std::size_t capacity) {

@@ -90,21 +90,27 @@ IniFile::Line IniFile::parseLine(QByteArray raw, QByteArray eol) {
 
 bool IniFile::reload() {
     std::lock_guard lock(mutex_);
-    lines_.clear();
-    bom_.clear();
     QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly)) {
-        rebuildIndex();
+    if (path_.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        loadBytes(QByteArray());
         return false;
     }
-    const QByteArray bytes = f.readAll();
+    loadBytes(f.readAll());
+    return true;
+}
+
+void IniFile::loadBytes(const QByteArray& bytes) {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+    bom_.clear();
+    static const QByteArray crLf = QByteArrayLiteral("\r\n"), lf = QByteArrayLiteral("\n");
     qsizetype pos = 0;
     if (bytes.startsWith("\xEF\xBB\xBF")) {  // a UTF-8 mark left by an editor is kept, not read
         bom_ = bytes.left(3);
         pos = 3;
     }
     const bool anyCrLf = bytes.contains("\r\n");
-    eol_ = anyCrLf || !bytes.contains('\n') ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    eol_ = anyCrLf || !bytes.contains('\n') ? crLf : lf;
     while (pos < bytes.size()) {
         const qsizetype nl = bytes.indexOf('\n', pos);
         if (nl < 0) {
@@ -113,11 +119,10 @@ bool IniFile::reload() {
         }
         qsizetype end = nl;
         if (end > pos && bytes[end - 1] == '\r') --end;
-        lines_.push_back(parseLine(bytes.mid(pos, end - pos), bytes.mid(end, nl + 1 - end)));
+        lines_.push_back(parseLine(bytes.mid(pos, end - pos), end < nl ? crLf : lf));
         pos = nl + 1;
     }
     rebuildIndex();
-    return true;
 }
 
 void IniFile::rebuildIndex() {
@@ -143,18 +148,25 @@ const IniFile::Section* IniFile::findSection(const QString& section) const {
     return it == firstSection_.cend() ? nullptr : &sections_[*it];
 }
 
+QByteArray IniFile::bytes() const {
+    std::lock_guard lock(mutex_);
+    QByteArray out = bom_;
+    for (const Line& l : lines_) {
+        out += l.raw;
+        out += l.eol;
+    }
+    return out;
+}
+
 bool IniFile::save() const {
     std::lock_guard lock(mutex_);
+    if (path_.isEmpty()) return false;
     const QFileInfo info(path_);
     QDir().mkpath(info.absolutePath());
-    QByteArray bytes = bom_;
-    for (const Line& l : lines_) {
-        bytes += l.raw;
-        bytes += l.eol;
-    }
+    const QByteArray out = bytes();
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
+    if (f.write(out) != out.size()) {
         f.cancelWriting();
         return false;
     }

@@ -24,11 +24,18 @@ namespace pravex {
 
 class IniFile {
 public:
+    // An empty path makes an ini without a file: it starts empty and save()
+    // fails (loadBytes() and bytes() below give it contents).
     explicit IniFile(QString path, bool autoSave = true);
 
     const QString& path() const { return path_; }
     bool reload();       // re-reads the file; false when it does not exist
     bool save() const;   // writes the file atomically; false on failure
+    // The contents without the file: loadBytes() replaces them as reload()
+    // does with the file's bytes (nothing is written, whatever auto-save
+    // says), and bytes() gives what save() would write.
+    void loadBytes(const QByteArray& bytes);
+    QByteArray bytes() const;
     void setAutoSave(bool on) { autoSave_ = on; }
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 
 #include "base/Gbk.h"
@@ -28,6 +29,7 @@ QStringList CsvSplit(const QString& line) {
     QStringList out;
     QString cur;
     bool quoted = false, wasQuoted = false;
+    bool blank = true;  // cur holds blanks only (kept as we go: trimming it per quote was quadratic)
     for (int i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
         if (quoted) {
@@ -41,15 +43,17 @@ QStringList CsvSplit(const QString& line) {
             } else {
                 cur += c;
             }
-        } else if (c == QLatin1Char('"') && cur.trimmed().isEmpty() && !wasQuoted) {
+        } else if (c == QLatin1Char('"') && blank && !wasQuoted) {
             quoted = wasQuoted = true;
             cur.clear();
         } else if (c == QLatin1Char(',')) {
             out << (wasQuoted ? cur : cur.trimmed());
             cur.clear();
             wasQuoted = false;
+            blank = true;
         } else if (!wasQuoted) {
             cur += c;
+            blank = blank && c.isSpace();
         }
     }
     out << (wasQuoted ? cur : cur.trimmed());
@@ -111,6 +115,7 @@ HistoryLoadResult EntrustHistory::load(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return r;
     r.fileFound = true;
     const QList<QByteArray> lines = f.readAll().split('\n');
+    QSet<QString> codes;  // folded codes read so far (in history_ or unmatched_)
     bool first = true;
     for (QByteArray raw : lines) {
         if (raw.endsWith('\r')) raw.chop(1);
@@ -130,10 +135,9 @@ HistoryLoadResult EntrustHistory::load(const QString& path) {
         ++r.read;
         const THistoryEntrustItem entry{fields[0].trimmed(), fields[1].trimmed(), std::max(0, n)};
         // A code listed twice counts once, with its first line.
-        const auto sameCode = [&](const THistoryEntrustItem& u) {
-            return QString::compare(u.code, entry.code, Qt::CaseInsensitive) == 0;
-        };
-        if (findHistory(entry.code) >= 0 || std::any_of(unmatched_.begin(), unmatched_.end(), sameCode)) continue;
+        const QString folded = entry.code.toCaseFolded();
+        if (codes.contains(folded)) continue;
+        codes.insert(folded);
         if (adopt(entry))
             ++r.valid;
         else

@@ -40,6 +40,11 @@ TEST(Gbk, FieldCopyNeverSplitsACharacter) {
         {"chinese fits", QStringLiteral("委托"), 4, toGbk(QStringLiteral("委托"))},
         {"chinese would split", QStringLiteral("a委托"), 4, toGbk(QStringLiteral("a委"))},
         {"empty", QString(), 4, ""},
+        {"ascii up to a terminator", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), 4, "ab"},
+        {"chinese after the cut", QStringLiteral("abcd委托"), 4, "abcd"},
+        {"chinese after a terminator", QStringLiteral("a") + QChar(0) + QStringLiteral("委"), 4, "a"},
+        {"unencodable becomes ?", QStringLiteral("a\U0001F600b"), 4, "a?b"},
+        {"ascii field of one byte", QStringLiteral("xy"), 1, "x"},
     };
     for (const auto& c : cases) {
         char field[8];

@@ -175,3 +175,33 @@ TEST(IniFile, IntegerRulesTable) {
         EXPECT_EQ(ini.readInteger("N", "v", def), c.expected);
     }
 }
+
+// The same contents in memory and on disk: loadBytes() reads as reload() does
+// and bytes() is what save() writes, byte for byte (a mark, lone LF lines, a
+// last line without a break and bytes that are not GBK included). An ini
+// without a path starts empty and cannot be saved.
+TEST(IniFile, ContentsInMemoryEqualTheFile) {
+    const QByteArray text = QByteArray("\xEF\xBB\xBF") + kSample + "Odd=\x80\xFF\n[Tail]\r\nLast=1";
+    TempHome home;
+    home.write("m.ini", text);
+    IniFile onDisk(home.file("m.ini"), /*autoSave=*/false);
+    IniFile inMemory(QString(), /*autoSave=*/false);
+    EXPECT_TRUE(inMemory.sections().isEmpty());
+    inMemory.loadBytes(text);
+    EXPECT_EQ(inMemory.bytes(), text) << "nothing changed, nothing moves";
+    for (IniFile* ini : {&onDisk, &inMemory}) {
+        ASSERT_TRUE(ini->writeString("Login", "Port", "8001"));
+        ASSERT_TRUE(ini->writeString("Tail", "New", "值"));
+        ASSERT_TRUE(ini->deleteKey("Login", "Bad"));
+    }
+    EXPECT_EQ(inMemory.sections(), onDisk.sections());
+    for (const QString& section : onDisk.sections())
+        EXPECT_EQ(inMemory.keys(section), onDisk.keys(section)) << section.toStdString();
+    EXPECT_EQ(inMemory.readString("LOGIN", "caption"), QStringLiteral("期货交易终端"));
+    EXPECT_EQ(inMemory.readInteger("login", "port", 0), 8001);
+    ASSERT_TRUE(onDisk.save());
+    EXPECT_EQ(inMemory.bytes(), home.read("m.ini"));
+    EXPECT_FALSE(inMemory.save());
+    EXPECT_FALSE(inMemory.reload());
+    EXPECT_TRUE(inMemory.sections().isEmpty()) << "reloading a path-less ini empties it";
+}

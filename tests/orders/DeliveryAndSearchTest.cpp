@@ -187,6 +187,27 @@ TEST(EntrustHistoryTest, EntriesOfUnknownContractsAreKeptAndMatchedLater) {
     EXPECT_TRUE(home.read(QStringLiteral("HistoryEntrust.csv")).contains("\"xx2401\",\"gone\",2"));
 }
 
+// A quote opens a quoted field only where the field has held blanks so far;
+// anywhere else it is an ordinary character, however many there are.
+TEST(EntrustHistoryTest, CsvSplitQuoteRules) {
+    struct Case {
+        QString line;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\"a,b\",c"), {QStringLiteral("a,b"), QStringLiteral("c")}},
+        {QStringLiteral("  \" a \" , b "), {QStringLiteral(" a "), QStringLiteral("b")}},
+        {QStringLiteral("\t\"q\"\"x\"junk,2"), {QStringLiteral("q\"x"), QStringLiteral("2")}},
+        {QStringLiteral("x\"y\",z"), {QStringLiteral("x\"y\""), QStringLiteral("z")}},
+        {QStringLiteral(" a \"\"\"\" ,\"b"), {QStringLiteral("a \"\"\"\""), QStringLiteral("b")}},
+        {QStringLiteral(",\"\","), {QString(), QString(), QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(CsvSplit(c.line), c.fields);
+    }
+}
+
 TEST(EntrustHistoryTest, FilterMatchesCodeOrNameMostUsedFirst) {
     EntrustHistory h;
     h.setContracts({{QStringLiteral("rb2610"), QStringLiteral("螺纹钢2610"), 0},
