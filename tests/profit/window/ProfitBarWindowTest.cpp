@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <memory>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -185,6 +186,16 @@ TEST_F(ProfitBarWindow, PositionRowsFollowTheQuotesWithTheBarsFigures) {
         {"no last price: the settlement", 0, inst->preSettle + 3 * inst->tick, inst->preSettle + 3 * inst->tick},
         {"no last nor settlement price", 0, 0, inst->preSettle},
     };
+    // The fill's push sets off a position and funds query of its own. Let it
+    // go out, then ask for the funds once more: answers come in the order
+    // asked, so once that answer is in, the fill's position answer is in too.
+    QTest::qWait(50);
+    auto funds = std::make_shared<int>(0);  // the wiring keeps the listener until the window closes
+    wiring->Grids().AddEventListener([funds](session::WindowEvent e, const QByteArray&) {
+        if (e == session::WindowEvent::FundRecord) ++*funds;
+    });
+    wiring->Sessions().Trader().QryTradingaccount();
+    ASSERT_TRUE(WaitFor([&] { return *funds > 0; }, 10000));
     // Position answers computed from here on are held back by the counter:
     // what moves the rows below is the quote push alone.
     sim->faults().holdAnswersOf(FunctionId::FuncInvestorpositionQry);
