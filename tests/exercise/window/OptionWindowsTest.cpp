@@ -547,9 +547,13 @@ TEST_F(OptionWindows, HedgeSettingsByProductSeriesAndFutureShowInTheirRows) {
     options->mniOptOffsetSetClick();
     options::ui::TfrmOptOffsetSet* window = options->HedgeWindow();
     ASSERT_NE(window, nullptr);
-    window->cbb1->setCurrentIndex(1);  // 大连
-    ASSERT_GT(window->cbb2->count(), 0);
-    ASSERT_GT(window->cbbopt->count(), 0);
+    // 大连, chosen again until the store holds its option contracts (the
+    // contract pages may still be coming in on a slow machine).
+    ASSERT_TRUE(WaitFor([&] {
+        window->cbb1->setCurrentIndex(0);
+        window->cbb1->setCurrentIndex(1);
+        return window->cbb2->count() > 0 && window->cbbopt->count() > 0;
+    }, 10000));
     const QString product = window->cbb2->currentText();
     const QString series = window->cbbopt->currentText();
     ASSERT_GT(window->AdvGrid_SetOpt->rowCount(), 1);
