@@ -1,6 +1,13 @@
 #include "support/CounterProcess.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -54,22 +61,44 @@ bool CounterProcess::start(const QString& executable, const QString& home, int f
     if (!out.open(QIODevice::WriteOnly) || out.write(testConfig(database_)) <= 0) return fail(QStringLiteral("cannot write ") + config);
     out.close();
 
-    process_ = std::make_unique<QProcess>();
-    process_->setProgram(executable);
-    process_->setArguments({QStringLiteral("--home"), home, QStringLiteral("--config"), config});
-    if (fileLimit > 0)
-        process_->setChildProcessModifier([fileLimit] {
+    // Everything the child needs is built before the fork: between fork and
+    // exec it only calls what is safe there.
+    const QByteArray program = QFile::encodeName(executable);
+    const QByteArray homeArg = QFile::encodeName(home);
+    const QByteArray configArg = QFile::encodeName(config);
+    char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--home"),
+                          const_cast<char*>(homeArg.constData()), const_cast<char*>("--config"),
+                          const_cast<char*>(configArg.constData()), nullptr};
+    int outPipe[2], errPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) return fail(QStringLiteral("cannot make a pipe"));
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+        ::close(outPipe[0]);
+        ::close(outPipe[1]);
+        return fail(QStringLiteral("cannot make a pipe"));
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (fileLimit > 0) {
             const rlimit limit{rlim_t(fileLimit), rlim_t(fileLimit)};
             ::setrlimit(RLIMIT_NOFILE, &limit);
-        });
-    process_->start();
-    if (!process_->waitForStarted(10000)) return fail(QStringLiteral("cannot start ") + executable);
+        }
+        ::dup2(outPipe[1], STDOUT_FILENO);
+        ::dup2(errPipe[1], STDERR_FILENO);
+        ::execv(argv[0], argv);
+        ::_exit(127);
+    }
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    stdout_ = outPipe[0];
+    stderrPipe_ = errPipe[0];
+    if (pid < 0) return fail(QStringLiteral("cannot start ") + executable);
+    pid_ = pid;
+
     QByteArray line;
     const QDeadlineTimer deadline(30000);
     while (!line.contains('\n')) {
-        if (deadline.hasExpired() || !process_->waitForReadyRead(int(deadline.remainingTime())))
+        if (deadline.hasExpired() || !readSome(stdout_, &line, int(std::min<qint64>(deadline.remainingTime(), 200))))
             return fail(QStringLiteral("no start line from ") + executable);
-        line += process_->readAllStandardOutput();
     }
     tradePort_ = portAfter(line, "trading front");
     mdPort_ = portAfter(line, "market data");
@@ -80,37 +109,75 @@ bool CounterProcess::start(const QString& executable, const QString& home, int f
     return true;
 }
 
+bool CounterProcess::readSome(int fd, QByteArray* into, int ms) {
+    if (fd < 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, std::max(ms, 0));
+    if (ready < 0) return errno == EINTR;
+    if (ready == 0) return true;
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) into->append(buf, qsizetype(n));
+    return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
+}
+
+bool CounterProcess::waitForExit(int ms) {
+    if (pid_ < 0) return true;
+    const QDeadlineTimer deadline(ms);
+    for (;;) {
+        const pid_t r = ::waitpid(pid_, nullptr, WNOHANG);
+        if (r == pid_ || (r < 0 && errno != EINTR)) {
+            pid_ = -1;
+            return true;
+        }
+        if (deadline.hasExpired()) return false;
+        ::usleep(10000);
+    }
+}
+
+void CounterProcess::closePipes() {
+    errorOutput();  // what the counter wrote before it ended is kept
+    for (int* fd : {&stdout_, &stderrPipe_})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+}
+
 void CounterProcess::stop() {
-    if (!process_) return;
-    if (process_->state() != QProcess::NotRunning) {
-        process_->terminate();
-        if (!process_->waitForFinished(10000)) {
-            process_->kill();
-            process_->waitForFinished(5000);
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        if (!waitForExit(10000)) {
+            ::kill(pid_, SIGKILL);
+            waitForExit(5000);
         }
     }
-    stderr_ += process_->readAllStandardError();
-    process_.reset();
+    closePipes();
 }
 
 void CounterProcess::kill() {
-    if (!process_) return;
-    process_->kill();
-    process_->waitForFinished(10000);
-    stderr_ += process_->readAllStandardError();
-    process_.reset();
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        waitForExit(10000);
+    }
+    closePipes();
 }
 
 QByteArray CounterProcess::errorOutput() {
-    if (process_) stderr_ += process_->readAllStandardError();
+    for (;;) {
+        pollfd p{stderrPipe_, POLLIN, 0};
+        if (stderrPipe_ < 0 || ::poll(&p, 1, 0) <= 0) break;
+        const qsizetype before = stderr_.size();
+        if (!readSome(stderrPipe_, &stderr_, 0) || stderr_.size() == before) break;
+    }
     return stderr_;
 }
 
 bool CounterProcess::waitForErrorOutput(const QByteArray& text, int ms) {
     const QDeadlineTimer deadline(ms);
     while (!errorOutput().contains(text)) {
-        if (deadline.hasExpired() || !process_) return false;
-        process_->waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)));
+        if (deadline.hasExpired() || stderrPipe_ < 0) return false;
+        if (!readSome(stderrPipe_, &stderr_, int(std::min<qint64>(deadline.remainingTime(), 200)))) return errorOutput().contains(text);
     }
     return true;
 }

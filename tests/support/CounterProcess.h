@@ -4,11 +4,16 @@
 // read from the line the counter prints), an in-memory database unless a
 // file is named, and no admin port. Stopped (SIGTERM, then killed) when the
 // object goes.
+//
+// Started with fork() and exec, not QProcess: QProcess starts the child in
+// this process's memory (vfork), and a child that runs ThreadSanitizer's
+// interceptors there leaves this thread's state marked as ignoring locks,
+// so every later lock of the test went unseen and was reported as a race.
+#include <sys/types.h>
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <cstdint>
-#include <memory>
 
 namespace pravex::test {
 
@@ -39,7 +44,16 @@ public:
     bool waitForErrorOutput(const QByteArray& text, int ms);
 
 private:
-    std::unique_ptr<QProcess> process_;
+    // Reads what the pipe holds now, waiting at most `ms` for the first byte;
+    // false at its end or on an error.
+    static bool readSome(int fd, QByteArray* into, int ms);
+    // Waits at most `ms` for the process to end and reaps it.
+    bool waitForExit(int ms);
+    void closePipes();
+
+    pid_t pid_ = -1;
+    int stdout_ = -1;
+    int stderrPipe_ = -1;
     QByteArray stderr_;
     QString database_ = QStringLiteral(":memory:");
     std::uint16_t tradePort_ = 0, mdPort_ = 0, loginPort_ = 0, namePort_ = 0;
