@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <exception>
 
 #include "logsys/AppLog.h"
@@ -51,15 +52,17 @@ void CRefreshThd::freeChain(Block* chain) {
     }
 }
 
+CRefreshThd::Block* CRefreshThd::newBlock() {
+    Block* b = new Block;
+    // Touch every page now, while no lock is held.
+    for (std::uint32_t at = 0; at < kBlockBytes; at += 4096) b->bytes[at] = 0;
+    return b;  // counted in blocks_ once linked or kept
+}
+
 CRefreshThd::Block* CRefreshThd::takeBlock() {
     Block* b = free_;
-    if (b) {
-        free_ = b->next;
-        --freeCount_;
-    } else {
-        b = new Block;
-        ++blocks_;
-    }
+    free_ = b->next;
+    --freeCount_;
     b->next = nullptr;
     b->used = 0;
     return b;
@@ -87,11 +90,29 @@ bool CRefreshThd::AddBuffer(int kind, const void* record, bool isLast, int avail
         const std::uint32_t bytes = record ? std::uint32_t(size) : 0u;
         const std::uint32_t need = std::uint32_t(sizeof(ItemHead)) + padded(bytes);
         bool schedule = false;
-        {
-            std::lock_guard lock(mutex_);
-            if (stopped_.load(std::memory_order_relaxed)) return false;
+        Block* fresh = nullptr;  // made outside the lock when no kept block is left
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            if (stopped_.load(std::memory_order_relaxed)) {
+                lock.unlock();
+                delete fresh;
+                return false;
+            }
             if (!tail_ || tail_->used + need > kBlockBytes) {
-                Block* b = takeBlock();
+                Block* b = nullptr;
+                if (free_) {
+                    b = takeBlock();
+                } else if (fresh) {
+                    b = std::exchange(fresh, nullptr);
+                    ++blocks_;
+                }
+                if (!b) {
+                    // A new block's pages are faulted in here, not under the
+                    // lock, where they held up the other producers and the drain.
+                    lock.unlock();
+                    fresh = newBlock();
+                    continue;
+                }
                 if (tail_) tail_->next = b;
                 else head_ = b;
                 tail_ = b;
@@ -112,6 +133,13 @@ bool CRefreshThd::AddBuffer(int kind, const void* record, bool isLast, int avail
                 drainPending_ = true;
                 schedule = true;
             }
+            // Another producer linked a block while this one made its own:
+            // kept for the next.
+            if (fresh) {
+                ++blocks_;
+                releaseBlocks(std::exchange(fresh, nullptr));
+            }
+            break;
         }
         if (schedule) post("CRefreshThd", "Execute", [this] { scheduledDrain(); });
         return true;
@@ -167,7 +195,8 @@ int CRefreshThd::Drain(int maxItems) {
         item.isLast = head.isLast != 0;
         if (head.size > 0) item.record = QByteArrayView(cur_->bytes + offset_ + sizeof head, qsizetype(head.size));
         offset_ += std::uint32_t(sizeof head) + padded(head.size);
-        draining_.fetch_sub(1, std::memory_order_relaxed);
+        // Only this thread writes the count: no locked read-modify-write.
+        draining_.store(draining_.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
         ++ran;
         // One item's failure must not stop the others.
         try {

@@ -81,7 +81,8 @@ public:
 private:
     struct Block;
     void scheduledDrain();
-    Block* takeBlock();                      // queue lock held
+    Block* takeBlock();                      // a kept one; queue lock held
+    static Block* newBlock();                // queue lock not held
     void releaseBlocks(Block* chain);        // queue lock held
     static void freeChain(Block* chain);
 
@@ -97,8 +98,10 @@ private:
     std::size_t peak_ = 0;
     bool drainPending_ = false;
     std::atomic<bool> stopped_{false};
-    // Being drained (GUI thread only, except the count).
-    Block* cur_ = nullptr;
+    // Being drained (GUI thread only, except the count). On a cache line of
+    // their own: the drain writes them for every item, the producers write
+    // the fields above for every item.
+    alignas(64) Block* cur_ = nullptr;
     std::uint32_t offset_ = 0;
     Block* retired_ = nullptr;               // emptied while a drain was nested
     int depth_ = 0;

@@ -90,6 +90,10 @@ TEST(RefreshQueue, TwoProducersLoseNothingAndKeepOrder) {
         ++next[p];
     }
     EXPECT_EQ(queue.Pending(), 0u);
+    // About 15 MB went through: the blocks made beside the lock while the
+    // other producer linked its own are counted once, and all but those kept
+    // for reuse (64) and the one being read are freed.
+    EXPECT_LE(queue.BlocksHeld(), 65u);
 }
 
 TEST(RefreshQueue, AFailingItemDoesNotStopTheOthersAndStopFreesTheRest) {
