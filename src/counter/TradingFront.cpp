@@ -5,6 +5,7 @@
 #include "counter/PasswordHash.h"
 #include "counter/RequestFields.h"
 #include "counter/WireRecords.h"
+#include "net/BriefSpin.h"
 #include "vendor/FunctionIds.h"
 #include "vendor/records/KestrinRecords.h"
 
@@ -90,6 +91,7 @@ bool TradingFront::start(const TradingFrontSettings& settings, std::string& erro
     net::ServerSettings s;
     s.host = settings.host;
     s.port = settings.port;
+    s.lookAgain = net::kOrderLinkLookAgain;
     // The outbox exists before the server thread does: the first request can
     // arrive as soon as the server listens.
     outbox_ = std::make_unique<Outbox>(server_);

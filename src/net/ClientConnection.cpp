@@ -1,5 +1,7 @@
 #include "net/ClientConnection.h"
 
+#include "net/BriefSpin.h"
+
 #include <poll.h>
 
 #include <QDebug>
@@ -108,6 +110,7 @@ void run(std::shared_ptr<ClientConnection::State> st, ClientSettings settings) {
         }
         if (!st->stopping) guarded("onConnected", [&] { h->onConnected(); });
         std::vector<Frame> frames;
+        BriefSpin spin(settings.lookAgain);
         reason = 0;
         while (!st->stopping && !st->closing) {
             if (channel->closed()) {
@@ -121,7 +124,7 @@ void run(std::shared_ptr<ClientConnection::State> st, ClientSettings settings) {
                 break;
             }
             pollfd p[2] = {{channel->fd(), channel->pollEvents(), 0}, {st->wake.fd(), POLLIN, 0}};
-            const int r = ::poll(p, 2, channel->hasBufferedInput() ? 0 : -1);
+            const int r = spin.poll(p, 2, channel->hasBufferedInput() ? 0 : -1);
             if (r < 0 && errno != EINTR) {
                 reason = ReasonReadFailed;
                 text = "poll failed";

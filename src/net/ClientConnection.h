@@ -13,6 +13,7 @@
 // handler calls. Destroying the object stops it the same way, so a handler
 // may destroy its own connection (see stopFromHandler()).
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,9 @@ struct ClientSettings {
     // reason (settings that could not be built, an unsupported security kind).
     int presetFailure = 0;
     std::string presetFailureText;
+    // After activity the thread looks for more this long before it sleeps
+    // (order links; zero = sleep at once).
+    std::chrono::microseconds lookAgain{0};
 };
 
 class ClientHandler {

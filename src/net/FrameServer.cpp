@@ -1,5 +1,7 @@
 #include "net/FrameServer.h"
 
+#include "net/BriefSpin.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -98,6 +100,7 @@ void run(std::shared_ptr<FrameServer::Impl> s) {
     std::vector<pollfd> fds;
     std::vector<ConnectionId> ids;
     std::vector<Frame> frames;
+    BriefSpin spin(s->settings.lookAgain);
     while (!s->stopping) {
         fds.clear();
         ids.clear();
@@ -127,7 +130,7 @@ void run(std::shared_ptr<FrameServer::Impl> s) {
         if (!ended.empty()) s->acceptPause.connectionEnded();
         for (const auto& end : ended) guarded("onClosed", [&] { s->handler->onClosed(end.first, end.second); });
         if (!ended.empty()) continue;
-        const int r = ::poll(fds.data(), fds.size(), buffered ? 0 : pauseMs);
+        const int r = spin.poll(fds.data(), fds.size(), buffered ? 0 : pauseMs);
         if (r < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) s->wake.drain();
         if (s->stopping) break;

@@ -9,6 +9,7 @@
 // send(), close() and stop() may be called from any thread, including from
 // inside the handler.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,9 @@ struct ServerSettings {
     std::uint16_t port = 0;  // 0 = any free port (see FrameServer::port())
     std::shared_ptr<TlsContext> tls;  // server context; null = plain TCP
     std::uint32_t maxRecordLength = kDefaultMaxRecordLength;
+    // After activity the thread looks for more this long before it sleeps
+    // (the trading front; zero = sleep at once).
+    std::chrono::microseconds lookAgain{0};
 };
 
 class ServerHandler {

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "net/BriefSpin.h"
 #include "net/FrameChannel.h"
 #include "net/Socket.h"
 #include "net/VendorSettings.h"
@@ -71,6 +72,7 @@ int TraderApi::Init(const TProxyInfo* proxy, const CSafeLevelInfo* safeLevel) {
     int reason = 0;
     std::string text;
     if (!net::makeClientSettings(front, proxy, safeLevel, settings, reason, text)) settings.address = front;
+    settings.lookAgain = net::kOrderLinkLookAgain;
     return startConnection(std::move(settings), reason, text) ? KestrinResult::Ok : KestrinResult::Busy;
 }
 
