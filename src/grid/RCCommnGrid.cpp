@@ -95,12 +95,20 @@ TRCCommnGrid::TRCCommnGrid(data::TBasicInfo_Impl& store, QString userDir)
 
 TickLookup TRCCommnGrid::ticks() const {
     return [this](const QString& code) -> std::optional<double> {
+        // The ticks are fields of packed records: copied out before they
+        // become the optional's value (a reference to them may be misaligned).
         const QByteArray gbk = toGbk(code);
         if (code.contains(u'&')) {
-            if (auto comb = store_.GetFutuArbitCode(gbk)) return comb->PriceTick;
+            if (auto comb = store_.GetFutuArbitCode(gbk)) {
+                const double tick = comb->PriceTick;
+                return tick;
+            }
             return std::nullopt;
         }
-        if (auto c = store_.GetFutuContract(gbk)) return c->PriceTick;
+        if (auto c = store_.GetFutuContract(gbk)) {
+            const double tick = c->PriceTick;
+            return tick;
+        }
         return std::nullopt;
     };
 }

@@ -601,8 +601,13 @@ TEST_F(OptionWindows, HedgeSettingsByProductSeriesAndFutureShowInTheirRows) {
     screenshot(window, "hedge-window-product-row.png");
 
     // The futures page: one Dalian future hedged with two lots.
-    window->pages->setCurrentIndex(1);
-    ASSERT_GT(window->cbb5->count(), 0);
+    // Shown again until the store holds the futures contracts (they may
+    // still be coming in on a slow machine; showing the page refills them).
+    ASSERT_TRUE(WaitFor([&] {
+        window->pages->setCurrentIndex(0);
+        window->pages->setCurrentIndex(1);
+        return window->cbb5->count() > 0;
+    }, 10000));
     ASSERT_GT(window->AdvGrid_SetFH->rowCount(), 1);
     EXPECT_EQ(window->AdvGrid_SetFH->item(0, 0)->text(), QStringLiteral("!"));
     const QString future = window->AdvGrid_SetFH->item(1, 0)->text();

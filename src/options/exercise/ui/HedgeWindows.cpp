@@ -380,6 +380,7 @@ TfrmOptOffsetSet::TfrmOptOffsetSet(grid::TGridModel& results, grid::TGridModel& 
     // The setting pages ask for the settings again, the flow page for the flow.
     connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
         logsys::guarded("TfrmOptOffsetSet", "pcOffsetChange", [&] {
+            if (index == 1 && cbb5->count() == 0) fillFutureProducts();
             if (!loggedIn()) return;
             const auto& query = index == 3 ? ports_.QueryFlows : ports_.QueryResults;
             if (query) query();
@@ -388,7 +389,13 @@ TfrmOptOffsetSet::TfrmOptOffsetSet(grid::TGridModel& results, grid::TGridModel& 
     if (ports_.QueryFlows) ports_.QueryFlows();
     if (ports_.QueryResults) ports_.QueryResults();
     fillProducts();
-    if (ports_.FuturesContracts) {
+    fillFutureProducts();
+}
+
+// The futures page's products; filled again when the page is shown while
+// still empty (the window was opened before the contracts had come in).
+void TfrmOptOffsetSet::fillFutureProducts() {
+    if (ports_.FuturesContracts && cbb5->count() == 0) {
         QStringList products;
         for (const HedgeContract& c : ports_.FuturesContracts())
             if (!products.contains(c.Product)) products << c.Product;

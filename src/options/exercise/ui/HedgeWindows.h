@@ -143,6 +143,7 @@ public:
 private:
     QString exchangeCode() const;
     void fillProducts();
+    void fillFutureProducts();
     void fillSeries();
     QStringList seriesOf(const QString& exchange, const QString& product) const;
     bool loggedIn();
