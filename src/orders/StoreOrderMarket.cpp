@@ -56,7 +56,10 @@ std::optional<HoldFacts> StoreOrderMarket::position(const QString& code, char di
     const std::optional<data::THoldRecord> h =
         store_.GetBSAmountBYHoldInfo(toGbk(code.trimmed()), direction, QByteArrayView(), hedge);
     if (!h) return std::nullopt;
-    return HoldFacts{h->TotalEnable, std::min(h->TodayOpen, h->TotalEnable)};
+    // Copied out of the packed record before std::min takes references.
+    const std::int32_t total = h->TotalEnable;
+    const std::int32_t todayOpen = h->TodayOpen;
+    return HoldFacts{total, std::min(todayOpen, total)};
 }
 
 std::vector<ContractFacts> StoreOrderMarket::contracts() const {
