@@ -1,13 +1,12 @@
 #include "net/ClientConnection.h"
 
-#include "net/BriefSpin.h"
-
 #include <poll.h>
 
 #include <QDebug>
 #include <exception>
 #include <vector>
 
+#include "net/BriefSpin.h"
 #include "net/FrameChannel.h"
 #include "net/Socket.h"
 #include "net/Stream.h"

@@ -1,7 +1,5 @@
 #include "net/FrameServer.h"
 
-#include "net/BriefSpin.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "net/AcceptPause.h"
+#include "net/BriefSpin.h"
 #include "net/FrameChannel.h"
 #include "net/Socket.h"
 #include "net/Stream.h"
